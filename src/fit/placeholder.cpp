@@ -1,0 +1,1 @@
+// Empty until this subsystem has sources of its own.

@@ -1,0 +1,76 @@
+// Table-driven popups: dialog items and choice lists, the menu frame, the
+// modal boxes, the line editor and the fixed-width number text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/pstring.h"
+
+enum class ItemKind : uint8_t {
+    Toggle = 0,        // bool*
+    Integer = 1,       // int16_t*
+    Text = 2,          // String79*
+    Action = 3,        // none: closes, reports the item
+    Real = 4,          // float*
+    ProcReopen = 5,    // proc: close, run, open again
+    ProcClose = 6,     // proc: close, run, report the item
+    ProcInPlace = 7,   // proc: run with the box open
+    FileType = 8,      // uint8_t*
+    Colour = 9,        // int16_t* (low byte used)
+    StrokeFont = 10,   // int16_t*, 1..10
+    Port = 11,         // uint8_t*
+    List = 12,         // ChoiceList* whose variable is a uint8_t*
+};
+
+// One row of a menu or dialog. Labels are code page 437 (build them with
+// Cp437 from UTF-8 source text); the hotkey is the 1-based position of its
+// character in the label, 0 for none.
+struct DialogItem {
+    std::string label;
+    uint8_t hotkey = 0;
+    uint16_t help = 0;
+    ItemKind kind = ItemKind::Action;
+    void* target = nullptr;
+    void (*proc)() = nullptr;
+};
+
+// The entries to choose from and the 8-bit variable holding the 0-based choice.
+struct ChoiceList {
+    std::vector<std::string> entries;   // code page 437
+    uint8_t* variable = nullptr;
+};
+
+// The fixed lists of the program.
+extern ChoiceList fileTypeList, strokeFontList, colourList, portList;
+
+// Menus. selection is in and out: 1..count chosen, 0 cancelled.
+void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection);
+void RunDialogCentred(DialogItem* items, int count, uint8_t& selection);
+void ChooseFromList(ChoiceList& list);
+
+// Modal boxes and the line editor.
+void MessageBox(const std::string& text);
+bool AskYesNo(const std::string& text);
+void ShowNotice(const std::string& text);
+void HideNotice();
+void EditLine(std::string& text, int maximum, bool& cancelled);
+void InputBox(std::string& text, const std::string& prompt, bool& cancelled);
+void InputReal(float& value, const std::string& prompt, bool& cancelled);
+std::string FormatReal(float value, int width);
+
+// Key line stack and status line.
+void PushKeyLine(const std::string& text);
+void PopKeyLine();
+void ResetKeyLine(const std::string& text);
+void DrawKeyLine();
+void DrawStatusLine(const std::string& text);
+int UiLineHeight();
+int PopupLineHeight();
+
+// Small utilities used everywhere.
+void Beep();
+bool FileExists(const std::string& name);
+bool EnsureFileCreatable(const std::string& name);
+bool IsNumberChar(char c);

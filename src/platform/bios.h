@@ -58,5 +58,10 @@ void Trace(const std::string& line);
 void SetExitHandler(void (*handler)(int code));
 // Writes the current screen as a PNG with the palette colours. True on success.
 bool SnapScreen(const std::string& fileName);
+// Tests: replaces the rest of the input script by these lines (same format
+// as a KURVO_INPUT file), and turns the mouse of HEADLESS on or off.
+void LoadInputScript(const std::string& lines);
+void SetHeadlessMouse(bool present);
+
 // Lets the window process its events (resize, close, expose); cheap to call often.
 void PumpEvents();

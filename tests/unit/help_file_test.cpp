@@ -81,8 +81,9 @@ TEST(HelpFile, ReaderAnswersEveryCaseOfTheViewer)
         HelpPage page;
         std::string message;
         EXPECT_EQ(ReadHelpPage(path, c.topic, page, message), c.shown);
-        if (!c.shown)
+        if (!c.shown) {
             EXPECT_EQ(message, Cp437(c.message));
+        }
         EXPECT_EQ(page.lines.size(), c.lines);
     }
     HelpPage page;

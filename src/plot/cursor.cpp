@@ -1,0 +1,460 @@
+// The cross-hair cursor: switching it on and off, its readout column with
+// the curve-name list, the cursor keys and mouse following, two-point
+// picking and the zoom on two points.
+#include "plot/cursor.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/config.h"
+#include "data/curves.h"
+#include "platform/bios.h"
+#include "platform/cp437.h"
+#include "platform/graph.h"
+#include "plot/screen.h"
+#include "plot/settings.h"
+#include "ui/dialog.h"
+#include "ui/input.h"
+
+CursorState cursor;
+
+namespace {
+
+int Colour(int index) { return config.colours[index]; }
+
+Curve& Current() { return curveTable[cursor.curve]; }
+
+bool CurveUsable(const Curve& c)
+{
+    return c.count >= 1 && c.first >= 1 && c.last <= c.count &&
+           static_cast<int>(c.x.size()) > c.last && static_cast<int>(c.y.size()) > c.last;
+}
+
+// ---- the curve-name list beside the readout -----------------------------------
+
+struct ListGeometry {
+    int x1, y1, x2, y2;
+    int rows;
+    int lh;
+};
+
+ListGeometry ListBoxGeometry()
+{
+    const PlotFrame& f = Screen().frame;
+    const int lh = PopupLineHeight();
+    ListGeometry g{};
+    g.lh = lh;
+    g.x1 = static_cast<int>(std::lround(f.right + f.W));
+    g.x2 = GetMaxX();
+    g.y1 = static_cast<int>(std::lround(f.top)) + 10 * lh;
+    g.y2 = static_cast<int>(std::lround(f.bottom));
+    g.rows = (g.y2 - g.y1 - 3) / lh - 2;
+    if (g.rows < 1)
+        g.rows = 1;
+    return g;
+}
+
+std::string ListEntry(int k)
+{
+    const Curve& c = curveTable[k];
+    std::string name;
+    if (c.nameNumber >= 1 && c.nameNumber <= kMaxCurves)
+        name = curveTable.names[c.nameNumber];
+    if (name.size() > 12)
+        name.resize(12);
+    return name;
+}
+
+void DrawHighlight(const ListGeometry& g, int row, int colour)
+{
+    const int yb = g.y1 + (row + 1) * g.lh + 1;
+    SetColor(colour);
+    ::Rectangle(g.x1 + 3, yb - TextHeight("W") - 4, g.x2 - 3, yb);
+}
+
+void DrawCurveList()
+{
+    if (!cursor.listOpen)
+        return;
+    const ListGeometry g = ListBoxGeometry();
+    if (g.y2 <= g.y1)
+        return;
+    const int count = curveTable.curveCount;
+    const int selection = cursor.curve;
+    int top = cursor.listTop;
+    while (g.rows < selection - top)
+        top += g.rows;
+    while (selection - top <= 0)
+        top -= g.rows;
+    if (top < 0)
+        top = 0;
+    cursor.listTop = static_cast<int16_t>(top);
+
+    SetWriteMode(CopyPut);
+    SetFillStyle(SolidFill, Colour(ColPopupBackground));
+    ::Bar(g.x1, g.y1, g.x2, g.y2);
+    SetColor(Colour(ColPopupFrame));
+    ::Rectangle(g.x1, g.y1, g.x2, g.y2);
+    SetTextJustify(LeftText, BottomText);
+    SetTextStyle(screenSettings.font, HorizDir, screenSettings.size);
+    const int cw = TextWidth("W");
+    const int cols = cw > 0 ? (g.x2 - g.x1) / cw - 2 : 12;
+    SetColor(Colour(ColPopupText));
+    for (int row = 1; row <= g.rows && top + row <= count; ++row) {
+        std::string text = ListEntry(top + row);
+        if (cols >= 0 && static_cast<int>(text.size()) > cols)
+            text.resize(static_cast<size_t>(cols));
+        OutTextXY(g.x1 + cw, g.y1 + (row + 1) * g.lh, text);
+    }
+    DrawHighlight(g, selection - top, Colour(ColHighlight));
+    SetColor(Colour(ColHighlight));
+    SetTextJustify(CenterText, TopText);
+    if (top > 0)
+        OutTextXY((g.x1 + g.x2) / 2, g.y1 + 3, KEY_UP_ARROW);
+    SetTextJustify(CenterText, BottomText);
+    if (top + g.rows < count)
+        OutTextXY((g.x1 + g.x2) / 2, g.y2 - 3, KEY_DOWN_ARROW);
+    SetTextJustify(LeftText, BottomText);
+}
+
+// ---- the readout ----------------------------------------------------------------
+
+std::string Rule() { return std::string(28, '\xC4'); }
+
+void DrawReadoutFrame(float x, float top, int lh)
+{
+    const char* labels[9] = {"  Cursor:", nullptr, " y=", " x=", "\x7Fy=", "\x7Fx=", "k#=", "w#=", nullptr};
+    SetColor(Colour(ColCursor));
+    SetTextJustify(LeftText, TopText);
+    for (int row = 0; row < 9; ++row) {
+        const std::string text = labels[row] ? labels[row] : Rule();
+        OutTextXY(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top)) + row * lh, text);
+    }
+}
+
+void DrawValues(int n, int lh)
+{
+    const PlotFrame& f = Screen().frame;
+    const int screenRight = GetMaxX();
+    const int W = TextWidth("M");
+    const int columnLeft = screenRight - n * W;
+    const int top = static_cast<int>(std::lround(f.top));
+    SetFillStyle(SolidFill, Colour(ColBackground));
+    ::Bar(columnLeft, top + 2 * lh, screenRight, top + 8 * lh - 1);
+    const Curve& c = Current();
+    const int i = cursor.point;
+    const int width = n < 1 ? 1 : (n > 255 ? 255 : n);
+    std::string rows[4];
+    if (CurveUsable(c) && i >= 1 && i <= c.count) {
+        rows[0] = FormatReal(c.y[i], static_cast<uint8_t>(width));
+        rows[1] = FormatReal(c.x[i], static_cast<uint8_t>(width));
+        if (c.hasYError && static_cast<int>(c.yError.size()) > i)
+            rows[2] = FormatReal(c.yError[i], static_cast<uint8_t>(width));
+        if (c.hasXError && static_cast<int>(c.xError.size()) > i)
+            rows[3] = FormatReal(c.xError[i], static_cast<uint8_t>(width));
+    }
+    SetColor(Colour(ColCursor));
+    SetTextJustify(RightText, TopText);
+    for (int r = 0; r < 4; ++r)
+        OutTextXY(screenRight, top + (r + 2) * lh, rows[r]);
+    SetTextJustify(LeftText, TopText);
+    OutTextXY(columnLeft, top + 6 * lh, std::to_string(cursor.curve));
+    OutTextXY(columnLeft, top + 7 * lh, std::to_string(cursor.point));
+}
+
+// The screen x of a point of the current curve.
+float PointX(int i) { return MapX(Screen().frame, Current().x[i]); }
+
+void PlaceMouseOnPoint()
+{
+    if (!MousePresent() || !CurveUsable(Current()))
+        return;
+    const PlotFrame& f = Screen().frame;
+    MouseSetPosition(static_cast<int>(std::lround(PointX(cursor.point))),
+                     static_cast<int>(std::lround((f.top + f.bottom) / 2.0f)));
+}
+
+// The point of the current window nearest to the screen x, found by
+// bisection (X ascending is assumed, as for a measured curve).
+int PointNearScreenX(float mx)
+{
+    const Curve& c = Current();
+    int lo = c.first;
+    int hi = c.last;
+    if (mx <= PointX(lo))
+        return lo;
+    if (mx >= PointX(hi))
+        return hi;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (PointX(mid) <= mx)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return mx - PointX(lo) <= PointX(hi) - mx ? lo : hi;
+}
+
+void Move(int32_t pointStep, int32_t curveStep)
+{
+    DrawCrossHair();
+    UpdateCursor(pointStep, curveStep);
+    PlaceMouseOnPoint();
+}
+
+} // namespace
+
+void ResetCursorState()
+{
+    cursor = CursorState{};
+    plot.cursorOn = false;
+}
+
+void DrawCrossHair()
+{
+    if (!plot.cursorOn || cursor.curve < 1 || cursor.curve > curveTable.curveCount)
+        return;
+    const Curve& c = Current();
+    if (!CurveUsable(c) || cursor.point < 1 || cursor.point > c.count)
+        return;
+    const float x = c.x[cursor.point];
+    float y = c.y[cursor.point];
+    if (!(x >= plot.xMin && x <= plot.xMax))
+        return;
+    if (y < plot.yMin)
+        y = plot.yMin;
+    if (y > plot.yMax)
+        y = plot.yMax;
+    if (std::isnan(y))
+        return;
+    ScreenDevice& s = Screen();
+    const PlotFrame& f = s.frame;
+    const float px = MapX(f, x);
+    const float py = MapY(f, y);
+    s.SetColor(Colour(ColCursor) ^ Colour(ColBackground));
+    s.SetWriteMode(XorPut);
+    s.Line(px, f.top, px, f.bottom);
+    s.Line(px - f.W, py, px + f.W, py);
+    s.SetWriteMode(CopyPut);
+}
+
+void UpdateCursor(int32_t pointStep, int32_t curveStep)
+{
+    if (!plot.cursorOn || curveTable.curveCount < 1)
+        return;
+    ScreenDevice& s = Screen();
+    SetTextStyle(screenSettings.font, HorizDir, screenSettings.size);
+    const int W = TextWidth("M");
+    const int lh = PopupLineHeight();
+    const PlotFrame& f = s.frame;
+    const int n = (W > 0 ? static_cast<int>((GetMaxX() - f.right) / W) : 0) - 4;
+
+    // Curve: the step, then past hidden curves in its direction.
+    const int count = curveTable.curveCount;
+    int old = cursor.curve;
+    if (old < 1 || old > count)
+        old = 1;
+    long next = static_cast<long>(old) + curveStep;
+    next = next < 1 ? 1 : (next > count ? count : next);
+    if (!curveTable[static_cast<int>(next)].shown) {
+        if (curveStep == 0)
+            next = count;
+        else if (curveStep > 0)
+            while (!curveTable[static_cast<int>(next)].shown && next < count)
+                ++next;
+        else
+            while (!curveTable[static_cast<int>(next)].shown && next > 1)
+                --next;
+    }
+    if (!curveTable[static_cast<int>(next)].shown)
+        next = old;
+    cursor.curve = static_cast<int16_t>(next);
+
+    // Point: within the visible window of the (new) current curve.
+    const Curve& c = Current();
+    long point = static_cast<long>(cursor.point) + pointStep;
+    if (point > c.last)
+        point = c.last;
+    if (point < c.first)
+        point = c.first;
+    cursor.point = static_cast<int16_t>(point);
+
+    if (pointStep == 0 && curveStep == 0) {
+        DrawReadoutFrame(f.right + static_cast<float>(W), f.top, lh);
+        DrawCurveList();
+    } else if (cursor.curve != old) {
+        DrawCurveList();
+    }
+    DrawCrossHair();
+    DrawValues(n, lh);
+}
+
+void CursorOn()
+{
+    if (curveTable.curveCount < 1)
+        return;
+    int k = 1;
+    while (k <= curveTable.curveCount && !curveTable[k].shown)
+        ++k;
+    if (k > curveTable.curveCount)
+        return;
+    cursor.curve = static_cast<int16_t>(k);
+    cursor.point = curveTable[k].first;
+    cursor.listTop = 0;
+    plot.cursorOn = true;
+    cursor.listOpen = true;
+    Redraw();
+}
+
+void CursorOff()
+{
+    if (!plot.cursorOn)
+        return;
+    DrawCrossHair();
+    plot.cursorOn = false;
+    cursor.listOpen = false;
+    const PlotFrame& f = Screen().frame;
+    SetWriteMode(CopyPut);
+    SetFillStyle(SolidFill, Colour(ColBackground));
+    ::Bar(static_cast<int>(std::lround(f.right)) + 1, static_cast<int>(std::lround(f.top)), GetMaxX(),
+          static_cast<int>(std::lround(f.bottom)));
+}
+
+void CursorCommand(bool fullRedraw)
+{
+    if (plot.cursorOn) {
+        CursorOff();
+        if (fullRedraw)
+            Redraw();
+    } else {
+        CursorOn();
+    }
+}
+
+KeyCode CursorKeyLoop(bool placeMouse)
+{
+    if (!plot.cursorOn)
+        return ReadInput();
+    const bool mouse = MousePresent();
+    const PlotFrame& f = Screen().frame;
+    if (mouse) {
+        MouseSetRange(static_cast<int>(std::lround(f.left)), static_cast<int>(std::lround(f.top)),
+                      static_cast<int>(std::lround(f.right)), static_cast<int>(std::lround(f.bottom)));
+        if (placeMouse)
+            PlaceMouseOnPoint();
+    }
+    int lastMouseX = -1, mouseY = 0;
+    if (mouse)
+        MouseGetPosition(lastMouseX, mouseY);
+    KeyCode key = Key::None;
+    for (;;) {
+        if (mouse && plot.cursorOn && CurveUsable(Current())) {
+            int mx = 0;
+            MouseGetPosition(mx, mouseY);
+            if (mx != lastMouseX) {
+                lastMouseX = mx;
+                const int target = PointNearScreenX(static_cast<float>(mx));
+                if (target != cursor.point) {
+                    DrawCrossHair();
+                    UpdateCursor(target - cursor.point, 0);
+                }
+            }
+        }
+        key = ReadInput();
+        if (!plot.cursorOn || curveTable.curveCount < 1)
+            break;
+        const Curve& c = Current();
+        const int32_t page = (c.last - c.first) / 40 + 1;
+        switch (key) {
+        case Key::Home: Move(-c.count, 0); break;
+        case Key::End: Move(c.count, 0); break;
+        case Key::Left: Move(-1, 0); break;
+        case Key::Right: Move(1, 0); break;
+        case Key::PgUp:
+        case Key::CtrlLeft: Move(-page, 0); break;
+        case Key::PgDn:
+        case Key::CtrlRight: Move(page, 0); break;
+        case Key::Up: Move(0, -1); break;
+        case Key::Down: Move(0, 1); break;
+        case Key::None:
+        case Key::MouseMoveLeft:
+        case Key::MouseMoveRight:
+        case Key::MouseMoveUp:
+        case Key::MouseMoveDown:
+            break;
+        default:
+            goto done;
+        }
+        if (mouse)
+            MouseGetPosition(lastMouseX, mouseY);
+    }
+done:
+    if (mouse)
+        MouseSetRange(0, 0, GetMaxX(), GetMaxY());
+    return key;
+}
+
+KeyCode CursorReadInput() { return CursorKeyLoop(false); }
+
+bool PickTwoPoints(int& from, int& to)
+{
+    if (curveTable.curveCount < 1)
+        return false;
+    if (!plot.cursorOn)
+        CursorOn();
+    if (!plot.cursorOn)
+        return false;
+    Sound(1760, 250);
+    PushKeyLine(Cp437("Ersten Punkt angeben..."));
+    int points[2] = {0, 0};
+    int taken = 0;
+    while (taken < 2) {
+        const KeyCode key = CursorKeyLoop(taken == 0);
+        if (key == Key::Enter || key == Key::MouseLeft) {
+            points[taken++] = cursor.point;
+            if (taken == 1) {
+                PopKeyLine();
+                PushKeyLine(Cp437("Zweiten Punkt angeben..."));
+                // The mark of the first point, under the cross-hair.
+                DrawCrossHair();
+                ScreenDevice& s = Screen();
+                const PlotFrame& f = s.frame;
+                const Curve& c = Current();
+                if (CurveUsable(c)) {
+                    const float px = MapX(f, c.x[points[0]]);
+                    s.SetWriteMode(CopyPut);
+                    s.SetColor(Colour(ColFrame));
+                    s.Line(px, f.top, px, f.bottom);
+                }
+                DrawCrossHair();
+            }
+        } else if (key == Key::Esc || key == Key::MouseRight) {
+            PopKeyLine();
+            return false;
+        }
+    }
+    from = points[0] <= points[1] ? points[0] : points[1];
+    to = points[0] <= points[1] ? points[1] : points[0];
+    PopKeyLine();
+    return true;
+}
+
+void ZoomCommand()
+{
+    if (curveTable.nameCount < 1 || curveTable.curveCount < 1)
+        return;
+    int from = 0, to = 0;
+    if (!PickTwoPoints(from, to))
+        return;
+    const Curve& c = Current();
+    if (!CurveUsable(c))
+        return;
+    const float a = c.x[from];
+    const float b = c.x[to];
+    if (a == b || !std::isfinite(a) || !std::isfinite(b))
+        return;
+    plot.xMin = a < b ? a : b;
+    plot.xMax = a < b ? b : a;
+    UpdateAxes();
+    Redraw();
+}

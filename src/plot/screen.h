@@ -1,0 +1,86 @@
+// The screen as a plot device: graphics start-up from the KURVOGRAPH
+// options, the window between key line and status line, the full redraw and
+// the exponent labels that only the screen shows.
+#pragma once
+
+#include <string>
+
+#include "core/pstring.h"
+#include "plot/device.h"
+
+// The graphics settings of the screen, taken from the environment by
+// StartGraphics (never saved). The UI draws its popups in this font too.
+struct ScreenSettings {
+    int driver = 0;          // handed to InitGraph (0 detect)
+    int mode = 0;
+    int colourScheme = 0;    // 0 none, 1..4 chosen by GC: (start-up applies it)
+    String79 driverPath;     // directory of the program unless GP: says otherwise
+    int font = 0;            // screen font: 0 built-in, 1..10 stroke fonts
+    int size = 1;            // its magnification
+    std::string driverName;  // the user driver named by GD: (or "VESA16")
+};
+
+// Written by StartGraphics (and ParseGraphOptions); read by the screen,
+// the UI and start-up.
+extern ScreenSettings screenSettings;
+
+// The screen device: float coordinates rounded to pixels of the current
+// window; GetMaxX/GetMaxY give the window's size, not the library's.
+class ScreenDevice : public PlotDevice {
+public:
+    float GetMaxX() override { return width; }
+    float GetMaxY() override { return height; }
+    void SetColor(int colour) override;
+    int GetColor() override;
+    void SetTextStyle(int font, int direction, float size) override;
+    void SetTextJustify(int horizontal, int vertical) override;
+    float TextWidth(const std::string& text) override;
+    float TextHeight(const std::string& text) override;
+    void OutTextXY(float x, float y, const std::string& text) override;
+    void Line(float x1, float y1, float x2, float y2) override;
+    void Rectangle(float x1, float y1, float x2, float y2) override;
+    void PutPixel(float x, float y, int colour) override;
+    void SetFillStyle(int pattern, int colour) override;
+    void Bar(float x1, float y1, float x2, float y2) override;
+    void SetWriteMode(int mode) override;
+
+    // The current window in screen pixels and its size.
+    float windowLeft = 0.0f, windowTop = 0.0f;
+    float width = 640.0f, height = 480.0f;
+    // The frame of the last Compose relative to its window (the title
+    // redraw needs it); `frame` itself is in full-screen coordinates after
+    // Redraw, for the cursor.
+    PlotFrame windowFrame;
+    float windowRight = 640.0f, windowBottom = 480.0f;
+
+private:
+    int writeMode_ = 0;
+    // The end of the last line drawn in copy mode: a dot-long line on it
+    // would only paint that pixel again (dense curves have many of them).
+    int lastX_ = -1, lastY_ = -1, lastColour_ = -1;
+    bool lastValid_ = false;
+};
+
+ScreenDevice& Screen();
+
+// Reads the graphics options of an environment value into screenSettings
+// (letters and driver names without regard to case, a GP: path as given).
+void ParseGraphOptions(const std::string& value);
+// Starts graphics with the environment options. On failure the text screen
+// shows "Grafik-Fehler: <message> (in <path>)" and false comes back: the
+// caller ends the program with exit code 0.
+bool StartGraphics();
+void StopGraphics();
+
+void SetWindow(float x1, float y1, float x2, float y2);
+void FullScreen();
+// The whole screen: status line, key line, cleared plot area, the plot in
+// its window, exponent labels, cursor readout.
+void Redraw();
+void DrawExponentLabels();
+// Only the axis titles, the caption and the exponent labels, in place.
+void RedrawTitles();
+// The status line text: current directory and the data file extension.
+std::string StatusLineText();
+// The main key line text.
+std::string MainKeyLineText();

@@ -1,0 +1,265 @@
+// The plot composer on the recording device: layout formulas, call order
+// against short golden logs, and pictures drawn two ways that must agree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "plot/device.h"
+#include "plot_fixture.h"
+#include "recording_device.h"
+
+namespace {
+
+class Composer : public ::testing::Test {
+protected:
+    void SetUp() override { ResetPlotWorld(); }
+};
+
+std::vector<std::string> Only(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.rfind(prefix, 0) == 0)
+            out.push_back(l);
+    return out;
+}
+
+std::string LastLabel(const AxisTicks& t)
+{
+    return TickLabel(static_cast<float>(t.firstTick + (t.tickCount - 1) * kTickSteps[t.stepIndex]),
+                     t.decimals);
+}
+
+// Compares with tests/golden/<name>; KURVO_REGENERATE_GOLDEN=1 rewrites it.
+void ExpectGolden(const std::string& name, const std::string& text)
+{
+    const std::string path = std::string(KURVO_SOURCE_DIR) + "/tests/golden/" + name;
+    if (std::getenv("KURVO_REGENERATE_GOLDEN")) {
+        std::ofstream(path) << text;
+        return;
+    }
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "missing golden " << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(text, expected.str()) << "golden " << name;
+}
+
+TEST_F(Composer, WholeSceneInOrder)
+{
+    AddCurve({0.0f, 1.0f, 2.0f}, {0.0f, 2.0f, 1.0f});
+    plot.xMin = 0.0f;
+    plot.xMax = 2.0f;
+    plot.yMin = 0.0f;
+    plot.yMax = 2.0f;
+    plot.grid = true;
+    plot.xAxisText = "Zeit";
+    plot.yAxisText = "Weg";
+    plot.caption = "Messung";
+    FreeText t;
+    t.text = "Peak";
+    t.relX = 0.5f;
+    t.relY = 0.25f;
+    t.hJustify = 1;
+    t.vJustify = 2;
+    plot.freeTexts.push_back(t);
+    UpdateAxes();
+    RecordingDevice device(320.0f, 200.0f);
+    Compose(device, 0, 1.0f);
+    ExpectGolden("plot_scene.log", device.Text());
+}
+
+TEST_F(Composer, LayoutFormulas)
+{
+    plot.yMin = -1000.0f;
+    plot.yMax = 10.0f;
+    UpdateAxes();
+    RecordingDevice device(640.0f, 400.0f);
+    Compose(device, 0, 2.0f);
+    const PlotFrame& f = device.frame;
+    EXPECT_EQ(f.H, 16.0f);
+    EXPECT_EQ(f.W, 16.0f);
+    // Only the top Y label is measured, not the longer ones below it.
+    const std::string top = LastLabel(plot.yTicks);
+    EXPECT_LT(top.size(), 3u);
+    EXPECT_FLOAT_EQ(f.left, 16.0f * top.size() + 2.1f * 16.0f + 1.2f * 16.0f);
+    EXPECT_EQ(LastLabel(plot.xTicks), "1.0");
+    EXPECT_FLOAT_EQ(f.right, 640.0f - 16.0f * 3.0f / 2.0f);
+    EXPECT_FLOAT_EQ(f.top, 8.0f);   // no caption: H / 2
+    EXPECT_FLOAT_EQ(f.bottom, 400.0f - 4.6f * 16.0f);
+
+    plot.caption = "C";
+    Compose(device, 0, 2.0f);
+    EXPECT_FLOAT_EQ(device.frame.top, 1.7f * 16.0f);
+}
+
+TEST_F(Composer, LineSegmentsOutsideTheYRangeAreDropped)
+{
+    const int k = AddCurve({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, {1.0f, 2.0f, 9.0f, 2.0f, 1.0f});
+    plot.xMin = 0.0f;
+    plot.xMax = 6.0f;
+    plot.yMin = 0.0f;
+    plot.yMax = 5.0f;
+    UpdateAxes();
+    RecordingDevice device(600.0f, 500.0f);
+    Compose(device, 0, 1.0f);
+    device.lines.clear();
+    DrawCurve(device, k);
+    ExpectGolden("plot_line_dropped.log", device.Text());
+}
+
+TEST_F(Composer, PointsAndSymbols)
+{
+    const int k = AddCurve({1.0f, 2.0f, 3.0f}, {1.0f, 7.0f, 3.0f});
+    plot.xMin = 0.0f;
+    plot.xMax = 4.0f;
+    plot.yMin = 0.0f;
+    plot.yMax = 4.0f;
+    UpdateAxes();
+    RecordingDevice device(600.0f, 500.0f);
+    Compose(device, 0, 1.0f);
+
+    curveTable[k].style = static_cast<uint8_t>(CurveStyle::Points);
+    device.lines.clear();
+    DrawCurve(device, k);
+    EXPECT_EQ(Only(device.lines, "PutPixel").size(), 2u);
+
+    curveTable[k].style = static_cast<uint8_t>(CurveStyle::Symbols);
+    curveTable[k].symbol = 3;
+    curveTable[k].symbolSize = 5;
+    device.lines.clear();
+    DrawCurve(device, k);
+    ExpectGolden("plot_symbols.log", device.Text());
+
+    // Size 0: zero-length lines at the unrounded point.
+    curveTable[k].symbolSize = 0;
+    curveTable[k].symbol = 0;
+    device.lines.clear();
+    DrawCurve(device, k);
+    const auto lines = Only(device.lines, "Line");
+    ASSERT_EQ(lines.size(), 4u);
+    const PlotFrame& f = device.frame;
+    const std::string x = RecordingDevice::Num(MapX(f, 1.0f)), y = RecordingDevice::Num(MapY(f, 1.0f));
+    EXPECT_EQ(lines[0], "Line " + x + " " + y + " " + x + " " + y);
+}
+
+TEST_F(Composer, ErrorBarsAtEveryThirdPointOfTheCurve)
+{
+    std::vector<float> x, y, e;
+    for (int i = 1; i <= 10; ++i) {
+        x.push_back(static_cast<float>(i));
+        y.push_back(5.0f);
+        e.push_back(0.5f);
+    }
+    const int k = AddCurve(x, y, {}, e);
+    curveTable[k].errorBarStep = 3;
+    curveTable[k].style = static_cast<uint8_t>(CurveStyle::Points);
+    plot.xMin = 2.0f;
+    plot.xMax = 10.0f;
+    plot.yMin = 0.0f;
+    plot.yMax = 10.0f;
+    UpdateAxes();
+    ASSERT_EQ(curveTable[k].first, 2);
+    RecordingDevice device(600.0f, 500.0f);
+    Compose(device, 0, 1.0f);
+    device.lines.clear();
+    DrawCurve(device, k);
+    // Points 3, 6 and 9, three lines each; caps of 35 symbol units.
+    const auto lines = Only(device.lines, "Line");
+    ASSERT_EQ(lines.size(), 9u);
+    const PlotFrame& f = device.frame;
+    const float cap = 35.0f * 3.0f * (f.bottom - f.top) / 10000.0f;
+    const float px = MapX(f, 3.0f);
+    EXPECT_EQ(lines[1], "Line " + RecordingDevice::Num(px - cap) + " " + RecordingDevice::Num(MapY(f, 5.5f)) +
+                            " " + RecordingDevice::Num(px + cap) + " " + RecordingDevice::Num(MapY(f, 5.5f)));
+}
+
+TEST_F(Composer, MinorTicksOnALogAxis)
+{
+    AddCurve({0.01f, 1000.0f}, {1.0f, 2.0f});
+    SetLogScale(Axis::X);
+    AutoscaleX();
+    plot.xMin = -2.0f;
+    plot.xMax = 3.0f;
+    UpdateAxes();
+    RecordingDevice device(600.0f, 500.0f);
+    Compose(device, 0, 1.0f);
+    const float bottom = device.frame.bottom;
+    const std::string minorEnd = RecordingDevice::Num(bottom + 0.6f * device.frame.H);
+    int minor = 0;
+    for (const std::string& l : Only(device.lines, "Line"))
+        if (l.size() > minorEnd.size() && l.compare(l.size() - minorEnd.size(), minorEnd.size(), minorEnd) == 0)
+            ++minor;
+    EXPECT_EQ(minor, 5 * 8);   // decades -2 .. 2, nothing beyond the limits
+}
+
+// The whole plot equals the plot without curves followed by each curve alone.
+TEST_F(Composer, CurvesDrawnAloneMatchTheComposedPlot)
+{
+    AddCurve({1.0f, 2.0f, 3.0f}, {1.0f, 3.0f, 2.0f}, {0.1f, 0.2f, 0.3f}, {0.5f, 0.5f, 0.5f});
+    const int k2 = AddCurve({0.5f, 1.5f, 2.5f}, {2.0f, 2.5f, 0.5f});
+    curveTable[k2].style = static_cast<uint8_t>(CurveStyle::Symbols);
+    curveTable[k2].symbol = 7;
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    RecordingDevice whole, parts;
+    Compose(whole, 0, 1.0f);
+    curveTable[1].shown = curveTable[2].shown = false;
+    Compose(parts, 0, 1.0f);
+    curveTable[1].shown = curveTable[2].shown = true;
+    DrawCurve(parts, 1);
+    DrawCurve(parts, 2);
+    EXPECT_EQ(whole.lines, parts.lines);
+}
+
+// A negative error swaps the ends of each bar: the same lines, reversed.
+TEST_F(Composer, NegativeErrorsDrawTheSameBars)
+{
+    auto bars = [](float sign) {
+        ResetPlotWorld();
+        const int k = AddCurve({1.0f, 2.0f}, {1.0f, 2.0f}, {0.25f * sign, 0.5f * sign},
+                               {0.5f * sign, 0.25f * sign});
+        plot.xMin = 0.0f;
+        plot.xMax = 3.0f;
+        plot.yMin = 0.0f;
+        plot.yMax = 3.0f;
+        UpdateAxes();
+        RecordingDevice device;
+        Compose(device, 0, 1.0f);
+        device.lines.clear();
+        curveTable[k].style = static_cast<uint8_t>(CurveStyle::Points);
+        DrawCurve(device, k);
+        std::vector<std::string> segments;
+        for (const std::string& l : Only(device.lines, "Line")) {
+            std::istringstream in(l.substr(5));
+            std::string a, b, c, d;
+            in >> a >> b >> c >> d;
+            segments.push_back(std::min(a + " " + b, c + " " + d) + " " + std::max(a + " " + b, c + " " + d));
+        }
+        std::sort(segments.begin(), segments.end());
+        return segments;
+    };
+    EXPECT_EQ(bars(1.0f), bars(-1.0f));
+}
+
+TEST_F(Composer, MapsValuesOntoTheFrame)
+{
+    plot.xMin = 10.0f;
+    plot.xMax = 20.0f;
+    plot.yMin = -1.0f;
+    plot.yMax = 1.0f;
+    PlotFrame f;
+    f.left = 100.0f;
+    f.right = 300.0f;
+    f.top = 50.0f;
+    f.bottom = 250.0f;
+    EXPECT_FLOAT_EQ(MapX(f, 15.0f), 200.0f);
+    EXPECT_FLOAT_EQ(MapY(f, 1.0f), 50.0f);
+    EXPECT_FLOAT_EQ(MapY(f, -1.0f), 250.0f);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The screen device: graphics options, start-up failure, the redraw
+// layout with and without the cursor, and the exponent labels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/graph.h"
+#include "plot/screen.h"
+#include "plot_fixture.h"
+#include "plot_screen_fixture.h"
+#include "ui/dialog.h"
+
+namespace {
+
+TEST(GraphOptions, ParsedWithoutRegardToCase)
+{
+    struct Case {
+        const char* value;
+        int driver, mode, font, size, scheme;
+        const char* name;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"GD:9 GM:2", 9, 2, 0, 1, 0, "", "/bin/"},
+        {"gd:vga256", 255, 0, 0, 1, 0, "VGA256", "/bin/"},
+        {"GD:16", 16, 0, 0, 1, 0, "", "/bin/"},
+        {"GF:13", 0, 0, 1, 3, 0, "", "/bin/"},
+        {"GF:111", 0, 0, 1, 0, 0, "", "/bin/"},   // a size above 10 becomes 0
+        {"GM:X gc:3", 0, 0, 0, 1, 3, "", "/bin/"},
+        {"gp:/Opt/Kurvo/Fonts gd:headless", 255, 0, 0, 1, 0, "HEADLESS", "/Opt/Kurvo/Fonts"},
+        {"XGD:9", 9, 0, 0, 1, 0, "", "/bin/"},   // found wherever its colon stands
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        screenSettings = ScreenSettings{};
+        screenSettings.driverPath = "/bin/";
+        ParseGraphOptions(c.value);
+        EXPECT_EQ(screenSettings.driver, c.driver);
+        EXPECT_EQ(screenSettings.mode, c.mode);
+        EXPECT_EQ(screenSettings.font, c.font);
+        EXPECT_EQ(screenSettings.size, c.size);
+        EXPECT_EQ(screenSettings.colourScheme, c.scheme);
+        EXPECT_EQ(screenSettings.driverName, c.name);
+        EXPECT_EQ(screenSettings.driverPath.Str(), c.path);
+    }
+}
+
+// The variable is named after the program file: this test program's.
+TEST(StartGraphics, FailureLineNamesThePath)
+{
+    setenv(GraphVariable().c_str(), "GD:NOSUCHDRIVER gp:/No/Such", 1);
+    testing::internal::CaptureStdout();
+    const bool started = StartGraphics();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(started);
+    EXPECT_EQ(out.rfind("Grafik-Fehler: ", 0), 0u) << out;
+    EXPECT_NE(out.find(" (in /No/Such)\n"), std::string::npos) << out;
+    EXPECT_EQ(screenSettings.driverName, "NOSUCHDRIVER");
+}
+
+class ScreenLayout : public HeadlessScreen {};
+
+TEST_F(ScreenLayout, RedrawZonesAndNarrowerWindowWithTheCursor)
+{
+    AddCurve({1.0f, 2.0f, 3.0f}, {1.0f, 4.0f, 9.0f});
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    Redraw();
+    const PlotFrame off = Screen().frame;
+    const int L = UiLineHeight();
+    const float W = static_cast<float>(TextWidth("W"));
+    // The frame is held in full-screen coordinates, below the key line.
+    EXPECT_GE(off.top, 2.0f * L);
+    EXPECT_LE(off.bottom, static_cast<float>(GetMaxY() - 2 * L));
+    EXPECT_FLOAT_EQ(off.right, GetMaxX() - 2.0f * W - static_cast<float>(TextWidth("3.0")) / 2.0f);
+    CursorOn();
+    ASSERT_TRUE(plot.cursorOn);
+    EXPECT_FLOAT_EQ(Screen().frame.right, off.right - 12.0f * W);
+    EXPECT_FLOAT_EQ(Screen().frame.left, off.left);
+}
+
+TEST_F(ScreenLayout, ExponentLabelsAndTitlesRedrawInPlace)
+{
+    AddCurve({1000.0f, 2000.0f, 3000.0f}, {0.001f, 0.004f, 0.009f});
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    ASSERT_EQ(plot.xExponentLabel, "X10^3");
+    ASSERT_EQ(plot.yExponentLabel, "X10^-3");
+    Redraw();
+    const std::vector<uint8_t> before = ScreenPixels();
+    // The title redraw on an unchanged plot paints the same picture.
+    RedrawTitles();
+    EXPECT_EQ(ScreenPixels(), before);
+    // A new axis title shows up only in its strip.
+    plot.xAxisText = "Zeit";
+    RedrawTitles();
+    const std::vector<uint8_t> after = ScreenPixels();
+    EXPECT_NE(after, before);
+    Redraw();
+    EXPECT_EQ(ScreenPixels(), after);
+}
+
+} // namespace

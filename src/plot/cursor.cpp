@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "core/config.h"
 #include "data/curves.h"
@@ -15,6 +17,7 @@
 #include "plot/settings.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
+#include "ui/listbox.h"
 
 CursorState cursor;
 
@@ -32,89 +35,60 @@ bool CurveUsable(const Curve& c)
 
 // ---- the curve-name list beside the readout -----------------------------------
 
-struct ListGeometry {
-    int x1, y1, x2, y2;
-    int rows;
-    int lh;
-};
+// Open while the cursor is on; opened by the first readout after the
+// window has been narrowed, so it sits in the readout column.
+std::unique_ptr<ListBox> curveList;
 
-ListGeometry ListBoxGeometry()
+std::vector<std::string> CurveNames()
 {
-    const PlotFrame& f = Screen().frame;
-    const int lh = PopupLineHeight();
-    ListGeometry g{};
-    g.lh = lh;
-    g.x1 = static_cast<int>(std::lround(f.right + f.W));
-    g.x2 = GetMaxX();
-    g.y1 = static_cast<int>(std::lround(f.top)) + 10 * lh;
-    g.y2 = static_cast<int>(std::lround(f.bottom));
-    g.rows = (g.y2 - g.y1 - 3) / lh - 2;
-    if (g.rows < 1)
-        g.rows = 1;
-    return g;
+    std::vector<std::string> names;
+    for (int k = 1; k <= curveTable.curveCount; ++k) {
+        const Curve& c = curveTable[k];
+        std::string name;
+        if (c.nameNumber >= 1 && c.nameNumber <= kMaxCurves)
+            name = curveTable.names[c.nameNumber];
+        if (name.size() > 12)
+            name.resize(12);
+        names.push_back(name);
+    }
+    return names;
 }
 
-std::string ListEntry(int k)
-{
-    const Curve& c = curveTable[k];
-    std::string name;
-    if (c.nameNumber >= 1 && c.nameNumber <= kMaxCurves)
-        name = curveTable.names[c.nameNumber];
-    if (name.size() > 12)
-        name.resize(12);
-    return name;
-}
-
-void DrawHighlight(const ListGeometry& g, int row, int colour)
-{
-    const int yb = g.y1 + (row + 1) * g.lh + 1;
-    SetColor(colour);
-    ::Rectangle(g.x1 + 3, yb - TextHeight("W") - 4, g.x2 - 3, yb);
-}
-
+// The list at the right screen edge, from below the readout rows down to
+// the frame bottom, as wide as the column allows (at most the 12
+// characters of a name).
 void DrawCurveList()
 {
-    if (!cursor.listOpen)
+    const std::vector<std::string> names = CurveNames();
+    if (curveList && curveList->IsOpen()) {
+        curveList->SetItems(names, 12, cursor.curve);
         return;
-    const ListGeometry g = ListBoxGeometry();
-    if (g.y2 <= g.y1)
-        return;
-    const int count = curveTable.curveCount;
-    const int selection = cursor.curve;
-    int top = cursor.listTop;
-    while (g.rows < selection - top)
-        top += g.rows;
-    while (selection - top <= 0)
-        top -= g.rows;
-    if (top < 0)
-        top = 0;
-    cursor.listTop = static_cast<int16_t>(top);
-
-    SetWriteMode(CopyPut);
-    SetFillStyle(SolidFill, Colour(ColPopupBackground));
-    ::Bar(g.x1, g.y1, g.x2, g.y2);
-    SetColor(Colour(ColPopupFrame));
-    ::Rectangle(g.x1, g.y1, g.x2, g.y2);
-    SetTextJustify(LeftText, BottomText);
-    SetTextStyle(screenSettings.font, HorizDir, screenSettings.size);
-    const int cw = TextWidth("W");
-    const int cols = cw > 0 ? (g.x2 - g.x1) / cw - 2 : 12;
-    SetColor(Colour(ColPopupText));
-    for (int row = 1; row <= g.rows && top + row <= count; ++row) {
-        std::string text = ListEntry(top + row);
-        if (cols >= 0 && static_cast<int>(text.size()) > cols)
-            text.resize(static_cast<size_t>(cols));
-        OutTextXY(g.x1 + cw, g.y1 + (row + 1) * g.lh, text);
     }
-    DrawHighlight(g, selection - top, Colour(ColHighlight));
-    SetColor(Colour(ColHighlight));
-    SetTextJustify(CenterText, TopText);
-    if (top > 0)
-        OutTextXY((g.x1 + g.x2) / 2, g.y1 + 3, KEY_UP_ARROW);
-    SetTextJustify(CenterText, BottomText);
-    if (top + g.rows < count)
-        OutTextXY((g.x1 + g.x2) / 2, g.y2 - 3, KEY_DOWN_ARROW);
-    SetTextJustify(LeftText, BottomText);
+    const PlotFrame& f = Screen().frame;
+    const int lh = PopupLineHeight();
+    const int cw = TextWidth("W") > 0 ? TextWidth("W") : 8;
+    const int maxX = GetMaxX();
+    const int maxY = GetMaxY();
+    const int columnLeft = static_cast<int>(std::lround(f.right + f.W));
+    const int listTop = static_cast<int>(std::lround(f.top)) + 9 * lh + 2;
+    const int bottom = static_cast<int>(std::lround(f.bottom));
+    int cols = (maxX - columnLeft) / cw - 2;
+    if (cols > 12)
+        cols = 12;
+    int rows = (bottom - listTop - 3) / lh - 2;
+    if (cols < 1 || rows < 1)
+        return;
+    const long h = static_cast<long>(rows + 2) * lh + 3;
+    const int yPercent = maxY - h > 0 ? static_cast<int>(100L * (bottom - h) / (maxY - h)) : 0;
+    curveList = std::make_unique<ListBox>();
+    curveList->Open(&names, 12, cols, rows, cursor.curve, 100, yPercent < 0 ? 0 : (yPercent > 100 ? 100 : yPercent));
+}
+
+void CloseList()
+{
+    if (curveList && curveList->IsOpen())
+        curveList->Close();
+    curveList.reset();
 }
 
 // ---- the readout ----------------------------------------------------------------
@@ -206,6 +180,7 @@ void Move(int32_t pointStep, int32_t curveStep)
 
 void ResetCursorState()
 {
+    curveList.reset();
     cursor = CursorState{};
     plot.cursorOn = false;
 }
@@ -282,8 +257,8 @@ void UpdateCursor(int32_t pointStep, int32_t curveStep)
     if (pointStep == 0 && curveStep == 0) {
         DrawReadoutFrame(f.right + static_cast<float>(W), f.top, lh);
         DrawCurveList();
-    } else if (cursor.curve != old) {
-        DrawCurveList();
+    } else if (cursor.curve != old && curveList && curveList->IsOpen()) {
+        curveList->Select(cursor.curve);
     }
     DrawCrossHair();
     DrawValues(n, lh);
@@ -300,9 +275,8 @@ void CursorOn()
         return;
     cursor.curve = static_cast<int16_t>(k);
     cursor.point = curveTable[k].first;
-    cursor.listTop = 0;
     plot.cursorOn = true;
-    cursor.listOpen = true;
+    CloseList();
     Redraw();
 }
 
@@ -312,7 +286,7 @@ void CursorOff()
         return;
     DrawCrossHair();
     plot.cursorOn = false;
-    cursor.listOpen = false;
+    CloseList();
     const PlotFrame& f = Screen().frame;
     SetWriteMode(CopyPut);
     SetFillStyle(SolidFill, Colour(ColBackground));
@@ -395,6 +369,8 @@ done:
 }
 
 KeyCode CursorReadInput() { return CursorKeyLoop(false); }
+
+void CloseCursorList() { CloseList(); }
 
 bool PickTwoPoints(int& from, int& to)
 {

@@ -14,8 +14,6 @@
 struct CursorState {
     int16_t curve = 1;
     int16_t point = 1;
-    bool listOpen = false;      // the curve-name list beside the readout
-    int16_t listTop = 0;        // entries scrolled off above
 };
 
 extern CursorState cursor;
@@ -24,6 +22,8 @@ void ResetCursorState();    // tests
 
 void CursorOn();
 void CursorOff();
+// Program end: closes the curve-name list, restoring the screen under it.
+void CloseCursorList();
 // F5 (fullRedraw true: switching off redraws the whole screen) and the main
 // menu item, which only clears the readout.
 void CursorCommand(bool fullRedraw);

@@ -4,4 +4,5 @@ kurvo_test(plot_tests
     ${CMAKE_SOURCE_DIR}/tests/unit/plot_composer_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/plot_screen_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/plot_cursor_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/plot_axis_dialog_test.cpp
 )

@@ -19,3 +19,5 @@ void FpuReset();
 int FpuErrorNumber(int flags);
 // After a computation: shows a collected error in a message box; true if there was one.
 bool CheckFpuErrors();
+// Back to the start state: not installed, nothing collected (tests).
+void ResetFpuCapture();

@@ -1,0 +1,216 @@
+// The fit dialog, the run of one built-in fit with its fit curve, the
+// parameter window, and the user-formula fit of the function dialog.
+#include "fit/fitcommand.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/config.h"
+#include "data/curves.h"
+#include "fit/nonlinear.h"
+#include "formula/formula.h"
+#include "formula/plotfunction.h"
+#include "platform/cp437.h"
+#include "plot/cursor.h"
+#include "plot/device.h"
+#include "plot/screen.h"
+#include "ui/dialog.h"
+#include "ui/input.h"
+#include "ui/listbox.h"
+
+FitState fitState;
+
+void ResetFitState()
+{
+    fitState = FitState{};
+    ResetFitModels();
+}
+
+void ClearFitResults()
+{
+    fitState.resultsValid = false;
+}
+
+namespace {
+
+// The model of each action item 1..9 of the fit dialog.
+constexpr std::array<int, 10> kItemModel{-1, 6, 0, 1, 2, 3, 4, 5, 7, 8};
+
+std::array<DialogItem, 12> FitItems()
+{
+    return {{
+        {Cp437("Gerade Fitten"), 8, 128, ItemKind::Action, nullptr, nullptr},
+        {Cp437("Gauss-Glocke"), 2, 129, ItemKind::Action, nullptr, nullptr},
+        {Cp437("Gauss + Untergrund"), 3, 130, ItemKind::Action, nullptr, nullptr},
+        {Cp437("Gauss + Gerade"), 4, 131, ItemKind::Action, nullptr, nullptr},
+        {Cp437("Lorentz-Kurve"), 2, 132, ItemKind::Action, nullptr, nullptr},
+        {Cp437("Lorentz + Untergrund"), 3, 133, ItemKind::Action, nullptr, nullptr},
+        {Cp437("Lorentz + Gerade"), 4, 134, ItemKind::Action, nullptr, nullptr},
+        {Cp437("Zeitverlauf"), 5, 135, ItemKind::Action, nullptr, nullptr},
+        {Cp437("Polynom"), 1, 136, ItemKind::Action, nullptr, nullptr},
+        {Cp437("Polynomgrad (1..29):"), 8, 137, ItemKind::Integer, &config.polynomialDegree, nullptr},
+        {Cp437("Punkte der Fitkurve:"), 2, 138, ItemKind::Integer, &config.fitCurvePoints, nullptr},
+        {Cp437("FitParameter zeigen"), 14, 139, ItemKind::Action, nullptr, nullptr},
+    }};
+}
+
+bool DegreeValid()
+{
+    return config.polynomialDegree >= 1 && config.polynomialDegree <= 29;
+}
+
+std::string ParameterLabel(int model, int k)
+{
+    std::string label;
+    if (model == static_cast<int>(FitModelKind::Polynomial)) {
+        label = "a";
+        label += std::to_string(k - 1);
+    } else {
+        label = fitModels[model].labels[k - 1];
+    }
+    label.resize(3, ' ');
+    return label;
+}
+
+} // namespace
+
+void SetPolynomialDegree(int degree)
+{
+    fitModels[8].count = degree + 1;
+    std::string name = "Polynom-";
+    name += std::to_string(degree);
+    fitModels[8].name = name.substr(0, 12);
+}
+
+void FitCommand()
+{
+    std::array<DialogItem, 12> items = FitItems();
+    uint8_t selection = 0;
+    do {
+        RunDialogCentred(items.data(), static_cast<int>(items.size()), selection);
+    } while (!DegreeValid());
+    SetPolynomialDegree(config.polynomialDegree);
+    if (selection >= 1 && selection <= 9) {
+        RunFit(selection);
+    } else if (selection == 12) {
+        DrawCrossHair();
+        UpdateCursor(0, 0);
+        ShowFitParameters();
+    }
+}
+
+void RunFit(int item)
+{
+    if (item < 1 || item > 9)
+        return;
+    const int model = kItemModel[item];
+    fitState.lastModel = model;
+    int from = 0, to = 0;
+    if (!PickTwoPoints(from, to))
+        return;
+    const int k = cursor.curve;
+    if (k < 1 || k > curveTable.curveCount)
+        return;
+    const Curve& curve = curveTable[k];
+    if (from < 1 || to > curve.count || from > to)
+        return;
+    const std::string name = fitModels[model].name;
+    ShowNotice(name + "-" + Cp437("Fit wird berechnet. Abbruch mit <ESC>"));
+    const bool ok = FitCurve(model, curve.x.data(), curve.y.data(), from, to, fitState.parameters,
+                             fitState.chi);
+    Beep();
+    HideNotice();
+    if (!ok) {
+        MessageBox(name + "-" + Cp437("Fit nicht moeglich"));
+        fitState.resultsValid = false;
+        return;
+    }
+    const float xFrom = curve.x[from], xTo = curve.x[to];
+    const int points = config.fitCurvePoints;
+    if (points < 2 || !AllocateCurves(1, points, false, false))
+        return;
+    const int n = curveTable.curveCount;
+    Curve& fit = curveTable[n];
+    // Spaced in extended precision so that the last point is exactly X_to.
+    const long double span = static_cast<long double>(xTo) - xFrom;
+    for (int i = 1; i <= fit.count; ++i) {
+        fit.x[i] = static_cast<float>(xFrom + span * (i - 1) / (fit.count - 1));
+        fit.y[i] = ModelValue(model, fit.x[i], fitState.parameters);
+    }
+    fit.shown = true;
+    fit.first = 1;
+    fit.last = fit.count;
+    if (fit.nameNumber >= 1 && fit.nameNumber <= kMaxCurves)
+        curveTable.names[fit.nameNumber] = name.substr(0, 12);
+    fitState.resultsValid = true;
+    DrawCrossHair();
+    DrawCurve(Screen(), n);
+    UpdateCursor(0, 0);
+    ShowFitParameters();
+}
+
+std::vector<std::string> FitParameterLines()
+{
+    const int model = fitState.lastModel;
+    std::vector<std::string> lines;
+    lines.push_back("   Parameter:");
+    const int n = std::min(fitModels[model].count, 30);
+    for (int k = 1; k <= n; ++k)
+        lines.push_back(ParameterLabel(model, k) + " = " +
+                        FormatReal(static_cast<float>(fitState.parameters[k]), 11));
+    lines.push_back("chi = " + FormatReal(fitState.chi, 8));
+    return lines;
+}
+
+void ShowFitParameters()
+{
+    if (!fitState.resultsValid) {
+        MessageBox(Cp437("Es liegen keine Werte vor"));
+        return;
+    }
+    const std::vector<std::string> lines = FitParameterLines();
+    size_t longest = 0;
+    for (const std::string& line : lines)
+        longest = std::max(longest, line.size());
+    PushKeyLine(Cp437("Drücke irgend eine Taste ..."));
+    ListBox box;
+    box.Open(&lines, 30, static_cast<int>(longest), static_cast<int>(lines.size()), 1, 90, 50);
+    ClearInput();
+    ReadInput();
+    box.Close();
+    PopKeyLine();
+}
+
+void RunFormulaFit()
+{
+    if (!CompileFormula(config.formula.Str())) {
+        MessageBox(Cp437("Syntaxfehler !"));
+        return;
+    }
+    int from = 0, to = 0;
+    if (!PickTwoPoints(from, to))
+        return;
+    const int k = cursor.curve;
+    if (functionState.curveNumber == k) {
+        MessageBox(Cp437("Ungültige Kurven-Nummer!"));
+        return;
+    }
+    if (k < 1 || k > curveTable.curveCount)
+        return;
+    const Curve& curve = curveTable[k];
+    if (from < 1 || to > curve.count || from > to)
+        return;
+    ShowNotice(Cp437("Fit wird berechnet. Abbruch mit <ESC>"));
+    fitModels[9].fitted = config.fitParameter;
+    FitParameters scratch{};
+    float chi = 0.0f;
+    const bool ok = FitCurve(9, curve.x.data(), curve.y.data(), from, to, scratch, chi);
+    Beep();
+    HideNotice();
+    if (!ok) {
+        MessageBox(Cp437("Fit nicht moeglich"));
+        return;
+    }
+    for (int p = 0; p < 5; ++p)
+        config.parameters[p] = static_cast<float>(scratch[p + 1]);
+}

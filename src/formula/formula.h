@@ -1,0 +1,64 @@
+// The one compiled user formula y(x) with parameters a..e: the compiler that
+// turns its text into three-address operations over a slot table, and the
+// evaluator that runs them for one x.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Op codes of the code list; the same numbers are the token codes of the
+// compiler (operands are the slot numbers 0..100).
+enum class Op : uint8_t {
+    Sin = 200, Cos = 201, Tan = 202, ArcTan = 203, Sqrt = 204, Sqr = 205, Exp = 206,
+    Ln = 207, Negate = 208,
+    Power = 240, Multiply = 241, Divide = 242, Subtract = 243, Add = 244,
+    Open = 250, Close = 251, End = 252,
+};
+
+constexpr int kCodeEntries = 50;      // 49 operations and the end entry
+constexpr int kSlotCount = 101;       // 0 x, 1..5 a..e, 6..100 constants and results
+constexpr int kFirstFreeSlot = 6;
+constexpr int kLastSlot = 100;
+
+struct CodeEntry {
+    uint8_t op = 0;     // an Op value
+    uint8_t a = 0;      // operand slot (the value slot in the end entry)
+    uint8_t b = 0;      // second operand slot of two-operand operations
+    uint8_t dest = 0;   // result slot
+};
+
+// The current formula. CompileFormula writes the code list and the constant
+// slots (6 and up); every evaluation writes slots 0..5, which keep the x and
+// the parameters of the latest evaluation until the next one, also across a
+// new compilation. Valid for evaluation only after CompileFormula returned
+// true; the code list then ends with an End entry within its 50 entries.
+struct Formula {
+    std::array<CodeEntry, kCodeEntries + 1> code{};   // entries 1..50; 0 unused
+    std::array<long double, kSlotCount> slots{};
+};
+
+extern Formula formula;
+
+void ResetFormula();    // all zero, as at program start (tests)
+
+// Compiles text (at most 254 characters) into `formula`; false when it is
+// no valid formula (the code list may then be partly overwritten).
+bool CompileFormula(const std::string& text);
+
+// The formula's value at x with the five parameters a..e (parameters points
+// at five values). Domain errors only raise floating-point exceptions.
+long double EvaluateFormula(float x, const long double* parameters);
+// EvaluateFormula rounded to a single float.
+float FormulaValue(float x, const long double* parameters);
+// Central differences with the absolute step 1e-7 for every selected
+// parameter k (selected[0..4] for a..e) into derivatives[0..4]; entries of
+// unselected parameters are left as they were.
+void FormulaDerivatives(float x, const long double* parameters, const bool* selected,
+                        long double* derivatives);
+// The parameters of the most recent evaluation (slots 1..5).
+std::array<long double, 5> LastParameters();
+
+// base^exponent: integral exponents as a product (negative bases allowed),
+// others through exp and ln.
+long double Power(long double base, long double exponent);

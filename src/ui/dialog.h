@@ -44,6 +44,9 @@ struct ChoiceList {
 
 // The fixed lists of the program.
 extern ChoiceList fileTypeList, strokeFontList, colourList, portList;
+// "Druckertyp:", "Horizontale Justage:", "Vertikale Justage:" and
+// "Ausrichtung:", each on its ConfigBlock field.
+extern ChoiceList printerTypeList, horizontalJustifyList, verticalJustifyList, orientationList;
 
 // Menus. selection is in and out: 1..count chosen, 0 cancelled.
 void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection);
@@ -67,6 +70,9 @@ void ResetKeyLine(const std::string& text);
 void DrawKeyLine();
 void DrawStatusLine(const std::string& text);
 int UiLineHeight();
+// The number of entries and the top hint of the key line stack.
+int KeyLineDepth();
+std::string KeyLineTop();
 int PopupLineHeight();
 
 // Small utilities used everywhere.

@@ -9,6 +9,9 @@
 
 KeyCode ReadInput();
 bool InputPending();
+// One turn of the input wait: window events, script lines that are no
+// events, the blinking mark; pauses briefly when nothing is waiting.
+void InputIdle();
 void ClearInput();
 KeyCode PollMouse();
 KeyCode UpCaseKey(KeyCode key);
@@ -28,3 +31,5 @@ void PauseInsertionMark();
 void ResumeInsertionMark();
 void HideInsertionMark();
 bool InsertionMarkActive();
+// True while the mark is drawn on the screen (tests).
+bool InsertionMarkShown();

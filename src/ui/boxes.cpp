@@ -1,0 +1,142 @@
+// The small modal boxes: notice, message, yes/no question, the input box
+// with its edit field, and the question for a real number.
+#include <cmath>
+#include <string>
+
+#include "platform/bios.h"
+#include "platform/graph.h"
+#include "ui/colours.h"
+#include "ui/dialog.h"
+#include "ui/input.h"
+#include "ui/popup.h"
+#include "ui/savearea.h"
+#include "ui/values.h"
+
+namespace {
+
+// The one notice box: notice, message, yes/no and input boxes never nest.
+struct NoticeBox {
+    bool open = false;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    SaveArea area;
+};
+NoticeBox notice;
+
+void OpenNotice(std::string text, const std::string& hint)
+{
+    if (notice.open)
+        HideNotice();
+    if (text.size() > 79)
+        text.resize(79);
+    UseUiFont();
+    const int m = 2 * TextWidth("M");
+    const int w = TextWidth(text);
+    const int h = TextHeight(text);
+    notice.x1 = (GetMaxX() - w) / 2 - m;
+    notice.x2 = (w + GetMaxX()) / 2 + m;
+    notice.y1 = (GetMaxY() - h) / 2 - m;
+    notice.y2 = (h + GetMaxY()) / 2 + m;
+    notice.area.Save(notice.x1, notice.y1, notice.x2, notice.y2);
+    notice.open = true;
+    PushKeyLine(hint);
+    UseUiFont();
+    DrawPopupBox(notice.x1, notice.y1, notice.x2, notice.y2);
+    SetColor(UiColour(ColPopupText));
+    SetTextJustify(CenterText, CenterText);
+    OutTextXY((notice.x1 + notice.x2) / 2, (notice.y1 + notice.y2) / 2, text);
+    SetTextJustify(LeftText, BottomText);
+}
+
+} // namespace
+
+void ShowNotice(const std::string& text)
+{
+    Trace("notice " + text);
+    OpenNotice(text, std::string());
+}
+
+void HideNotice()
+{
+    if (!notice.open)
+        return;
+    notice.area.Restore();
+    notice.open = false;
+    PopKeyLine();
+}
+
+void MessageBox(const std::string& text)
+{
+    Trace("message " + text);
+    OpenNotice(text, "Dr\x81" "cke irgend eine Taste ...");
+    ClearInput();
+    ReadInput();
+    HideNotice();
+}
+
+bool AskYesNo(const std::string& text)
+{
+    Trace("ask " + text);
+    OpenNotice(text, "J,Y," KEY_ENTER_SYMBOL "-Ja   N,ESC-Nein");
+    ClearInput();
+    bool answer = false;
+    for (bool done = false; !done;) {
+        switch (ReadInput()) {
+        case Key::Enter:
+        case 'J':
+        case 'Y':
+        case 'j':
+        case 'y':
+        case Key::MouseLeft:
+            answer = true;
+            done = true;
+            break;
+        case Key::Esc:
+        case 'N':
+        case 'n':
+        case Key::MouseRight:
+            answer = false;
+            done = true;
+            break;
+        default: break;
+        }
+    }
+    HideNotice();
+    Trace(answer ? "answer yes" : "answer no");
+    return answer;
+}
+
+void InputBox(std::string& text, const std::string& prompt, bool& cancelled)
+{
+    Trace("input " + prompt);
+    std::string shown = prompt.size() > 79 ? prompt.substr(0, 79) : prompt;
+    OpenNotice(std::string(shown.size() + 18, ' '), std::string());
+    const int m = TextWidth("M");
+    const int x = notice.x1 + 2 * m;
+    const int y = notice.y1 + TextHeight("M") + 2 * m;
+    SetColor(UiColour(ColPopupText));
+    OutTextXY(x, y, shown);
+    // One blank after the prompt: the field's left mark goes there.
+    MoveTo(x + TextWidth(shown) + TextWidth("A"), y);
+    EditLine(text, 79, cancelled);
+    HideNotice();
+    Trace(cancelled ? std::string("cancelled") : "entered " + text);
+}
+
+void InputReal(float& value, const std::string& prompt, bool& cancelled)
+{
+    const float old = value;
+    std::string text;
+    cancelled = false;
+    for (;;) {
+        InputBox(text, prompt, cancelled);
+        if (cancelled || text.empty()) {
+            value = old;
+            return;
+        }
+        long double v = 0;
+        if (ParseRealText(text, v) && std::fabs(v) <= 3.4028234663852886e38L) {
+            value = static_cast<float>(v);
+            return;
+        }
+    }
+}

@@ -1,0 +1,21 @@
+// The sixteen screen colours of the configuration: the four built-in
+// schemes, the start-up choice by display depth and the colour dialog.
+#pragma once
+
+#include "core/config.h"
+
+constexpr int kSchemeCount = 4;
+
+// The colour of one setting (ConfigBlock::colours), as a palette index.
+int UiColour(ColourIndex which);
+
+// Writes the sixteen settings of scheme 1..4; other numbers do nothing.
+void ApplyScheme(int scheme);
+// After graphics have started: the scheme for the display's colour depth,
+// then the scheme the graphics option GC: names, if any.
+void ColoursForDisplay();
+inline void SetColoursForDisplay() { ColoursForDisplay(); }
+// Colours 16..255 of a 256-colour display get random light values.
+void RandomPalette();
+// "Farben ändern...": the colour dialog, reopened after every change.
+void ColourDialog();

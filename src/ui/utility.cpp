@@ -1,0 +1,90 @@
+// FormatReal, the program's fixed-width number text, and the small helpers
+// of the toolkit: beep, file tests, number characters.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/bios.h"
+#include "platform/cp437.h"
+#include "ui/dialog.h"
+
+std::string FormatReal(float value, int width)
+{
+    if (width < 0)
+        width = 0;
+    if (value == 0.0f)
+        return " 0.0";
+    if (std::isnan(value))
+        return std::string(" NAN").substr(0, static_cast<size_t>(std::max(width, 4)));
+    if (std::isinf(value))
+        return value > 0 ? " INF" : "-INF";
+    const float a = std::fabs(value);
+    char buffer[512];
+    // The bounds compare as the wide value: 0.01f lies just below 0.01.
+    const long double wide = a;
+    if (wide >= 0.01L && wide < 10000.0L) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", width, static_cast<double>(value));
+        std::string text = buffer;
+        if (static_cast<int>(text.size()) > width)
+            text.resize(static_cast<size_t>(width));
+        return text;
+    }
+    // Mantissa and exponent, scaled in single precision as the value is held.
+    float m = value;
+    int e = 0;
+    while (std::fabs(m) < 1.0f) {
+        m = static_cast<float>(m * 10.0f);
+        --e;
+    }
+    while (std::fabs(m) >= 10.0f) {
+        m = static_cast<float>(m / 10.0f);
+        ++e;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.15f", std::fabs(static_cast<double>(m)));
+    std::string digits = buffer;
+    if (digits.size() > 1 && digits[1] != '.') {
+        // Rounding carried into a second digit: 9.99... became 10.0...
+        std::snprintf(buffer, sizeof buffer, "%.15f", 1.0);
+        digits = buffer;
+        ++e;
+    }
+    const std::string exponent = "e" + std::to_string(e);
+    // A blank or the sign, then the digits; a negative number keeps one
+    // character more than a positive one (as the stored files have it).
+    const std::string mantissa = (value < 0 ? "-" : " ") + digits;
+    int keep = width - static_cast<int>(exponent.size()) + (value < 0 ? 1 : 0);
+    if (keep < 0)
+        keep = 0;
+    return mantissa.substr(0, static_cast<size_t>(keep)) + exponent;
+}
+
+void Beep()
+{
+    Sound(1760, 250);
+}
+
+bool FileExists(const std::string& name)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(ToUtf8(name), error);
+    if (error || !std::filesystem::exists(status))
+        return false;
+    return !std::filesystem::is_directory(status);
+}
+
+bool EnsureFileCreatable(const std::string& name)
+{
+    if (FileExists(name))
+        return true;
+    std::FILE* f = std::fopen(ToUtf8(name).c_str(), "ab");
+    if (f == nullptr)
+        return false;
+    return std::fclose(f) == 0;
+}
+
+bool IsNumberChar(char c)
+{
+    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 'E' || c == 'e';
+}

@@ -6,7 +6,6 @@
 #include <cfenv>
 
 #include "platform/cp437.h"
-#include "ui/dialog.h"
 
 namespace {
 
@@ -159,16 +158,6 @@ int FpuErrorNumber(int flags)
     if (flags & kFpZeroDivide)
         number = 200;
     return number;
-}
-
-bool CheckFpuErrors()
-{
-    const int flags = FpuTakeFlags();
-    if (flags == 0)
-        return false;
-    FpuReset();
-    MessageBox(ErrorText(FpuErrorNumber(flags)));
-    return true;
 }
 
 void ResetFpuCapture()

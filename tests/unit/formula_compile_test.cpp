@@ -1,0 +1,167 @@
+// The formula language: values and rejections of typed formulas, the
+// precedence rules, the slot and code-list limits, Power and the numerical
+// derivatives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "formula/formula.h"
+
+namespace {
+
+const long double kParameters[5] = {2, 3, 5, 7, 11};
+constexpr float kX = 1.5f;
+
+struct ValueCase {
+    const char* text;
+    long double value;
+};
+
+TEST(Formula, ValuesOfTypedFormulas)
+{
+    const ValueCase cases[] = {
+        {"3*x^2+2*x+1", 10.75L},
+        {"sin (x)", 0.997494986604054L},
+        {"2^3^2", 64.0L},
+        {"A/B*C", 10.0L / 3.0L},
+        {"(A+B)/C/D", 1.0L / 7.0L},
+        {"(X+1)-A-B", -2.5L},
+        {"SIN(X+1)-A+B", 1.598472144103956L},
+        {"-X^2", 2.25L},
+        {"-2^2", 4.0L},
+        {"X^-2", 1.0L / 2.25L},
+        {"A*-B^2", 18.0L},
+        {"X--A", 3.5L},
+        {"CHS(X)", -1.5L},
+        {"-(X)", -1.5L},
+        {"CHS X", -1.5L},
+        {"EXP(-X^2/2)", 3.080216848918031L},
+        {"EXP(-(X^2)/2)", 0.324652467358350L},
+        {"E^X", 36.482872693909398L},
+        {"X(+)A", 3.5L},
+        {"((((X))))", 1.5L},
+        {"1E5", 100000.0L},
+        {"1E+2", 100.0L},
+        {"1.5E-3*X", 0.00225L},
+        {"SIN(X)^2", 0.994996248300756L},
+        {"2*E", 22.0L},
+        {"SQR(X)+SQRT(4)", 4.25L},
+        {"ARCTAN(1)*4", 3.141592653589793L},
+        {"LN(EXP(2))", 2.0L},
+        {"TAN(0)", 0.0L},
+        {"0^0", 1.0L},
+        {"(-2)^3", -8.0L},
+        {"2^-2", 0.25L},
+        {"X", 1.5L},
+        {"5", 5.0L},
+        {".5*A", 1.0L},
+    };
+    for (const ValueCase& c : cases) {
+        ResetFormula();
+        ASSERT_TRUE(CompileFormula(c.text)) << c.text;
+        const long double value = EvaluateFormula(kX, kParameters);
+        EXPECT_NEAR(static_cast<double>(value), static_cast<double>(c.value),
+                    1e-12 * std::fmax(1.0, std::fabs(static_cast<double>(c.value))))
+            << c.text;
+    }
+}
+
+TEST(Formula, RejectedTexts)
+{
+    const char* rejected[] = {
+        "", "   ", "+X", "--X", "2X", "2(X)", "XE", "Y", "SIN X", "1E", "2.5.5", "X,2", "(X",
+        "(-)", "A2", "2E", "2E*X", "1.2.3", "SINUS(X)", "X)(", "\x84", "X<2", "()", "X+", "*X",
+    };
+    for (const char* text : rejected)
+        EXPECT_FALSE(CompileFormula(text)) << '"' << text << '"';
+    EXPECT_FALSE(CompileFormula("X" + std::string(254, ' ')));
+    EXPECT_TRUE(CompileFormula("X" + std::string(253, ' ')));
+}
+
+std::string Sum(int terms, const char* term)
+{
+    std::string text = term;
+    for (int i = 1; i < terms; ++i) {
+        text += '+';
+        text += term;
+    }
+    return text;
+}
+
+TEST(Formula, SlotAndCodeListLimits)
+{
+    // 48 constants and 47 additions use slots 6..100 exactly.
+    ASSERT_TRUE(CompileFormula(Sum(48, "1")));
+    EXPECT_EQ(EvaluateFormula(kX, kParameters), 48.0L);
+    EXPECT_EQ(formula.code[47].dest, 100);
+    EXPECT_EQ(formula.code[48].op, static_cast<uint8_t>(Op::End));
+    EXPECT_FALSE(CompileFormula(Sum(49, "1")));
+
+    // Operations without constants: 49 fit the code list, 50 do not.
+    ASSERT_TRUE(CompileFormula(Sum(50, "X")));
+    EXPECT_EQ(EvaluateFormula(kX, kParameters), 75.0L);
+    EXPECT_EQ(formula.code[50].op, static_cast<uint8_t>(Op::End));
+    EXPECT_FALSE(CompileFormula(Sum(51, "X")));
+    EXPECT_FALSE(CompileFormula(Sum(96, "X")));
+    // Nothing beyond the list, and the entries of a rejected text stay
+    // within the operations of the language.
+    for (int k = 1; k <= kCodeEntries; ++k) {
+        const uint8_t op = formula.code[k].op;
+        EXPECT_TRUE(op == 0 || (op >= 200 && op <= 208) || (op >= 240 && op <= 244) || op == 252);
+        EXPECT_LE(formula.code[k].dest, kLastSlot);
+    }
+}
+
+TEST(Formula, CompilingKeepsTheLastParameters)
+{
+    ResetFormula();
+    ASSERT_TRUE(CompileFormula("A*X"));
+    EXPECT_EQ(LastParameters()[0], 0.0L) << "zero before any evaluation";
+    EvaluateFormula(kX, kParameters);
+    ASSERT_TRUE(CompileFormula("B+X"));
+    const auto last = LastParameters();
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(last[k], kParameters[k]);
+}
+
+TEST(Formula, PowerWithIntegralExponents)
+{
+    EXPECT_EQ(Power(-2.0L, 3.0L), -8.0L);
+    EXPECT_EQ(Power(-2.0L, -3.0L), -0.125L);
+    EXPECT_EQ(Power(0.0L, 0.0L), 1.0L);
+    EXPECT_EQ(Power(0.0L, 2.0L), 0.0L);
+    EXPECT_NEAR(static_cast<double>(Power(1.0001L, 100000.0L)), std::exp(100000.0 * std::log1p(1e-4)), 1e-6);
+    EXPECT_EQ(Power(-1.0L, 2147483647.0L), -1.0L);
+    // The product formed step by step equals repeated multiplication.
+    long double product = 1.0L;
+    for (int k = 0; k < 7; ++k)
+        product *= 1.1L;
+    EXPECT_EQ(Power(1.1L, 7.0L), product);
+    EXPECT_NEAR(static_cast<double>(Power(2.0L, 0.5L)), std::sqrt(2.0), 1e-15);
+    EXPECT_TRUE(std::isnan(Power(-2.0L, 0.5L)));
+}
+
+TEST(Formula, ValueAndDerivatives)
+{
+    ASSERT_TRUE(CompileFormula("1/3"));
+    EXPECT_EQ(FormulaValue(kX, kParameters), 1.0f / 3.0f);
+    EXPECT_NEAR(static_cast<double>(EvaluateFormula(kX, kParameters) - 1.0L / 3.0L), 0.0, 1e-19);
+
+    ASSERT_TRUE(CompileFormula("A*X"));
+    const bool selected[5] = {true, false, false, false, false};
+    long double d[5] = {-1, -2, -3, -4, -5};
+    FormulaDerivatives(2.0f, kParameters, selected, d);
+    EXPECT_NEAR(static_cast<double>(d[0]), 2.0, 1e-9);
+    EXPECT_EQ(d[1], -2.0L);
+    EXPECT_EQ(d[4], -5.0L);
+    // The step is absolute: a parameter of 1e6 gets the same 1e-7.
+    ASSERT_TRUE(CompileFormula("B*B"));
+    const long double big[5] = {0, 1e6L, 0, 0, 0};
+    const bool second[5] = {false, true, false, false, false};
+    FormulaDerivatives(0.0f, big, second, d);
+    const long double h = 1e-7L;
+    EXPECT_EQ(d[1], ((1e6L + h) * (1e6L + h) - (1e6L - h) * (1e6L - h)) / (2.0L * h));
+}
+
+} // namespace

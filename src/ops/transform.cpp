@@ -1,0 +1,243 @@
+// In-place transforms of the X or Y values of curves and the setting of
+// values over a picked range; extended precision, stored as single.
+#include "ops/transform.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/curves.h"
+#include "platform/cp437.h"
+#include "plot/cursor.h"
+#include "plot/screen.h"
+#include "plot/settings.h"
+#include "ui/dialog.h"
+
+namespace {
+
+using Real = long double;
+
+}  // namespace
+
+bool PrepareForLog(float* values, int n)
+{
+    float smallest = 1e35f;
+    bool anyPositive = false, anyNonPositive = false;
+    for (int i = 0; i < n; ++i) {
+        if (values[i] > 0.0f) {
+            anyPositive = true;
+            if (values[i] < smallest)
+                smallest = values[i];
+        } else {
+            anyNonPositive = true;
+        }
+    }
+    if (!anyPositive) {
+        MessageBox(Cp437("Alle Werte <= Null!"));
+        return false;
+    }
+    if (!anyNonPositive)
+        return true;
+    if (!AskYesNo(Cp437("Sollen Werte <= 0 modifiziert werden ?")))
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!(values[i] > 0.0f))
+            values[i] = smallest;
+    return true;
+}
+
+// The errors follow the value through the real (scaled) numbers: with
+// X = x s and E = e s, exp gives E' = E exp(X), ln gives E' = E / X and the
+// power E' = E v X^(v-1); each is stored divided by s again.
+bool TransformCurve(int k, TransformKind kind, bool onX, float v)
+{
+    if (k < 1 || k > curveTable.curveCount)
+        return false;
+    Curve& c = curveTable[k];
+    const int n = c.count;
+    if (kind == TransformKind::Sort) {
+        SortByX(k);
+        return true;
+    }
+    if (kind == TransformKind::Divide && v == 0.0f)
+        return false;
+    std::vector<float>& values = onX ? c.x : c.y;
+    const bool hasError = onX ? c.hasXError : c.hasYError;
+    std::vector<float>& errors = onX ? c.xError : c.yError;
+    const Real s = onX ? plot.xScale : plot.yScale;
+    const Real rv = v;
+    if (kind == TransformKind::Logarithm || kind == TransformKind::Power)
+        if (!PrepareForLog(&values[1], n))
+            return false;
+    for (int i = 1; i <= n; ++i) {
+        const Real x = values[i];
+        Real e = hasError ? static_cast<Real>(errors[i]) : 0.0L;
+        Real result = x;
+        switch (kind) {
+        case TransformKind::Add:
+            result = x + rv;
+            break;
+        case TransformKind::Multiply:
+            result = x * rv;
+            e *= rv;
+            break;
+        case TransformKind::Divide:
+            result = x / rv;
+            e /= rv;
+            break;
+        case TransformKind::Exponentiate:
+            result = std::exp(x * s) / s;
+            e = e * result * s;
+            break;
+        case TransformKind::Logarithm:
+            e = e / (x * s);
+            result = std::log(x * s) / s;
+            break;
+        case TransformKind::Power:
+            e = e * rv * std::exp(std::log(x * s) * (rv - 1.0L));
+            result = std::exp(std::log(x * s) * rv) / s;
+            break;
+        case TransformKind::Sort:
+            break;
+        }
+        values[i] = static_cast<float>(result);
+        if (hasError)
+            errors[i] = static_cast<float>(e);
+    }
+    return true;
+}
+
+bool SetCurveValues(int k, ValueTarget target, int from, int to, float v)
+{
+    if (k < 1 || k > curveTable.curveCount)
+        return false;
+    Curve& c = curveTable[k];
+    if (from < 1 || to > c.count || from > to)
+        return false;
+    std::vector<float>* array = nullptr;
+    switch (target) {
+    case ValueTarget::Y: array = &c.y; break;
+    case ValueTarget::X: array = &c.x; break;
+    case ValueTarget::YError: array = c.hasYError ? &c.yError : nullptr; break;
+    case ValueTarget::XError: array = c.hasXError ? &c.xError : nullptr; break;
+    }
+    if (!array)
+        return false;
+    for (int i = from; i <= to; ++i)
+        (*array)[i] = v;
+    return true;
+}
+
+namespace {
+
+DialogItem transformItems[13] = {
+    {"X-Addition", 3, 140, ItemKind::Action, nullptr, nullptr},
+    {"Y-Addition", 4, 141, ItemKind::Action, nullptr, nullptr},
+    {"X-Multiplikation", 3, 142, ItemKind::Action, nullptr, nullptr},
+    {"Y-Multiplikation", 4, 143, ItemKind::Action, nullptr, nullptr},
+    {"X-Division", 4, 144, ItemKind::Action, nullptr, nullptr},
+    {"Y-Division", 5, 145, ItemKind::Action, nullptr, nullptr},
+    {"X-exponentieren", 5, 146, ItemKind::Action, nullptr, nullptr},
+    {"Y-exponentieren", 6, 147, ItemKind::Action, nullptr, nullptr},
+    {"X-logarithmieren", 6, 148, ItemKind::Action, nullptr, nullptr},
+    {"Y-logarithmieren", 7, 149, ItemKind::Action, nullptr, nullptr},
+    {"X-potenzieren", 6, 150, ItemKind::Action, nullptr, nullptr},
+    {"Y-potenzieren", 7, 151, ItemKind::Action, nullptr, nullptr},
+    {"Werte sortieren", 7, 152, ItemKind::Action, nullptr, nullptr},
+};
+
+DialogItem setValueItems[4] = {
+    {"y-Werte setzen", 1, 153, ItemKind::Action, nullptr, nullptr},
+    {"x-Werte setzen", 1, 154, ItemKind::Action, nullptr, nullptr},
+    {"Y-Fehler setzen", 1, 155, ItemKind::Action, nullptr, nullptr},
+    {"X-Fehler setzen", 1, 156, ItemKind::Action, nullptr, nullptr},
+};
+
+struct TransformEntry {
+    TransformKind kind;
+    bool onX;
+    const char* prompt;     // nullptr: no value
+    float offered;          // the neutral value the prompt offers
+};
+
+const TransformEntry kTransforms[13] = {
+    {TransformKind::Add, true, "Summand: ", 0.0f},
+    {TransformKind::Add, false, "Summand: ", 0.0f},
+    {TransformKind::Multiply, true, "Faktor: ", 1.0f},
+    {TransformKind::Multiply, false, "Faktor: ", 1.0f},
+    {TransformKind::Divide, true, "Divisor: ", 1.0f},
+    {TransformKind::Divide, false, "Divisor: ", 1.0f},
+    {TransformKind::Exponentiate, true, nullptr, 0.0f},
+    {TransformKind::Exponentiate, false, nullptr, 0.0f},
+    {TransformKind::Logarithm, true, nullptr, 0.0f},
+    {TransformKind::Logarithm, false, nullptr, 0.0f},
+    {TransformKind::Power, true, "Potenz: ", 1.0f},
+    {TransformKind::Power, false, "Potenz: ", 1.0f},
+    {TransformKind::Sort, false, nullptr, 0.0f},
+};
+
+}  // namespace
+
+DialogItem* TransformDialogItems()
+{
+    return transformItems;
+}
+
+DialogItem* SetValuesDialogItems()
+{
+    return setValueItems;
+}
+
+void TransformCommand()
+{
+    static uint8_t selection = 1;
+    RunDialog(50, 50, transformItems, 13, selection);
+    if (selection < 1 || selection > 13)
+        return;
+    const TransformEntry& t = kTransforms[selection - 1];
+    float v = t.offered;
+    if (t.prompt) {
+        // A divisor of 0 is never used: the prompt comes back until another
+        // number is given; Esc ends the command at any time.
+        for (;;) {
+            bool cancelled = false;
+            InputReal(v, t.prompt, cancelled);
+            if (cancelled)
+                return;
+            if (t.kind != TransformKind::Divide || v != 0.0f)
+                break;
+        }
+    }
+    if (!SelectCurves())
+        return;
+    for (int k = 1; k <= curveTable.curveCount; ++k)
+        if (curveTable.curveSelection[k])
+            TransformCurve(k, t.kind, t.onX, v);
+    if (t.onX && t.kind != TransformKind::Sort)
+        AutoscaleX();
+    else
+        AutoscaleY();
+    UpdateAxes();
+    Redraw();
+}
+
+void SetValuesCommand()
+{
+    static uint8_t selection = 1;
+    RunDialog(50, 50, setValueItems, 4, selection);
+    if (selection < 1 || selection > 4)
+        return;
+    float v = 0.0f;
+    bool cancelled = false;
+    InputReal(v, "Wert: ", cancelled);
+    if (cancelled)
+        return;
+    int from = 0, to = 0;
+    if (!PickTwoPoints(from, to))
+        return;
+    const ValueTarget targets[4] = {ValueTarget::Y, ValueTarget::X, ValueTarget::YError,
+                                    ValueTarget::XError};
+    if (!SetCurveValues(cursor.curve, targets[selection - 1], from, to, v))
+        return;
+    // The ranges stay as they were until the next autoscale.
+    Redraw();
+}

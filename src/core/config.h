@@ -115,3 +115,11 @@ bool LoadConfig();
 // "Einstellung speichern": rebuilds the header and writes the file into the
 // current directory. Returns 0 or the error number of the failure.
 int SaveConfig();
+
+// The file name: the program's base name + ".cfg" (no directory).
+std::string ConfigFileName();
+// The saved header: backspace, "Kurvo Konfiguration Ver. 3.31", CR LF NUL 26.
+void RebuildConfigHeader(ConfigBlock& block);
+// True when the serialised fields follow each other without gap or overlap
+// and end at 1150.
+bool ConfigLayoutValid();

@@ -1,0 +1,141 @@
+// The command line: the start-up state record, help forms, synopsis,
+// banner, the switch table and the split of the program's own path.
+#include <cctype>
+
+#include "core/startup.h"
+#include "platform/cp437.h"
+
+StartupState startup;
+
+void ResetStartupState() { startup = StartupState(); }
+
+namespace {
+
+// Switch letters that choose a file type, in the reader's numbering.
+struct TypeSwitch {
+    char letter;
+    uint8_t fileType;
+};
+
+constexpr TypeSwitch kTypeSwitches[] = {
+    {'T', 0}, {'B', 1}, {'W', 2}, {'I', 3}, {'L', 4}, {'R', 5},
+    {'S', 6}, {'D', 7}, {'E', 8}, {'U', 9}, {'N', 10}, {'G', 11},
+};
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The text as a 16-bit signed integer, the whole text or nothing.
+bool ToInt16(const std::string& text, int& value)
+{
+    if (text.empty())
+        return false;
+    long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+        if (v > 32767)
+            return false;
+    }
+    value = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+std::string ApplySwitches(const std::vector<std::string>& switches, int curvesInTable,
+                          SwitchOptions& options)
+{
+    const std::string badSwitch = Cp437("Ungültiger Schalter ");
+    for (const std::string& typed : switches) {
+        const std::string argument = typed.substr(0, 79);
+        if (argument.empty() || argument[0] != '/')
+            return badSwitch + argument;
+        const std::string upper = UpperAscii(argument);
+        const char c = upper.size() > 1 ? upper[1] : '\0';
+        bool known = false;
+        for (const TypeSwitch& t : kTypeSwitches)
+            if (t.letter == c) {
+                options.fileType = t.fileType;
+                options.autoDetect = false;
+                known = true;
+            }
+        if (known)
+            continue;
+        switch (c) {
+        case 'A': options.autoDetect = true; break;
+        case 'X': options.withX = false; break;
+        case 'Q': options.autoSort = false; break;
+        case 'F':
+            if (upper.size() > 2 && upper[2] == 'X')
+                options.withXErrors = true;
+            else if (upper.size() > 2 && upper[2] == 'Y')
+                options.withYErrors = true;
+            else
+                return badSwitch + upper;
+            break;
+        default:
+            if (c >= '1' && c <= '9') {
+                int count = 0;
+                if (!ToInt16(upper.substr(1), count) || count < 1 || count > 128 - curvesInTable)
+                    return Cp437("Ungültige Kurven-Anzahl!");
+                options.curvesPerFile = static_cast<int16_t>(count);
+                break;
+            }
+            return badSwitch;
+        }
+    }
+    return std::string();
+}
+
+bool IsHelpRequest(const std::string& argument)
+{
+    return argument == "?" || argument == "/?" || argument == "/h" || argument == "/H" ||
+           argument == "--help";
+}
+
+std::string UsageLine(const std::string& baseName)
+{
+    return UpperAscii(baseName) +
+           " [Pfad/]Datei[.ext] [/T|/B|/W|/I|/L|/R|/S|/D|/E|/U|/N|/G|/A] [/1../128] [/X] [/FX] [/FY]";
+}
+
+std::string BannerLine()
+{
+    return "Kurvo 3.31 - Darstellung und Auswertung von Messkurven";
+}
+
+std::string VersionText(const std::string& baseName)
+{
+    return baseName + " (Kurvo) 3.31\n";
+}
+
+void SplitProgramPath(const std::string& path, std::string& directory, std::string& base,
+                      std::string& extension)
+{
+    const size_t slash = path.rfind('/');
+    directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        base = name;
+        extension.clear();
+    } else {
+        base = name.substr(0, dot);
+        extension = name.substr(dot + 1);
+    }
+}
+
+int ProcessorClass()
+{
+    // Every processor this program runs on is an x86-64 or newer design.
+    return 2;
+}
+
+int CoprocessorClass() { return 2; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,12 +59,26 @@ extern std::string baseName;
 
 // Empties the table to its start state without touching the plot settings (tests).
 void ResetCurveTable();
+// Tests: the memory check refuses requests above this many bytes.
+void SetAllocationLimit(size_t bytes);
 
+// Appends k curves of n points (checks in order: n < 2, n > 16383, free
+// slots, a full name list, memory). On failure nothing changes but errorCode
+// and errorText. k = 0 adds only a name entry.
 bool AllocateCurves(int k, int32_t n, bool withXErrors, bool withYErrors);
 void ClearAll();
+// Removes the curves of the newest name entry (wherever they stand; the
+// others keep their order), then resets or rescales and redraws.
 void DiscardLastFile();
+// The table part of DiscardLastFile alone: false when there was nothing to discard.
+bool DiscardLastFileData();
 void ToDisplayUnits(int k);
 void SortByX(int k);
 std::string DataFileName();
+// Asked when memory for new curves cannot be had: the bytes wanted; true
+// means "try again", false (and no hook) lets the caller give up with
+// "Kein Platz im Hauptspeicher". Set by start-up; nullptr in tests.
+extern bool (*heapErrorHook)(size_t bytes);
+
 // The text of the symbol for the graphic file ("PLUS" ... "TIMES").
 extern const std::array<const char*, 9> kSymbolNames;

@@ -1,0 +1,177 @@
+// The flat binary reader: values of one of eight number formats, point by
+// point, converted to singles.
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "core/config.h"
+#include "data/curves.h"
+#include "data/readerror.h"
+#include "data/reader.h"
+
+int BytesPerValue(int fileType)
+{
+    static const int kBytes[] = {0, 1, 2, 2, 4, 6, 4, 8, 10};
+    return fileType >= 1 && fileType <= 8 ? kBytes[fileType] : 0;
+}
+
+int ValuesPerPoint()
+{
+    const ReaderOptions& o = readerOptions;
+    return (o.withX ? 1 : 0) + (o.withXErrors ? 1 : 0) + config.curvesPerFile * (1 + (o.withYErrors ? 1 : 0));
+}
+
+long double DecodeReal48(const uint8_t* p)
+{
+    const int e = p[0];
+    if (e == 0)
+        return 0.0L;
+    uint64_t field = 0;
+    for (int i = 5; i >= 1; --i)
+        field = (field << 8) | p[i];
+    const bool negative = (field >> 39) & 1;
+    const uint64_t fraction = field & ((uint64_t{1} << 39) - 1);
+    const long double mantissa = 1.0L + std::ldexp(static_cast<long double>(fraction), -39);
+    const long double v = std::ldexp(mantissa, e - 129);
+    return negative ? -v : v;
+}
+
+// The 80-bit format decoded field by field, so that every bit pattern has
+// a defined meaning: the all-ones exponent and the unnormals (integer bit
+// clear with a non-zero exponent, which the coprocessor refuses) are NaN.
+long double DecodeExtended(const uint8_t* p)
+{
+    uint64_t mantissa = 0;
+    for (int i = 7; i >= 0; --i)
+        mantissa = (mantissa << 8) | p[i];
+    const int top = p[8] | (p[9] << 8);
+    const bool negative = (top & 0x8000) != 0;
+    const int exponent = top & 0x7FFF;
+    long double v;
+    if (exponent == 0x7FFF)
+        return std::nanl("");
+    if (exponent == 0) {
+        v = std::ldexp(static_cast<long double>(mantissa), -16382 - 63);
+    } else {
+        if ((mantissa >> 63) == 0)
+            return std::nanl("");
+        v = std::ldexp(static_cast<long double>(mantissa), exponent - 16383 - 63);
+    }
+    return negative ? -v : v;
+}
+
+namespace {
+
+long double DecodeValue(int type, const uint8_t* p)
+{
+    switch (type) {
+    case 1:
+        return p[0];
+    case 2:
+        return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    case 3:
+        return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+    case 4: {
+        const uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
+                           | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        return static_cast<int32_t>(u);
+    }
+    case 5:
+        return DecodeReal48(p);
+    case 6: {
+        float f;
+        std::memcpy(&f, p, 4);
+        return f;
+    }
+    case 7: {
+        double d;
+        std::memcpy(&d, p, 8);
+        return d;
+    }
+    default:
+        return DecodeExtended(p);
+    }
+}
+
+} // namespace
+
+bool ReadBinaryFile(const std::string& diskName, bool wasEmpty)
+{
+    CurveTable& t = curveTable;
+    const int type = config.fileType;
+    const int size = BytesPerValue(type);
+    const int k = config.curvesPerFile;
+    if (k < 0) {
+        SetReadError(ReadError::BadCurveCount, 0);
+        return false;
+    }
+    const int perPoint = ValuesPerPoint();
+    if (perPoint <= 0) {
+        SetReadError(ReadError::NoValues, 0);
+        return false;
+    }
+    std::ifstream in(diskName, std::ios::binary);
+    if (!in) {
+        SetReadError(ReadError::ReadFailure, 0);
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (fileSize < 0) {
+        SetReadError(ReadError::ReadFailure, 0);
+        return false;
+    }
+    const long long total = fileSize / size;
+    const long long points = total / perPoint;
+    // The checks of AllocateCurves come first; only a possible table is read.
+    const int32_t n = points > kMaxPoints ? kMaxPoints + 1 : static_cast<int32_t>(points);
+    if (n < 2 || n > kMaxPoints) {
+        AllocateCurves(k, n, readerOptions.withXErrors, readerOptions.withYErrors);
+        return false;
+    }
+    const size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(perPoint) * static_cast<size_t>(size);
+    std::vector<uint8_t> data(bytes);
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(bytes))) {
+        SetReadError(ReadError::ReadFailure, 0);
+        return false;
+    }
+    std::vector<float> values(static_cast<size_t>(n) * static_cast<size_t>(perPoint));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const long double v = DecodeValue(type, data.data() + i * static_cast<size_t>(size));
+        const float f = static_cast<float>(v);
+        if (!std::isfinite(f)) {
+            SetReadError(ReadError::NotFinitePoint, static_cast<long>(i / static_cast<size_t>(perPoint)) + 1);
+            return false;
+        }
+        values[i] = f;
+    }
+    const int before = t.curveCount;
+    if (!AllocateCurves(k, n, readerOptions.withXErrors, readerOptions.withYErrors))
+        return false;
+    const bool withX = readerOptions.withX;
+    const bool withXErrors = readerOptions.withXErrors;
+    const bool withYErrors = readerOptions.withYErrors;
+    const float* v = values.data();
+    for (int32_t i = 1; i <= n; ++i) {
+        float x = static_cast<float>(i - 1), xError = 0.0f;
+        if (withX)
+            x = *v++;
+        if (withXErrors)
+            xError = *v++;
+        for (int j = 1; j <= k; ++j) {
+            Curve& c = t.curves[before + j];
+            c.x[i] = x;
+            if (withXErrors)
+                c.xError[i] = xError;
+            c.y[i] = *v++;
+            if (withYErrors)
+                c.yError[i] = *v++;
+        }
+    }
+    if (!wasEmpty)
+        for (int j = before + 1; j <= t.curveCount; ++j)
+            ToDisplayUnits(j);
+    return true;
+}

@@ -1,0 +1,68 @@
+// Reading data files into the curve table: the reader options, the
+// "Einlesen" command, the load flow, type detection, the column text reader
+// and the flat binary reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The options of the "Einlesen" dialog that are not saved. The saved ones
+// live in the configuration block, where the dialog edits them in place:
+// config.fileType ("Datei-Typ:", 0..11), config.curvesPerFile
+// ("Kurvenanzahl:"), config.autoDetect ("Auto-Detekt:") and
+// config.searchMask ("Such-Maske:"). Written by the dialog, the command
+// line switches and the readers of instrument files (which set withX and
+// the error flags to their own layout); read by every reader and by
+// AllocateCurves (withX).
+struct ReaderOptions {
+    bool withX = true;          // "Mit X-Werten:"
+    bool withXErrors = false;   // "X-Fehlerbalken:"
+    bool withYErrors = false;   // "Y-Fehlerbalken:"
+    bool autoSort = true;       // "Auto-Sort:"
+};
+
+extern ReaderOptions readerOptions;
+
+// The name the user typed or picked (at most 79 characters, code page 437);
+// LoadDataFile splits it into directory, baseName and extension.
+extern std::string loadName;
+
+void ResetReaderOptions();     // tests: options and loadName to their start values
+
+// The file types of "Datei-Typ:".
+enum class FileType : uint8_t {
+    Text = 0, Byte, Word, Integer, LongInteger, Real, Single, Double, Extended,
+    UniDat, Spectrum, Graphic
+};
+// Bytes per value of the binary types 1..8, 0 for the others.
+int BytesPerValue(int fileType);
+
+// X + X error + curves x (Y + Y error) with the current options.
+int ValuesPerPoint();
+
+// "Einlesen..." (F3): the options dialog, then the load.
+void LoadCommand();
+// Reads loadName with the current options, shows a failure once, and
+// updates the screen (a full redraw into an empty table, else only the new
+// curves onto the existing axes).
+void LoadDataFile();
+// The reading alone, without notice, message or drawing: sets errorCode
+// and errorText of the curve table; the table is unchanged on failure.
+// wasEmpty tells whether new curves need converting to display units.
+bool ReadDataFile(bool wasEmpty);
+// Sets config.fileType from the content of the file and returns it.
+int DetectFileType(const std::string& name);
+// MESS007 -> MESS008, A9B -> A10B, X99 -> X100; no digits: unchanged.
+void NextFileName(std::string& name);
+// A data line yields its first `needed` numbers into values; false for
+// every other line (headers, comments, bad tokens, too few numbers).
+bool ParseDataLine(std::string_view line, float* values, int needed);
+
+// The readers behind ReadDataFile; each appends curves or sets the error.
+bool ReadTextFile(const std::string& diskName, bool wasEmpty);
+bool ReadBinaryFile(const std::string& diskName, bool wasEmpty);
+
+// Decoding of the binary number formats (p points at the value's bytes).
+long double DecodeReal48(const uint8_t* p);
+long double DecodeExtended(const uint8_t* p);

@@ -1,0 +1,23 @@
+// The failures of a load beyond those of AllocateCurves, as errorCode and
+// errorText of the curve table.
+#pragma once
+
+#include <string>
+
+enum class ReadError {
+    ReadFailure,     // 5 "Auslesefehler in Zeile N": the file could not be read on
+    Missing,         // 7 "<name>  existiert nicht!"
+    Refused,         // 8 "Datei wurde nicht eingelesen!"
+    OpenFailure,     // 9 the system's text of why the file cannot be opened
+    NotFiniteLine,   // 9 a text value no single can hold
+    NotFinitePoint,  // 9 a binary value no single can hold (NaN, infinite, too large)
+    NoValues,        // 9 the options give no value per point
+    BadCurveCount,   // 9 a negative "Kurvenanzahl:"
+};
+
+// Sets errorCode and errorText; number is the line, point or error number
+// the text names.
+void SetReadError(ReadError kind, long number, const std::string& name = std::string());
+
+// The error number (as ErrorText knows them) of a system errno value.
+int DosErrorNumber(int err);

@@ -1,0 +1,314 @@
+// The column text reader: line splitting (CR LF, LF, Ctrl-Z), the number
+// tokens of a data line, and the two passes that count and then fill.
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "data/curves.h"
+#include "data/readerror.h"
+#include "data/reader.h"
+
+#include "core/config.h"
+
+namespace {
+
+// The fifteen number characters: "+-.0123456789Ee".
+struct NumberCharTable {
+    bool is[256] = {};
+    constexpr NumberCharTable()
+    {
+        for (const char c : std::string_view("+-.0123456789Ee"))
+            is[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr NumberCharTable kNumberChars;
+
+inline bool IsNumber(char c) { return kNumberChars.is[static_cast<unsigned char>(c)]; }
+
+// The longest line the reader looks at; the rest of a longer line is skipped.
+constexpr size_t kMaxLine = 255;
+
+// One token to a value: optional sign, digits with an optional point,
+// optional exponent; anything else (a second sign or point, a dangling
+// exponent) fails. Values beyond the double range but inside the 80-bit
+// range are taken (they become infinite as singles, which the caller
+// refuses); values beyond even that fail the token.
+bool ConvertToken(const char* begin, const char* end, float& value, bool& finite)
+{
+    const char* p = begin;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || *p == '+' || *p == '-')
+        return false;
+    double d = 0.0;
+    const auto result = std::from_chars(p, end, d, std::chars_format::general);
+    if (result.ptr != end)
+        return false;
+    if (result.ec == std::errc()) {
+        const float f = static_cast<float>(negative ? -d : d);
+        finite = std::isfinite(f);
+        value = f;
+        return true;
+    }
+    if (result.ec != std::errc::result_out_of_range)
+        return false;
+    // Outside the double range: look again in extended precision.
+    std::string text(p, end);
+    errno = 0;
+    char* stop = nullptr;
+    const long double e = std::strtold(text.c_str(), &stop);
+    if (stop != text.c_str() + text.size())
+        return false;
+    if (errno == ERANGE && (std::isinf(e) || e == 0.0L)) {
+        // Beyond the 80-bit range in either direction.
+        if (std::isinf(e))
+            return false;
+    }
+    const float f = static_cast<float>(negative ? -e : e);
+    finite = std::isfinite(f);
+    value = f;
+    return true;
+}
+
+// Splits a file into lines, reading it in large blocks. A line ends at
+// CR LF, at a lone LF or at a lone CR; a Ctrl-Z ends the file. A line that
+// runs across two blocks is put together in `partial_`.
+class LineSource {
+public:
+    explicit LineSource(int fd) : fd_(fd), buffer_(kBlock) {}
+
+    // The next line (its first kMaxLine characters); false at the end or
+    // after a read error (Failed() tells which). The view lives until the
+    // next call.
+    bool Next(std::string_view& line)
+    {
+        for (;;) {
+            if (pos_ < fill_) {
+                if (skipLf_) {
+                    skipLf_ = false;
+                    if (buffer_[pos_] == '\n') {
+                        ++pos_;
+                        continue;
+                    }
+                }
+                const char* start = buffer_.data() + pos_;
+                const size_t avail = fill_ - pos_;
+                const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
+                const size_t span = lf ? static_cast<size_t>(lf - start) : avail;
+                const char* cr = static_cast<const char*>(std::memchr(start, '\r', span));
+                const char* stop = cr ? cr : lf;
+                if (stop != nullptr) {
+                    const size_t len = static_cast<size_t>(stop - start);
+                    pos_ += len + 1;
+                    if (*stop == '\r') {
+                        if (pos_ < fill_) {
+                            if (buffer_[pos_] == '\n')
+                                ++pos_;
+                        } else {
+                            skipLf_ = true;
+                        }
+                    }
+                    if (inPartial_) {
+                        inPartial_ = false;
+                        Append(start, len);
+                        line = partial_;
+                    } else {
+                        line = std::string_view(start, len > kMaxLine ? kMaxLine : len);
+                    }
+                    return true;
+                }
+                if (!inPartial_) {
+                    partial_.clear();
+                    inPartial_ = true;
+                }
+                Append(start, avail);
+                pos_ = fill_;
+            }
+            if (eof_) {
+                if (inPartial_) {
+                    inPartial_ = false;
+                    line = partial_;
+                    return true;
+                }
+                return false;
+            }
+            if (!Refill())
+                return false;
+        }
+    }
+
+    bool Failed() const { return failed_; }
+
+private:
+    static constexpr size_t kBlock = 1 << 20;
+
+    void Append(const char* start, size_t len)
+    {
+        const size_t room = kMaxLine - partial_.size();
+        partial_.append(start, len < room ? len : room);
+    }
+
+    bool Refill()
+    {
+        pos_ = fill_ = 0;
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer_.data(), kBlock);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                failed_ = true;
+                return false;
+            }
+            if (got == 0) {
+                eof_ = true;
+                return true;
+            }
+            fill_ = static_cast<size_t>(got);
+            const void* ctrlZ = std::memchr(buffer_.data(), 0x1A, fill_);
+            if (ctrlZ != nullptr) {
+                fill_ = static_cast<size_t>(static_cast<const char*>(ctrlZ) - buffer_.data());
+                eof_ = true;
+            }
+            return true;
+        }
+    }
+
+    int fd_;
+    std::vector<char> buffer_;
+    size_t pos_ = 0, fill_ = 0;
+    bool eof_ = false;
+    bool failed_ = false;
+    bool skipLf_ = false;          // the last line ended in a CR at the block's end
+    bool inPartial_ = false;       // a line is being put together in partial_
+    std::string partial_;
+};
+
+// The core of ParseDataLine; also reports whether every value is finite
+// as a single.
+bool ParseLine(std::string_view line, float* values, int needed, bool& allFinite)
+{
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p < end && *p == ' ')
+        ++p;
+    if (p == end || !IsNumber(*p) || *p == 'E' || *p == 'e')
+        return false;
+    allFinite = true;
+    for (int got = 0; got < needed; ++got) {
+        while (p < end && !IsNumber(*p))
+            ++p;
+        if (p == end)
+            return false;
+        const char* start = p;
+        while (p < end && IsNumber(*p))
+            ++p;
+        bool finite = true;
+        if (!ConvertToken(start, p, values[got], finite))
+            return false;
+        allFinite = allFinite && finite;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseDataLine(std::string_view line, float* values, int needed)
+{
+    bool allFinite = true;
+    return ParseLine(line, values, needed, allFinite);
+}
+
+bool ReadTextFile(const std::string& diskName, bool wasEmpty)
+{
+    CurveTable& t = curveTable;
+    const int k = config.curvesPerFile;
+    if (k < 0) {
+        SetReadError(ReadError::BadCurveCount, 0);
+        return false;
+    }
+    const int perPoint = ValuesPerPoint();
+    if (perPoint <= 0) {
+        SetReadError(ReadError::NoValues, 0);
+        return false;
+    }
+    const int fd = ::open(diskName.c_str(), O_RDONLY);
+    if (fd < 0) {
+        SetReadError(ReadError::ReadFailure, 0);
+        return false;
+    }
+    // Pass one reads every line once and keeps the values of the data
+    // lines that can still be used; pass two only hands them out.
+    std::vector<float> kept;
+    std::vector<float> values(static_cast<size_t>(perPoint));
+    LineSource source(fd);
+    std::string_view line;
+    int32_t lines = 0;
+    int32_t dataLines = 0;
+    int32_t firstBadLine = 0;
+    bool first = true;
+    while (source.Next(line)) {
+        ++lines;
+        if (first) {
+            first = false;
+            // A UTF-8 byte order mark in front of the first line is no text.
+            if (line.size() >= 3 && line.substr(0, 3) == "\xEF\xBB\xBF")
+                line.remove_prefix(3);
+        }
+        bool allFinite = true;
+        if (!ParseLine(line, values.data(), perPoint, allFinite))
+            continue;
+        ++dataLines;
+        if (dataLines <= kMaxPoints) {
+            if (!allFinite && firstBadLine == 0)
+                firstBadLine = lines;
+            kept.insert(kept.end(), values.begin(), values.end());
+        }
+    }
+    const bool failed = source.Failed();
+    ::close(fd);
+    if (failed) {
+        SetReadError(ReadError::ReadFailure, lines);
+        return false;
+    }
+    if (firstBadLine != 0 && dataLines >= 2 && dataLines <= kMaxPoints) {
+        SetReadError(ReadError::NotFiniteLine, firstBadLine);
+        return false;
+    }
+    const int before = t.curveCount;
+    if (!AllocateCurves(k, dataLines, readerOptions.withXErrors, readerOptions.withYErrors))
+        return false;
+
+    const bool withX = readerOptions.withX;
+    const bool withXErrors = readerOptions.withXErrors;
+    const bool withYErrors = readerOptions.withYErrors;
+    const float* v = kept.data();
+    for (int32_t i = 1; i <= dataLines; ++i) {
+        float x = 0.0f, xError = 0.0f;
+        if (withX)
+            x = *v++;
+        if (withXErrors)
+            xError = *v++;
+        for (int j = 1; j <= k; ++j) {
+            Curve& c = t.curves[before + j];
+            if (withX)
+                c.x[i] = x;
+            if (withXErrors)
+                c.xError[i] = xError;
+            c.y[i] = *v++;
+            if (withYErrors)
+                c.yError[i] = *v++;
+        }
+    }
+    if (!wasEmpty)
+        for (int j = before + 1; j <= t.curveCount; ++j)
+            ToDisplayUnits(j);
+    return true;
+}

@@ -278,6 +278,8 @@ bool StartGraphics()
 
 void StopGraphics()
 {
+    // The curve list goes first: its save area belongs to this screen.
+    CloseCursorList();
     if (GraphicsActive())
         CloseGraph();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "plot/device.h"
@@ -244,6 +245,28 @@ TEST_F(Composer, NegativeErrorsDrawTheSameBars)
         return segments;
     };
     EXPECT_EQ(bars(1.0f), bars(-1.0f));
+}
+
+// Values a damaged file may hold: no segment or dot touches them.
+TEST_F(Composer, ValuesThatAreNotFiniteAreNotDrawn)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const int k = AddCurve({1.0f, nan, 3.0f, 4.0f, 5.0f}, {1.0f, 2.0f, inf, 2.0f, nan});
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    RecordingDevice device;
+    Compose(device, 0, 1.0f);
+    for (const uint8_t style : {0, 1, 2}) {
+        curveTable[k].style = style;
+        device.lines.clear();
+        DrawCurve(device, k);
+        for (const std::string& l : device.lines)
+            EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+        for (const std::string& l : device.lines)
+            EXPECT_EQ(l.find("inf"), std::string::npos) << l;
+    }
 }
 
 TEST_F(Composer, MapsValuesOntoTheFrame)

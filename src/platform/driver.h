@@ -1,0 +1,52 @@
+// What the graphics library, the window and the BIOS emulation share inside
+// the platform layer: which driver shows the framebuffer and where live input
+// goes. Nothing outside src/platform/ includes this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class DriverKind { None, Headless, Window };
+
+// The driver of the running graphics session (None before InitGraph and
+// after CloseGraph).
+DriverKind ActiveDriver();
+// True when this run is meant to be headless: the HEADLESS driver is active,
+// or the program's graphics variable names it (start-up asks for the mouse
+// before graphics start).
+bool HeadlessRun();
+// True when an X11 or Wayland display can be reached at all.
+bool DisplayReachable();
+
+// The framebuffer changed since the window last showed it.
+void MarkScreenDirty();
+bool ScreenDirty();
+void ClearScreenDirty();
+int ScreenWidth();
+int ScreenHeight();
+// Palette entry index (0..255) as 8-bit red, green, blue.
+void PaletteEntry(int index, uint8_t& r, uint8_t& g, uint8_t& b);
+
+// ---- the SDL window (window.cpp) -----------------------------------------
+bool WindowOpen(int width, int height, const std::string& title);
+void WindowClose();
+bool WindowIsOpen();
+// Shows the framebuffer when it changed (force: even when it did not).
+void WindowPresent(bool force);
+// Reads the window's pending events into the live keyboard and mouse.
+void WindowPoll();
+// Waits up to the given time for a window event.
+void WindowWait(int milliseconds);
+// Plays a square wave; returns at once.
+void WindowBeep(int hertz, int milliseconds);
+
+// ---- live input, fed by the window (bios.cpp) ----------------------------
+void LiveKey(uint16_t keyCode);
+void LiveMouseMotion(double dxPixels, double dyPixels);
+void LiveMouseButton(int button, bool down);
+// The user closed the window.
+void LiveQuit();
+
+// Tests: the keyboard, mouse, clock and script back to their start (empty
+// script, no live input, clock 0); the exit handler stays.
+void ResetBiosState();

@@ -1,0 +1,283 @@
+// The SDL2 window of the VGA and VESA16 drivers: shows the framebuffer at
+// an integer scale, turns keys into the PC's key codes, feeds the mouse
+// emulation with relative motion, and plays the speaker's tones.
+#include "platform/driver.h"
+
+#include "platform/cp437.h"
+#include "platform/graph.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The window session. Exists between WindowOpen and WindowClose; the
+// texture has the framebuffer's size, scale >= 1.
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0, scale = 1;
+    std::vector<uint32_t> rgb;
+    std::chrono::steady_clock::time_point lastPresent{};
+    SDL_AudioDeviceID audio = 0;
+    int audioRate = 0;
+};
+WindowState win;
+
+// SDL key to the PC scan code of an extended key (0: not one).
+int ScanCode(SDL_Keycode key, SDL_Keymod mod)
+{
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    if (key >= SDLK_F1 && key <= SDLK_F10) {
+        const int n = static_cast<int>(key - SDLK_F1);
+        if (ctrl)
+            return 94 + n;
+        if (alt)
+            return 104 + n;
+        if (shift)
+            return 84 + n;
+        return 59 + n;
+    }
+    switch (key) {
+    case SDLK_F11: return 133;
+    case SDLK_F12: return 134;
+    case SDLK_HOME: case SDLK_KP_7: return ctrl ? 119 : 71;
+    case SDLK_UP: case SDLK_KP_8: return 72;
+    case SDLK_PAGEUP: case SDLK_KP_9: return ctrl ? 132 : 73;
+    case SDLK_LEFT: case SDLK_KP_4: return ctrl ? 115 : 75;
+    case SDLK_RIGHT: case SDLK_KP_6: return ctrl ? 116 : 77;
+    case SDLK_END: case SDLK_KP_1: return ctrl ? 117 : 79;
+    case SDLK_DOWN: case SDLK_KP_2: return 80;
+    case SDLK_PAGEDOWN: case SDLK_KP_3: return ctrl ? 118 : 81;
+    case SDLK_INSERT: case SDLK_KP_0: return 82;
+    case SDLK_DELETE: case SDLK_KP_PERIOD: return 83;
+    default: return 0;
+    }
+}
+
+// Keys that give a character without text input: Enter, Esc, Backspace,
+// Tab and the control letters.
+int ControlCharacter(SDL_Keycode key, SDL_Keymod mod)
+{
+    switch (key) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return (mod & KMOD_SHIFT) ? 256 + 15 : 9;
+    default: break;
+    }
+    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z)
+        return static_cast<int>(key - SDLK_a) + 1;
+    return 0;
+}
+
+void KeyDown(const SDL_KeyboardEvent& e)
+{
+    const SDL_Keycode key = e.keysym.sym;
+    const auto mod = static_cast<SDL_Keymod>(e.keysym.mod);
+    // Keypad digits are digits while Num Lock is on (they come as text).
+    const bool keypadDigit = key >= SDLK_KP_1 && key <= SDLK_KP_PERIOD && key != SDLK_KP_ENTER;
+    if (!(keypadDigit && (mod & KMOD_NUM))) {
+        if (const int scan = ScanCode(key, mod)) {
+            LiveKey(static_cast<uint16_t>(256 + scan));
+            return;
+        }
+    }
+    if (const int c = ControlCharacter(key, mod))
+        LiveKey(static_cast<uint16_t>(c));
+}
+
+void TextInput(const char* utf8)
+{
+    for (const char c : Cp437(utf8))
+        if (c != 0)
+            LiveKey(static_cast<unsigned char>(c));
+}
+
+int Button(Uint8 sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+int FitScale(int width, int height)
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return 1;
+    // Leave room for the window frame.
+    const int sx = (usable.w - 16) / width;
+    const int sy = (usable.h - 48) / height;
+    return std::max(1, std::min(sx, sy));
+}
+
+} // namespace
+
+bool WindowOpen(int width, int height, const std::string& title)
+{
+    if (win.window)
+        WindowClose();
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    win.width = width;
+    win.height = height;
+    win.scale = FitScale(width, height);
+    win.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width * win.scale, height * win.scale, SDL_WINDOW_SHOWN);
+    if (!win.window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    win.renderer = SDL_CreateRenderer(win.window, -1, 0);
+    if (!win.renderer)
+        win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+    if (win.renderer) {
+        SDL_RenderSetLogicalSize(win.renderer, width, height);
+        SDL_RenderSetIntegerScale(win.renderer, SDL_TRUE);
+        win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (!win.renderer || !win.texture) {
+        WindowClose();
+        return false;
+    }
+    win.rgb.assign(static_cast<size_t>(width) * height, 0);
+    // The mouse is a relative device: no pointer, motion only.
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    SDL_StartTextInput();
+    SDL_RaiseWindow(win.window);
+    WindowPresent(true);
+    return true;
+}
+
+void WindowClose()
+{
+    if (win.texture)
+        SDL_DestroyTexture(win.texture);
+    if (win.renderer)
+        SDL_DestroyRenderer(win.renderer);
+    if (win.window) {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        SDL_ShowCursor(SDL_ENABLE);
+        SDL_StopTextInput();
+        SDL_DestroyWindow(win.window);
+    }
+    if (win.audio) {
+        SDL_CloseAudioDevice(win.audio);
+        win.audio = 0;
+    }
+    const bool wasOpen = win.window != nullptr;
+    win = WindowState{};
+    if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+}
+
+bool WindowIsOpen() { return win.window != nullptr; }
+
+void WindowPresent(bool force)
+{
+    if (!win.window)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && (!ScreenDirty() || now - win.lastPresent < std::chrono::milliseconds(15)))
+        return;
+    win.lastPresent = now;
+    ClearScreenDirty();
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) {
+        uint8_t r, g, b;
+        PaletteEntry(i, r, g, b);
+        colours[i] = 0xFF000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    }
+    // The framebuffer may have been replaced by another session size.
+    const uint8_t* pixels = FrameBuffer();
+    const size_t n = std::min(win.rgb.size(), static_cast<size_t>(ScreenWidth()) * ScreenHeight());
+    for (size_t i = 0; i < n; ++i)
+        win.rgb[i] = colours[pixels[i] & 15];
+    SDL_UpdateTexture(win.texture, nullptr, win.rgb.data(), win.width * 4);
+    SDL_RenderClear(win.renderer);
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
+    SDL_RenderPresent(win.renderer);
+}
+
+void WindowPoll()
+{
+    if (!win.window)
+        return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: LiveQuit(); break;
+        case SDL_KEYDOWN: KeyDown(e.key); break;
+        case SDL_TEXTINPUT: TextInput(e.text.text); break;
+        case SDL_MOUSEMOTION:
+            LiveMouseMotion(static_cast<double>(e.motion.xrel) / win.scale,
+                            static_cast<double>(e.motion.yrel) / win.scale);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            LiveMouseButton(Button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                WindowPresent(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                SDL_SetRelativeMouseMode(SDL_TRUE);
+            break;
+        default: break;
+        }
+    }
+}
+
+void WindowWait(int milliseconds)
+{
+    if (!win.window)
+        return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, milliseconds) == 1) {
+        SDL_PushEvent(&e);   // back in the queue for WindowPoll
+        WindowPoll();
+    }
+}
+
+void WindowBeep(int hertz, int milliseconds)
+{
+    if (!win.window || hertz <= 0 || milliseconds <= 0)
+        return;
+    if (!win.audio) {
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return;
+        SDL_AudioSpec want{}, have{};
+        want.freq = 22050;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        win.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!win.audio)
+            return;
+        win.audioRate = have.freq;
+        SDL_PauseAudioDevice(win.audio, 0);
+    }
+    // A square wave like the PC speaker's, at a quiet level.
+    const int count = std::min(win.audioRate * 5, win.audioRate * milliseconds / 1000);
+    std::vector<int16_t> samples(static_cast<size_t>(count));
+    const double period = static_cast<double>(win.audioRate) / hertz;
+    for (int i = 0; i < count; ++i)
+        samples[static_cast<size_t>(i)] = std::fmod(i, period) < period / 2 ? 3000 : -3000;
+    SDL_ClearQueuedAudio(win.audio);
+    SDL_QueueAudio(win.audio, samples.data(), static_cast<Uint32>(count * sizeof(int16_t)));
+}

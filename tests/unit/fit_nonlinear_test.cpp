@@ -1,0 +1,391 @@
+// The nonlinear fits: data reduction, start values, the Gauss-Jordan
+// inversion, every iterative model against an independent least-squares
+// fit in double precision, failures and the Esc key.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "fit/nonlinear.h"
+#include "formula/formula.h"
+#include "platform/bios.h"
+
+namespace {
+
+struct Points {
+    std::vector<float> x{0.0f}, y{0.0f};
+    void Add(float xi, float yi)
+    {
+        x.push_back(xi);
+        y.push_back(yi);
+    }
+    int Count() const { return static_cast<int>(x.size()) - 1; }
+};
+
+// Deterministic noise in -1..1.
+struct Noise {
+    uint32_t state = 12345;
+    double Next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / double(1 << 24) * 2.0 - 1.0;
+    }
+};
+
+using Model = std::function<double(double x, const std::vector<double>& p)>;
+
+// A plain Levenberg-Marquardt in double with numerical derivatives, the
+// reference the program's fit is compared with.
+std::vector<double> ReferenceFit(const Model& f, const std::vector<double>& xs,
+                                 const std::vector<double>& ys, std::vector<double> p)
+{
+    const size_t m = p.size();
+    auto chi2 = [&](const std::vector<double>& q) {
+        double s = 0;
+        for (size_t i = 0; i < xs.size(); ++i)
+            s += std::pow(ys[i] - f(xs[i], q), 2);
+        return s;
+    };
+    double lambda = 1e-3, current = chi2(p);
+    for (int iteration = 0; iteration < 2000 && lambda < 1e12; ++iteration) {
+        std::vector<std::vector<double>> jac(xs.size(), std::vector<double>(m));
+        for (size_t k = 0; k < m; ++k) {
+            const double h = 1e-6 * std::max(1.0, std::fabs(p[k]));
+            std::vector<double> lo = p, hi = p;
+            lo[k] -= h;
+            hi[k] += h;
+            for (size_t i = 0; i < xs.size(); ++i)
+                jac[i][k] = (f(xs[i], hi) - f(xs[i], lo)) / (2 * h);
+        }
+        std::vector<std::vector<double>> a(m, std::vector<double>(m + 1, 0.0));
+        for (size_t i = 0; i < xs.size(); ++i) {
+            const double r = ys[i] - f(xs[i], p);
+            for (size_t j = 0; j < m; ++j) {
+                for (size_t l = 0; l < m; ++l)
+                    a[j][l] += jac[i][j] * jac[i][l];
+                a[j][m] += jac[i][j] * r;
+            }
+        }
+        for (size_t j = 0; j < m; ++j)
+            a[j][j] *= 1 + lambda;
+        for (size_t c = 0; c < m; ++c) {
+            size_t best = c;
+            for (size_t r = c + 1; r < m; ++r)
+                if (std::fabs(a[r][c]) > std::fabs(a[best][c]))
+                    best = r;
+            std::swap(a[c], a[best]);
+            for (size_t r = 0; r < m; ++r) {
+                if (r == c)
+                    continue;
+                const double g = a[r][c] / a[c][c];
+                for (size_t k = c; k <= m; ++k)
+                    a[r][k] -= g * a[c][k];
+            }
+        }
+        std::vector<double> trial = p;
+        for (size_t j = 0; j < m; ++j)
+            trial[j] += a[j][m] / a[j][j];
+        const double next = chi2(trial);
+        if (next < current) {
+            const bool converged = current - next < 1e-15 * current;
+            p = trial;
+            current = next;
+            lambda *= 0.1;
+            if (converged)
+                break;
+        } else {
+            lambda *= 10;
+        }
+    }
+    return p;
+}
+
+const double kTwoPi = 2.0 * M_PI;
+
+double Gauss(double x, const std::vector<double>& p)
+{
+    const double u = (x - p[2]) / p[1];
+    return p[0] / (std::sqrt(kTwoPi) * p[1]) * std::exp(-0.5 * u * u);
+}
+
+double Lorentz(double x, const std::vector<double>& p)
+{
+    const double d = x - p[2];
+    return p[0] * p[1] / kTwoPi / (p[1] * p[1] / 4 + d * d);
+}
+
+double Background(double x, const std::vector<double>& p)
+{
+    return (p.size() > 3 ? p[3] : 0.0) + (p.size() > 4 ? p[4] * x : 0.0);
+}
+
+double TimeCourse(double x, const std::vector<double>& p)
+{
+    if (x <= p[3])
+        return 0.0;
+    return p[0] * (std::exp(-p[1] * (x - p[3])) - std::exp(-p[2] * (x - p[3])));
+}
+
+TEST(Reduction, StepAndCount)
+{
+    struct Case {
+        int n, step, reduced;
+    } cases[] = {{1000, 2, 500}, {512, 2, 256}, {511, 1, 511}, {16383, 32, 511}, {5, 1, 5}, {1025, 3, 341}};
+    for (const Case& c : cases) {
+        Points d;
+        for (int i = 1; i <= c.n; ++i)
+            d.Add(static_cast<float>(i), static_cast<float>(2 * i));
+        ReducedData r;
+        ReducePoints(d.x.data(), d.y.data(), 1, c.n, r);
+        EXPECT_EQ(ReductionStep(c.n), c.step) << c.n;
+        EXPECT_EQ(r.count, c.reduced) << c.n;
+        // Means of step consecutive points from the first.
+        EXPECT_FLOAT_EQ(r.x[1], (1.0f + c.step) / 2.0f) << c.n;
+        EXPECT_FLOAT_EQ(r.y[r.count], 2.0f * (r.count * c.step + (r.count - 1) * c.step + 1) / 2.0f) << c.n;
+    }
+}
+
+TEST(GaussJordanInversion, InverseSolutionAndSingularity)
+{
+    LMMatrix a{};
+    a[0] = {4, 1, 2};
+    a[1] = {1, 3, 0};
+    a[2] = {2, 0, 5};
+    const LMMatrix original = a;
+    std::array<long double, kMaxFitted> b{7, 4, 7};
+    ASSERT_TRUE(GaussJordan(3, a, b));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(double(b[k]), 1.0, 1e-15);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            long double s = 0;
+            for (int k = 0; k < 3; ++k)
+                s += original[i][k] * a[k][j];
+            EXPECT_NEAR(double(s), i == j ? 1.0 : 0.0, 1e-15);
+        }
+    LMMatrix z{};
+    z[0] = {1, 2};
+    z[1] = {2, 4};
+    std::array<long double, kMaxFitted> c{1, 2};
+    EXPECT_FALSE(GaussJordan(2, z, c));
+    LMMatrix zero{};
+    EXPECT_FALSE(GaussJordan(1, zero, c));
+}
+
+TEST(StartValues, PeakAndTimeCourse)
+{
+    ReducedData d;
+    d.count = 101;
+    for (int i = 1; i <= d.count; ++i) {
+        d.x[i] = 0.1f * (i - 1);
+        d.y[i] = static_cast<float>(Gauss(d.x[i], {10, 1, 5}) + 2.0);
+    }
+    FitParameters p{};
+    ASSERT_TRUE(EstimatePeak(1, d, p));
+    EXPECT_NEAR(double(p[3]), 5.0, 1e-3);
+    EXPECT_NEAR(double(p[4]), (d.y[1] + d.y[101]) / 2.0, 1e-6);
+    EXPECT_NEAR(double(p[1]), 10.0 + 2.0 * 10.0, 0.05) << "the trapezoid keeps the background";
+    ASSERT_TRUE(EstimatePeak(0, d, p));
+    EXPECT_EQ(p[4], 0.0L);
+
+    ReducedData flat;
+    flat.count = 5;
+    for (int i = 1; i <= 5; ++i)
+        flat.x[i] = static_cast<float>(i);
+    EXPECT_FALSE(EstimatePeak(0, flat, p)) << "no signal above the baseline";
+
+    // The largest value at point 1 is never taken as the maximum.
+    ReducedData t;
+    t.count = 40;
+    for (int i = 1; i <= t.count; ++i) {
+        t.x[i] = 0.25f * (i - 1);
+        t.y[i] = static_cast<float>(TimeCourse(t.x[i], {10, 0.5, 2, 1}));
+    }
+    t.y[1] = 100.0f;
+    ASSERT_TRUE(EstimateTimeCourse(t, p));
+    EXPECT_EQ(p[1] > 0.0L, true);
+    EXPECT_LT(double(p[4]), 3.0);
+    float smallest = t.y[2];
+    for (int i = 2; i <= t.count; ++i)
+        smallest = std::min(smallest, t.y[i]);
+    float yMax = 0.0f;
+    for (int i = 2; i <= t.count; ++i)
+        yMax = std::max(yMax, t.y[i]);
+    EXPECT_FLOAT_EQ(smallest, yMax / 200.0f) << "small values are raised";
+}
+
+TEST(NonlinearFit, CleanGaussFitsBack)
+{
+    Points d;
+    for (int i = 0; i <= 100; ++i) {
+        const float x = 0.1f * i;
+        d.Add(x, static_cast<float>(Gauss(x, {10, 2, 5})));
+    }
+    FitParameters p{};
+    float chi = -1.0f;
+    ASSERT_TRUE(FitCurve(0, d.x.data(), d.y.data(), 1, d.Count(), p, chi));
+    EXPECT_NEAR(double(p[1]), 10.0, 1e-3);
+    EXPECT_NEAR(double(p[2]), 2.0, 1e-4);
+    EXPECT_NEAR(double(p[3]), 5.0, 1e-4);
+    EXPECT_LT(chi, 1e-5f);
+}
+
+struct ModelCase {
+    int model;
+    Model f;
+    std::vector<double> truth;
+    double x0, dx;
+    int n;
+};
+
+TEST(NonlinearFit, EveryModelAgainstReference)
+{
+    const ModelCase cases[] = {
+        {0, Gauss, {10, 2, 5}, 0, 0.05, 201},
+        {1, [](double x, const std::vector<double>& p) { return Gauss(x, p) + Background(x, p); }, {10, 1.5, 4, 0.5}, 0, 0.05, 201},
+        {2, [](double x, const std::vector<double>& p) { return Gauss(x, p) + Background(x, p); }, {10, 1.5, 4, 0.5, 0.1}, 0, 0.05, 201},
+        {3, Lorentz, {10, 2, 5}, 0, 0.05, 201},
+        {4, [](double x, const std::vector<double>& p) { return Lorentz(x, p) + Background(x, p); }, {10, 1.5, 4, 0.5}, 0, 0.05, 201},
+        {5, [](double x, const std::vector<double>& p) { return Lorentz(x, p) + Background(x, p); }, {10, 1.5, 4, 0.5, 0.1}, 0, 0.05, 201},
+        // 1000 points: the fit works on 500 means, the reference too.
+        {0, Gauss, {10, 2, 5}, 0, 0.01, 1000},
+    };
+    for (const ModelCase& c : cases) {
+        Noise noise;
+        Points d;
+        for (int i = 0; i < c.n; ++i) {
+            const double x = c.x0 + c.dx * i;
+            d.Add(static_cast<float>(x), static_cast<float>(c.f(x, c.truth) + 0.05 * noise.Next()));
+        }
+        ReducedData r;
+        ReducePoints(d.x.data(), d.y.data(), 1, c.n, r);
+        std::vector<double> xs, ys;
+        for (int i = 1; i <= r.count; ++i) {
+            xs.push_back(r.x[i]);
+            ys.push_back(r.y[i]);
+        }
+        const std::vector<double> reference = ReferenceFit(c.f, xs, ys, c.truth);
+        FitParameters p{};
+        float chi = -1.0f;
+        ASSERT_TRUE(FitCurve(c.model, d.x.data(), d.y.data(), 1, c.n, p, chi)) << c.model;
+        for (size_t k = 0; k < reference.size(); ++k)
+            EXPECT_NEAR(double(p[k + 1]), reference[k], 1e-3 * std::fabs(reference[k]))
+                << "model " << c.model << " parameter " << k + 1;
+        double rms = 0;
+        std::vector<double> fitted(reference.size());
+        for (size_t k = 0; k < fitted.size(); ++k)
+            fitted[k] = double(p[k + 1]);
+        for (int i = 1; i <= c.n; ++i)
+            rms += std::pow(d.y[i] - c.f(d.x[i], fitted), 2);
+        EXPECT_NEAR(chi, std::sqrt(rms / c.n), 1e-3 * std::sqrt(rms / c.n)) << c.model;
+    }
+}
+
+TEST(NonlinearFit, TimeCourseAgainstReference)
+{
+    Noise noise;
+    Points d;
+    const std::vector<double> truth{10, 0.3, 2, 1};
+    for (int i = 0; i < 300; ++i) {
+        const double x = 0.05 * i;
+        d.Add(static_cast<float>(x), static_cast<float>(TimeCourse(x, truth) + 0.02 * noise.Next()));
+    }
+    // The reference fits the data as the start estimate leaves them.
+    ReducedData r;
+    ReducePoints(d.x.data(), d.y.data(), 1, d.Count(), r);
+    FitParameters start{};
+    ASSERT_TRUE(EstimateTimeCourse(r, start));
+    std::vector<double> xs, ys;
+    for (int i = 1; i <= r.count; ++i) {
+        xs.push_back(r.x[i]);
+        ys.push_back(r.y[i]);
+    }
+    const std::vector<double> reference = ReferenceFit(TimeCourse, xs, ys, truth);
+    FitParameters p{};
+    float chi = 0.0f;
+    ASSERT_TRUE(FitCurve(7, d.x.data(), d.y.data(), 1, d.Count(), p, chi));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(double(p[k + 1]), reference[k], 1e-3 * std::fabs(reference[k])) << k + 1;
+}
+
+TEST(NonlinearFit, FormulaAgainstReference)
+{
+    ASSERT_TRUE(CompileFormula("A*EXP(-B*X)+C"));
+    const long double start[5] = {4, 0.5, 0, 0, 0};
+    EvaluateFormula(0.0f, start);   // the start values of the fit
+    fitModels[9].fitted = {true, true, true, false, false};
+    Noise noise;
+    Points d;
+    const Model f = [](double x, const std::vector<double>& p) { return p[0] * std::exp(-p[1] * x) + p[2]; };
+    for (int i = 0; i < 200; ++i) {
+        const double x = 0.05 * i;
+        d.Add(static_cast<float>(x), static_cast<float>(f(x, {5, 0.7, 1}) + 0.02 * noise.Next()));
+    }
+    std::vector<double> xs(d.x.begin() + 1, d.x.end()), ys(d.y.begin() + 1, d.y.end());
+    const std::vector<double> reference = ReferenceFit(f, xs, ys, {5, 0.7, 1});
+    FitParameters p{};
+    float chi = 0.0f;
+    ASSERT_TRUE(FitCurve(9, d.x.data(), d.y.data(), 1, d.Count(), p, chi));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(double(p[k + 1]), reference[k], 1e-3 * std::fabs(reference[k])) << k + 1;
+    EXPECT_EQ(p[4], 0.0L);
+
+    // A fitted parameter the value does not depend on: singular at once.
+    ASSERT_TRUE(CompileFormula("A*X"));
+    EvaluateFormula(0.0f, start);
+    fitModels[9].fitted = {false, true, false, false, false};
+    p[1] = 77.0L;
+    EXPECT_FALSE(FitCurve(9, d.x.data(), d.y.data(), 1, d.Count(), p, chi));
+    EXPECT_EQ(p[1], 77.0L);
+
+    // Nothing fitted: the result is the start values and a chi.
+    fitModels[9].fitted = {};
+    ASSERT_TRUE(FitCurve(9, d.x.data(), d.y.data(), 1, d.Count(), p, chi));
+    EXPECT_EQ(p[1], 4.0L);
+    EXPECT_EQ(p[2], 0.5L);
+    // A domain error of the formula fails the fit.
+    ASSERT_TRUE(CompileFormula("A*LN(X-B)"));
+    EvaluateFormula(0.0f, start);
+    fitModels[9].fitted = {true, true, false, false, false};
+    EXPECT_FALSE(FitCurve(9, d.x.data(), d.y.data(), 1, d.Count(), p, chi));
+    ResetFitModels();
+}
+
+TEST(NonlinearFit, Failures)
+{
+    Points d;
+    for (int i = 0; i < 5; ++i)
+        d.Add(static_cast<float>(i), 0.0f);
+    FitParameters p{};
+    p[1] = 5.0L;
+    float chi = -1.0f;
+    EXPECT_FALSE(FitCurve(0, d.x.data(), d.y.data(), 1, 4, p, chi)) << "four points";
+    EXPECT_FALSE(FitCurve(0, d.x.data(), d.y.data(), 1, 5, p, chi)) << "nothing above the baseline";
+    EXPECT_EQ(p[1], 5.0L);
+    EXPECT_EQ(chi, -1.0f);
+}
+
+TEST(NonlinearFit, EscEndsWithTheParametersReached)
+{
+    Points d;
+    Noise noise;
+    for (int i = 0; i < 16383; ++i) {
+        const float x = 0.001f * i;
+        d.Add(x, static_cast<float>(Gauss(x, {10, 2, 8}) + 0.01 * noise.Next()));
+    }
+    LoadInputScript("key a\nkey Esc\nkey b\n");
+    FitParameters p{};
+    float chi = -1.0f;
+    ASSERT_TRUE(FitCurve(0, d.x.data(), d.y.data(), 1, d.Count(), p, chi));
+    EXPECT_GE(chi, 0.0f);
+    EXPECT_FALSE(ScriptEventPending()) << "every waiting key is taken after the first step";
+    // One step from the start values: not yet the converged result.
+    FitParameters full{};
+    float fullChi = 0.0f;
+    ASSERT_TRUE(FitCurve(0, d.x.data(), d.y.data(), 1, d.Count(), full, fullChi));
+    EXPECT_NE(p[1], full[1]);
+    EXPECT_LE(fullChi, chi);
+}
+
+} // namespace

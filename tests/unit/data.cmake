@@ -1,0 +1,5 @@
+# Curve table, data readers and files.
+kurvo_test(data_tests
+    ${CMAKE_SOURCE_DIR}/tests/unit/data_curves_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/data_reader_test.cpp
+)

@@ -1,0 +1,115 @@
+// Ground of the curve-operation tests: a fresh table, plot and
+// configuration, curves made through AllocateCurves, graphics on the
+// HEADLESS driver with an input script and the trace for the commands.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "data/curves.h"
+#include "platform/bios.h"
+#include "platform/graph.h"
+#include "plot/cursor.h"
+#include "plot/screen.h"
+#include "plot/settings.h"
+
+struct OpsScriptUsedUp : std::runtime_error {
+    OpsScriptUsedUp() : std::runtime_error("the input script was used up") {}
+};
+
+// Appends a curve through the table's own allocation (errors optional).
+inline int MakeCurve(const std::vector<float>& x, const std::vector<float>& y,
+                     const std::vector<float>& xError = {},
+                     const std::vector<float>& yError = {})
+{
+    const int n = static_cast<int>(x.size());
+    if (!AllocateCurves(1, n, !xError.empty(), !yError.empty())) {
+        ADD_FAILURE() << "AllocateCurves refused " << n << " points";
+        return 0;
+    }
+    const int k = curveTable.curveCount;
+    Curve& c = curveTable[k];
+    for (int i = 1; i <= n; ++i) {
+        c.x[i] = x[i - 1];
+        c.y[i] = y[i - 1];
+        if (c.hasXError)
+            c.xError[i] = xError[i - 1];
+        if (c.hasYError)
+            c.yError[i] = yError[i - 1];
+    }
+    return k;
+}
+
+inline std::vector<float> Values(const std::vector<float>& array, int n)
+{
+    return std::vector<float>(array.begin() + 1, array.begin() + 1 + n);
+}
+inline std::vector<float> Xs(int k) { return Values(curveTable[k].x, curveTable[k].count); }
+inline std::vector<float> Ys(int k) { return Values(curveTable[k].y, curveTable[k].count); }
+
+// Display units with exponents other than 0: stored values are the real
+// ones divided by these scales.
+inline void UseScales(int xExponent, int yExponent)
+{
+    plot.xExponent = xExponent;
+    plot.yExponent = yExponent;
+    plot.xScale = static_cast<float>(Pow10(xExponent));
+    plot.yScale = static_cast<float>(Pow10(yExponent));
+}
+
+class OpsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetCurveTable();
+        ResetPlotSettings();
+        ResetCursorState();
+        ResetConfig();
+    }
+};
+
+// Commands with their dialogs: graphics on, a script per case, the trace.
+class OpsCommandTest : public OpsTest {
+protected:
+    static const char* TraceName() { return "ops_trace.txt"; }
+
+    static void SetUpTestSuite()
+    {
+        setenv("KURVO_TRACE", TraceName(), 1);
+        SetExitHandler([](int) { throw OpsScriptUsedUp(); });
+    }
+
+    void SetUp() override
+    {
+        OpsTest::SetUp();
+        SetHeadlessMouse(false);
+        LoadInputScript("");
+        if (!GraphicsActive()) {
+            // The graphics variable is named after the test program.
+            for (const char* name : {"OPS_TESTSGRAPH", "DOS_RUN_TESTSGRAPH"})
+                setenv(name, "GD:HEADLESS", 1);
+            ASSERT_TRUE(StartGraphics());
+        }
+        FullScreen();
+        traceStart_ = TraceText().size();
+    }
+
+    static std::string TraceText()
+    {
+        std::ifstream in(TraceName(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string NewTrace() const { return TraceText().substr(traceStart_); }
+
+private:
+    size_t traceStart_ = 0;
+};

@@ -63,6 +63,11 @@ struct BiosState {
     void (*exitHandler)(int) = nullptr;
     std::chrono::steady_clock::time_point lastPump{};
     bool ending = false;
+    // Set by DiscardLiveInput: the program follows a discard with its own
+    // reset of the driver counters (press, release and motion queries);
+    // those must not take script events, which are future input. Any other
+    // call, and the motion query that ends such a reset, lifts it.
+    bool shielded = false;
 };
 BiosState bios;
 
@@ -166,6 +171,8 @@ void ApplyMouseEvent(const ScriptEvent& e)
 // sort: a click of button (0..2), or with button -1 a move or point.
 void TakeMouseHead(int button)
 {
+    if (bios.shielded)
+        return;
     const ScriptEvent* h = Head();
     if (!h || !IsMouseEvent(h->kind))
         return;
@@ -210,12 +217,14 @@ bool LiveWindow() { return ActiveDriver() == DriverKind::Window; }
 
 bool ScriptEventPending()
 {
+    bios.shielded = false;
     const ScriptEvent* h = Head();
     return h && (h->kind == ScriptKind::Key || IsMouseEvent(h->kind));
 }
 
 void ScriptIdle()
 {
+    bios.shielded = false;
     PumpEvents();
     const ScriptEvent* h = Head();
     if (h) {
@@ -267,6 +276,7 @@ void LiveKey(uint16_t keyCode)
 
 bool KeyPressed()
 {
+    bios.shielded = false;
     PumpEvents();
     if (bios.pendingScan >= 0 || !bios.liveKeys.empty())
         return true;
@@ -276,6 +286,7 @@ bool KeyPressed()
 
 uint8_t ReadKeyChar()
 {
+    bios.shielded = false;
     if (bios.pendingScan >= 0) {
         const int scan = bios.pendingScan;
         bios.pendingScan = -1;
@@ -324,6 +335,7 @@ void DiscardLiveInput()
     for (int b = 0; b < 3; ++b)
         m.presses[b] = m.releases[b] = 0;
     m.motionX = m.motionY = 0;
+    bios.shielded = true;
 }
 
 // ---- mouse driver --------------------------------------------------------
@@ -354,6 +366,7 @@ void LiveMouseButton(int button, bool down)
 
 bool MouseDriverReset()
 {
+    bios.shielded = false;
     if (!MousePresent())
         return false;
     PumpEvents();
@@ -370,6 +383,7 @@ bool MouseDriverReset()
 
 void MouseDriverPosition(int& x, int& y, int& buttons)
 {
+    bios.shielded = false;
     x = y = buttons = 0;
     if (!MousePresent())
         return;
@@ -382,6 +396,7 @@ void MouseDriverPosition(int& x, int& y, int& buttons)
 
 void MouseDriverSetPosition(int x, int y)
 {
+    bios.shielded = false;
     if (!MousePresent())
         return;
     bios.mouse.x = x;
@@ -407,7 +422,7 @@ int MouseDriverPresses(int button)
     PumpEvents();
     // A script click is taken by the release query; the press is seen with it.
     const ScriptEvent* h = Head();
-    int pending = h && h->kind == ScriptKind::Click && h->a == button ? 1 : 0;
+    int pending = !bios.shielded && h && h->kind == ScriptKind::Click && h->a == button ? 1 : 0;
     const int n = bios.mouse.presses[button] + pending;
     bios.mouse.presses[button] = -pending;
     return n;
@@ -415,6 +430,7 @@ int MouseDriverPresses(int button)
 
 void MouseDriverSetRange(int x1, int y1, int x2, int y2)
 {
+    bios.shielded = false;
     if (!MousePresent())
         return;
     if (x1 > x2)
@@ -436,6 +452,7 @@ void MouseDriverMotion(int& dx, int& dy)
         return;
     PumpEvents();
     TakeMouseHead(-1);
+    bios.shielded = false;
     MouseDriver& m = bios.mouse;
     dx = static_cast<int>(std::trunc(m.motionX));
     dy = static_cast<int>(std::trunc(m.motionY));
@@ -447,6 +464,7 @@ int MouseDriverStateSize() { return static_cast<int>(sizeof(SavedMouse)); }
 
 void MouseDriverSaveState(void* buffer)
 {
+    bios.shielded = false;
     const SavedMouse s{bios.mouse, bios.next, bios.generation};
     std::memcpy(buffer, &s, sizeof s);
 }

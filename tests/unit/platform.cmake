@@ -1,0 +1,5 @@
+# The platform layer: graphics library and text.
+kurvo_test(platform_tests
+    ${CMAKE_SOURCE_DIR}/tests/unit/platform_graph_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/platform_text_test.cpp
+)

@@ -1,0 +1,315 @@
+// Input script, keyboard and mouse emulation, clock, trace and snapshots.
+#include "platform/bios.h"
+#include "platform/driver.h"
+#include "platform/graph.h"
+#include "platform/graphstate.h"
+#include "platform/script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+namespace {
+
+int exitCode = -1;
+void RecordExit(int code) { exitCode = code; }
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGraphState();
+        SetExitHandler(RecordExit);
+        ResetBiosState();
+        SetHeadlessMouse(true);
+        MouseDriverReset();
+        exitCode = -1;
+    }
+
+    // The input routine's way of asking the mouse: buttons in order, then
+    // the motion counters against thresholds of 25 and 15 mickeys.
+    int PollMouse()
+    {
+        if (MouseDriverReleases(0) > 0)
+            return 513;
+        if (MouseDriverReleases(1) > 0)
+            return 514;
+        if (MouseDriverReleases(2) > 0)
+            return 515;
+        int dx, dy;
+        MouseDriverMotion(dx, dy);
+        sumX += dx;
+        sumY += dy;
+        const int ax = std::abs(sumX), ay = std::abs(sumY);
+        if (ay > ax && sumY > 15)
+            return sumY = 0, 519;
+        if (ay > ax && sumY < -15)
+            return sumY = 0, 518;
+        if (ay < ax && sumX > 25)
+            return sumX = 0, 517;
+        if (ay < ax && sumX < -25)
+            return sumX = 0, 516;
+        return 512;
+    }
+
+    // The next event as the program's input routine would see it.
+    int NextEvent()
+    {
+        for (int spin = 0; spin < 100; ++spin) {
+            ScriptIdle();
+            if (exitCode >= 0)
+                return -1;
+            if (KeyPressed()) {
+                const int c = ReadKeyChar();
+                return c == 0 ? 256 + ReadKeyChar() : c;
+            }
+            const int m = PollMouse();
+            if (m != 512)
+                return m;
+        }
+        return -2;
+    }
+
+    std::vector<int> Events(const std::string& script)
+    {
+        LoadInputScript(script);
+        std::vector<int> out;
+        for (int e; (e = NextEvent()) >= 0;)
+            out.push_back(e);
+        return out;
+    }
+
+    int sumX = 0, sumY = 0;
+};
+
+TEST(ScriptParser, EveryLineForm)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::pair<ScriptKind, int>> events;
+    };
+    using K = ScriptKind;
+    const Case cases[] = {
+        {"key Enter", {{K::Key, 13}}},
+        {"key esc", {{K::Key, 27}}},
+        {"key Backspace", {{K::Key, 8}}},
+        {"key Tab", {{K::Key, 9}}},
+        {"key Space", {{K::Key, 32}}},
+        {"key F1", {{K::Key, 315}}},
+        {"key F10", {{K::Key, 324}}},
+        {"key Up", {{K::Key, 328}}},
+        {"key Down", {{K::Key, 336}}},
+        {"key Left", {{K::Key, 331}}},
+        {"key Right", {{K::Key, 333}}},
+        {"key Home", {{K::Key, 327}}},
+        {"key End", {{K::Key, 335}}},
+        {"key PgUp", {{K::Key, 329}}},
+        {"key PgDn", {{K::Key, 337}}},
+        {"key Ins", {{K::Key, 338}}},
+        {"key Del", {{K::Key, 339}}},
+        {"key Ctrl+Left", {{K::Key, 371}}},
+        {"key Ctrl+Right", {{K::Key, 372}}},
+        {"key Ctrl+F10", {{K::Key, 359}}},
+        {"key a", {{K::Key, 'a'}}},
+        {"key A", {{K::Key, 'A'}}},
+        {"key ä", {{K::Key, 132}}},
+        {"key ß\r", {{K::Key, 225}}},
+        {"key  ", {{K::Key, 32}}},
+        {"text Aü b", {{K::Key, 'A'}, {K::Key, 129}, {K::Key, ' '}, {K::Key, 'b'}}},
+        {"text ", {}},
+        {"code 27", {{K::Key, 27}}},
+        {"code 371", {{K::Key, 371}}},
+        {"code 514", {{K::Click, 1}}},
+        {"code 517", {{K::Move, 26}}},
+        {"click left", {{K::Click, 0}}},
+        {"click right", {{K::Click, 1}}},
+        {"click middle", {{K::Click, 2}}},
+        {"move -12 40", {{K::Move, -12}}},
+        {"point 100 200", {{K::Point, 100}}},
+        {"ticks 3000", {{K::Ticks, 3000}}},
+        {"snap a b.png", {{K::Snap, 0}}},
+        {"# key Enter", {}},
+        {"   ", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptEvent> events;
+        ASSERT_TRUE(ParseScriptLine(c.line, events)) << c.line;
+        ASSERT_EQ(events.size(), c.events.size()) << c.line;
+        for (size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].kind, c.events[i].first) << c.line;
+            if (events[i].kind != K::Snap) {
+                EXPECT_EQ(events[i].a, c.events[i].second) << c.line;
+            }
+        }
+    }
+    std::vector<ScriptEvent> e;
+    ParseScriptLine("move -12 40", e);
+    ParseScriptLine("snap a b.png", e);
+    EXPECT_EQ(e[0].b, 40);
+    EXPECT_EQ(e[1].file, "a b.png");
+}
+
+TEST(ScriptParser, BadLinesAreSkipped)
+{
+    for (const char* line :
+         {"key", "key Enterr", "key ab", "key €", "code", "code 0", "code 256", "code 520",
+          "code 12a", "code 99999999999999999999", "click", "click both", "move 1", "move a b",
+          "move 1 2 3", "point 1", "ticks -1", "ticks", "ticks 1.5", "snap", "snap ", "texts x",
+          "KEY\tEnter", "\x01\x02\xFF"}) {
+        std::vector<ScriptEvent> events;
+        EXPECT_FALSE(ParseScriptLine(line, events)) << line;
+        EXPECT_TRUE(events.empty()) << line;
+    }
+    // Any bytes, very long lines: skipped or taken, never a crash.
+    std::mt19937 rng(3);
+    std::string junk;
+    for (int i = 0; i < 200000; ++i)
+        junk += static_cast<char>(rng() % 256);
+    junk += "\nkey x\n" + std::string(1 << 20, 'k') + "\ntext ";
+    junk += std::string(3, '\0') + "y";
+    const auto events = ParseScript(junk);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2].a, 'x');
+    EXPECT_EQ(events.back().a, 'y');
+}
+
+TEST_F(InputTest, EventsArriveInScriptOrderWhateverTheProgramPolls)
+{
+    EXPECT_EQ(Events("click right\nmove 30 0\nclick left\nkey Enter\nkey F1\n"
+                     "move 10 0\nmove 10 0\nmove 10 0\nmove 0 -16\ncode 516\ntext ab\n"),
+              (std::vector<int>{514, 517, 513, 13, 315, 517, 518, 516, 'a', 'b'}));
+    EXPECT_EQ(exitCode, 2);   // used up
+}
+
+TEST_F(InputTest, TicksAndSnapWaitAtTheHeadAndFenceTheLookAhead)
+{
+    LoadInputScript("key a\nticks 40\nkey b\n");
+    EXPECT_TRUE(ScriptEventPending());
+    EXPECT_EQ(ReadKeyChar(), 'a');
+    EXPECT_FALSE(ScriptEventPending());
+    EXPECT_FALSE(KeyPressed());
+    EXPECT_EQ(BiosTicks(), 0u);
+    ScriptIdle();
+    EXPECT_EQ(BiosTicks(), 40u);
+    EXPECT_TRUE(KeyPressed());
+    EXPECT_EQ(ReadKeyChar(), 'b');
+    EXPECT_EQ(exitCode, -1);
+    ScriptIdle();
+    EXPECT_EQ(exitCode, 2);
+    // A program waiting for a key lets ticks pass; the end gives Esc after
+    // the exit handler.
+    exitCode = -1;
+    LoadInputScript("ticks 5\nclick left\nkey F10");
+    EXPECT_EQ(ReadKeyChar(), 0);
+    EXPECT_EQ(ReadKeyChar(), 68);
+    EXPECT_EQ(BiosTicks(), 45u);
+    EXPECT_EQ(MouseDriverReleases(0), 1);   // the click happened meanwhile
+    EXPECT_EQ(ReadKeyChar(), 27);
+    EXPECT_EQ(exitCode, 2);
+}
+
+TEST_F(InputTest, DiscardingDropsLiveInputOnly)
+{
+    LoadInputScript("click left\nkey x\n");
+    LiveKey('q');
+    LiveMouseButton(1, true);
+    LiveMouseButton(1, false);
+    DiscardLiveInput();
+    // The program's own counter reset after a discard leaves the script alone.
+    for (int b = 0; b < 3; ++b) {
+        MouseDriverPresses(b);
+        MouseDriverReleases(b);
+    }
+    int dx, dy;
+    MouseDriverMotion(dx, dy);
+    EXPECT_FALSE(KeyPressed());
+    EXPECT_EQ(PollMouse(), 513);
+    EXPECT_EQ(ReadKeyChar(), 'x');
+}
+
+TEST_F(InputTest, SavedDriverStateLeavesAScriptClickInPlace)
+{
+    LoadInputScript("click middle\n");
+    std::vector<uint8_t> state(static_cast<size_t>(MouseDriverStateSize()));
+    MouseDriverSaveState(state.data());
+    EXPECT_EQ(MouseDriverReleases(2), 1);
+    MouseDriverRestoreState(state.data());
+    EXPECT_EQ(MouseDriverPresses(2), 1);
+    EXPECT_EQ(MouseDriverReleases(2), 1);
+    EXPECT_EQ(MouseDriverReleases(2), 0);
+}
+
+TEST_F(InputTest, MotionMovesThePositionInPixels)
+{
+    LoadInputScript("point 100 100\nmove 10 8\nmove -500 0\npoint 700 20\n");
+    int x, y, buttons, dx, dy;
+    MouseDriverPosition(x, y, buttons);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 100);
+    MouseDriverMotion(dx, dy);   // takes the move
+    EXPECT_EQ(dx, 10);
+    EXPECT_EQ(dy, 8);
+    MouseDriverSetRange(50, 0, 600, 479);
+    MouseDriverPosition(x, y, buttons);   // takes the far move left
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 104);   // 16 mickeys per 8 pixels down
+    MouseDriverPosition(x, y, buttons);
+    EXPECT_EQ(x, 600);
+    EXPECT_EQ(y, 20);
+    // Without a mouse, mouse lines are passed over.
+    SetHeadlessMouse(false);
+    LoadInputScript("click left\nmove 40 0\nkey z\n");
+    EXPECT_FALSE(MouseDriverReset());
+    EXPECT_EQ(MouseDriverReleases(0), 0);
+    EXPECT_TRUE(KeyPressed());
+    EXPECT_EQ(ReadKeyChar(), 'z');
+}
+
+TEST_F(InputTest, SnapWritesThePaletteImage)
+{
+    SetFillStyle(SolidFill, 12);
+    Bar(0, 0, 9, 9);
+    const std::string file = "platform_snap_test.png";
+    std::remove(file.c_str());
+    LoadInputScript("snap " + file + "\n");
+    ScriptIdle();
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 33u + 12 + 48);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto u8 = [&](size_t i) { return static_cast<unsigned char>(png[i]); };
+    EXPECT_EQ(u8(18) * 256 + u8(19), 640);   // IHDR width
+    EXPECT_EQ(u8(22) * 256 + u8(23), 480);
+    EXPECT_EQ(u8(25), 3);                    // palette colour type
+    const size_t plte = png.find("PLTE");
+    ASSERT_NE(plte, std::string::npos);
+    EXPECT_EQ(u8(plte + 4 + 12 * 3), 255);   // colour 12: light red
+    EXPECT_EQ(u8(plte + 4 + 12 * 3 + 1), 85);
+    std::remove(file.c_str());
+    EXPECT_FALSE(SnapScreen("/nonexistent-dir/x.png"));
+}
+
+TEST_F(InputTest, TraceAppendsUtf8Lines)
+{
+    // The trace file is fixed at the first line written; this test only
+    // runs when the environment names none.
+    if (std::getenv("KURVO_TRACE"))
+        GTEST_SKIP();
+    const std::string file = "platform_trace_test.txt";
+    std::remove(file.c_str());
+    setenv("KURVO_TRACE", file.c_str(), 1);
+    Trace("message Gr\x94\xE1" "e\nzwei");
+    Sound(880, 100);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "message Größe zwei\nbeep\n");
+}
+
+} // namespace

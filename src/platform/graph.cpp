@@ -521,6 +521,35 @@ void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, bool xorMode)
     if (graph.width == 0)
         ResetGraphState();
     const auto value = static_cast<uint8_t>(colour & 15);
+    // Most lines of a plot are short segments well inside the window: the
+    // same steps in plain int arithmetic.
+    if (x1 >= graph.clipX1 && x1 <= graph.clipX2 && x2 >= graph.clipX1 && x2 <= graph.clipX2 &&
+        y1 >= graph.clipY1 && y1 <= graph.clipY2 && y2 >= graph.clipY1 && y2 <= graph.clipY2) {
+        const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+        const int width = graph.width;
+        uint8_t* p = graph.pixels.data() + static_cast<size_t>(y1) * width + x1;
+        const int stepX = x2 >= x1 ? 1 : -1;
+        const int stepY = y2 >= y1 ? width : -width;
+        const bool xMajor = dx >= dy;
+        const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+        const int majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
+        const int den = 2 * major;
+        int r = major;
+        for (int i = 0; i <= major; ++i) {
+            if (xorMode)
+                *p ^= value;
+            else
+                *p = value;
+            p += majorStep;
+            r += 2 * minor;
+            if (r >= den) {
+                r -= den;
+                p += minorStep;
+            }
+        }
+        graph.dirty = true;
+        return;
+    }
     if (xorMode)
         ScreenLine<true>(x1, y1, x2, y2, value);
     else

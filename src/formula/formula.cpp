@@ -3,15 +3,62 @@
 #include "formula/formula.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 Formula formula;
 
+namespace {
+
+// How the evaluator runs the current code list without going through the
+// slot table for every operand: a result that the next operation uses
+// stays in the accumulator, x is taken from the argument, and a result is
+// stored in its slot only when a later operation reads it from there.
+// Powers whose exponent is a constant of the text with an integral value
+// of at most 32767 factors carry that count. Built by CompileFormula from
+// the code list, reset (all entries op 0, which ends any evaluation) when
+// a compilation starts.
+constexpr int32_t kNoCount = INT32_MIN;
+enum class Source : uint8_t { Slot, Accumulator, X, Narrow };
+struct PlanEntry {
+    uint8_t op = 0;
+    uint8_t a = 0, b = 0, dest = 0;
+    Source aFrom = Source::Slot, bFrom = Source::Slot;
+    bool store = false;
+    int32_t powerCount = kNoCount;
+};
+struct EvaluationPlan {
+    std::array<PlanEntry, kCodeEntries + 1> entries{};   // 0..49 for code entries 1..50
+    // Constants of the text whose extended value a double holds exactly
+    // (3, 0.5, 1E5 ...), read from here in the cheaper format.
+    std::array<double, kSlotCount> narrow{};
+};
+EvaluationPlan plan;
+
+void ResetPlan()
+{
+    plan = EvaluationPlan{};
+}
+
+// base^n as the product of |n| factors formed one by one.
+long double PowerByProduct(long double base, int32_t n)
+{
+    uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    long double result = 1.0L;
+    for (uint32_t k = 0; k < count; ++k)
+        result *= base;
+    return n < 0 ? 1.0L / result : result;
+}
+
+} // namespace
+
 void ResetFormula()
 {
     formula = Formula{};
+    ResetPlan();
 }
 
 namespace {
@@ -308,6 +355,75 @@ bool ReductionPass(Compiler& c)
     return changed;
 }
 
+// A slot that no operation before entry k has written holds a constant.
+bool IsTextConstant(uint8_t slot, int k)
+{
+    for (int j = 1; j < k; ++j) {
+        if (formula.code[j].dest == slot)
+            return false;
+    }
+    return true;
+}
+
+// The evaluation plan of the code list just compiled.
+void BuildPlan()
+{
+    ResetPlan();
+    int count = 0;
+    while (count < kCodeEntries && formula.code[count + 1].op != Code(Op::End))
+        ++count;
+    // count operations, then the end entry at count + 1.
+    for (int k = 1; k <= count + 1; ++k) {
+        const CodeEntry& e = formula.code[k];
+        PlanEntry& p = plan.entries[k - 1];
+        p.op = e.op;
+        p.a = e.a;
+        p.b = e.b;
+        p.dest = e.dest;
+        const bool binary = e.op >= Code(Op::Power) && e.op <= Code(Op::Add);
+        const bool previous = k > 1;
+        const uint8_t previousDest = previous ? formula.code[k - 1].dest : 0;
+        auto source = [&](uint8_t slot) {
+            if (slot == 0)
+                return Source::X;
+            if (previous && slot == previousDest && slot >= kFirstFreeSlot)
+                return Source::Accumulator;
+            if (slot >= kFirstFreeSlot && IsTextConstant(slot, k)) {
+                const double narrow = static_cast<double>(formula.slots[slot]);
+                if (static_cast<long double>(narrow) == formula.slots[slot]) {
+                    plan.narrow[slot] = narrow;
+                    return Source::Narrow;
+                }
+            }
+            return Source::Slot;
+        };
+        p.aFrom = source(e.a);
+        p.bFrom = binary ? source(e.b) : Source::Slot;
+        if (e.op == Code(Op::End))
+            break;
+        // Stored when anything after the next operation reads it, or the
+        // next one reads it other than as its accumulator.
+        for (int j = k + 1; j <= count + 1; ++j) {
+            const CodeEntry& later = formula.code[j];
+            const bool laterBinary = later.op >= Code(Op::Power) && later.op <= Code(Op::Add);
+            const bool readsA = later.a == e.dest;
+            const bool readsB = laterBinary && later.b == e.dest;
+            if ((readsA || readsB) && j > k + 1)
+                p.store = true;
+        }
+        if (e.op == Code(Op::Power) && e.b >= kFirstFreeSlot) {
+            // Only constants of the text are known now; a result of
+            // constants is computed at run time and takes the general way.
+            const long double exponent = formula.slots[e.b];
+            if (IsTextConstant(e.b, k) && exponent != 0.0L && exponent >= -32767.0L && exponent <= 32767.0L) {
+                const int32_t n = static_cast<int32_t>(exponent);
+                if (static_cast<long double>(n) == exponent)
+                    p.powerCount = n;
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool CompileFormula(const std::string& source)
@@ -321,6 +437,7 @@ bool CompileFormula(const std::string& source)
         if (!IsAllowed(ch))
             return false;
     }
+    ResetPlan();
     Compiler c;
     c.tokens.reserve(text.size());
     if (!Scan(text, c))
@@ -347,6 +464,7 @@ bool CompileFormula(const std::string& source)
     if (c.overflow || c.tokens.size() != 1 || !IsOperand(c.tokens[0]))
         return false;
     formula.code[c.entries + 1] = CodeEntry{Code(Op::End), c.tokens[0], 0, 0};
+    BuildPlan();
     return true;
 }
 
@@ -357,20 +475,16 @@ long double Power(long double base, long double exponent)
     if (exponent >= -2147483648.0L && exponent <= 2147483647.0L) {
         const int32_t n = static_cast<int32_t>(exponent);
         if (static_cast<long double>(n) == exponent) {
+            if (n >= -32767 && n <= 32767)
+                return PowerByProduct(base, n);
+            // Very long products by repeated squaring.
             uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-            long double result = 1.0L;
-            if (count <= 32767) {
-                for (uint32_t k = 0; k < count; ++k)
-                    result *= base;
-            } else {
-                // Very long products by repeated squaring.
-                long double factor = base;
-                while (count != 0) {
-                    if (count & 1u)
-                        result *= factor;
-                    factor *= factor;
-                    count >>= 1;
-                }
+            long double result = 1.0L, factor = base;
+            while (count != 0) {
+                if (count & 1u)
+                    result *= factor;
+                factor *= factor;
+                count >>= 1;
             }
             return n < 0 ? 1.0L / result : result;
         }
@@ -378,29 +492,49 @@ long double Power(long double base, long double exponent)
     return std::exp(exponent * std::log(base));
 }
 
+namespace {
+
+inline long double Operand(Source from, uint8_t slot, long double acc, long double x, const long double* s)
+{
+    switch (from) {
+    case Source::Accumulator: return acc;
+    case Source::X: return x;
+    case Source::Narrow: return plan.narrow[slot];
+    case Source::Slot: break;
+    }
+    return s[slot];
+}
+
+} // namespace
+
 long double EvaluateFormula(float x, const long double* parameters)
 {
     long double* s = formula.slots.data();
-    s[0] = x;
-    for (int k = 0; k < 5; ++k)
-        s[k + 1] = parameters[k];
-    for (const CodeEntry* e = &formula.code[1];; ++e) {
-        const long double a = s[e->a];
+    const long double xl = x;
+    s[0] = xl;
+    std::memcpy(&s[1], parameters, 5 * sizeof(long double));
+    long double acc = 0.0L;
+    for (const PlanEntry* e = plan.entries.data();; ++e) {
+        const long double a = Operand(e->aFrom, e->a, acc, xl, s);
         switch (static_cast<Op>(e->op)) {
-        case Op::Sin: s[e->dest] = std::sin(a); break;
-        case Op::Cos: s[e->dest] = std::cos(a); break;
-        case Op::Tan: s[e->dest] = std::sin(a) / std::cos(a); break;
-        case Op::ArcTan: s[e->dest] = std::atan(a); break;
-        case Op::Sqrt: s[e->dest] = std::sqrt(a); break;
-        case Op::Sqr: s[e->dest] = a * a; break;
-        case Op::Exp: s[e->dest] = std::exp(a); break;
-        case Op::Ln: s[e->dest] = std::log(a); break;
-        case Op::Negate: s[e->dest] = -a; break;
-        case Op::Power: s[e->dest] = Power(a, s[e->b]); break;
-        case Op::Multiply: s[e->dest] = a * s[e->b]; break;
-        case Op::Divide: s[e->dest] = a / s[e->b]; break;
-        case Op::Subtract: s[e->dest] = a - s[e->b]; break;
-        case Op::Add: s[e->dest] = a + s[e->b]; break;
+        case Op::Sin: acc = std::sin(a); break;
+        case Op::Cos: acc = std::cos(a); break;
+        case Op::Tan: acc = std::sin(a) / std::cos(a); break;
+        case Op::ArcTan: acc = std::atan(a); break;
+        case Op::Sqrt: acc = std::sqrt(a); break;
+        case Op::Sqr: acc = a * a; break;
+        case Op::Exp: acc = std::exp(a); break;
+        case Op::Ln: acc = std::log(a); break;
+        case Op::Negate: acc = -a; break;
+        case Op::Power:
+            acc = e->powerCount == 2 ? 1.0L * a * a
+                  : e->powerCount != kNoCount ? PowerByProduct(a, e->powerCount)
+                                              : Power(a, Operand(e->bFrom, e->b, acc, xl, s));
+            break;
+        case Op::Multiply: acc = a * Operand(e->bFrom, e->b, acc, xl, s); break;
+        case Op::Divide: acc = a / Operand(e->bFrom, e->b, acc, xl, s); break;
+        case Op::Subtract: acc = a - Operand(e->bFrom, e->b, acc, xl, s); break;
+        case Op::Add: acc = a + Operand(e->bFrom, e->b, acc, xl, s); break;
         case Op::End: return a;
         case Op::Open:
         case Op::Close:
@@ -409,6 +543,8 @@ long double EvaluateFormula(float x, const long double* parameters)
             // not be evaluated, and the value is then meaningless.
             return a;
         }
+        if (e->store)
+            s[e->dest] = acc;
     }
 }
 

@@ -3,6 +3,7 @@
 // derivatives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -64,6 +65,58 @@ TEST(Formula, ValuesOfTypedFormulas)
         EXPECT_NEAR(static_cast<double>(value), static_cast<double>(c.value),
                     1e-12 * std::fmax(1.0, std::fabs(static_cast<double>(c.value))))
             << c.text;
+    }
+}
+
+// The code list run entry by entry through the slot table, as its
+// definition reads; the evaluator's shortcuts must give the same bits.
+long double RunCodeList(float x, const long double* p)
+{
+    std::array<long double, kSlotCount> s = formula.slots;
+    s[0] = x;
+    for (int k = 0; k < 5; ++k)
+        s[k + 1] = p[k];
+    for (int k = 1; k <= kCodeEntries; ++k) {
+        const CodeEntry& e = formula.code[k];
+        const long double a = s[e.a], b = s[e.b];
+        switch (static_cast<Op>(e.op)) {
+        case Op::Sin: s[e.dest] = std::sin(a); break;
+        case Op::Cos: s[e.dest] = std::cos(a); break;
+        case Op::Tan: s[e.dest] = std::sin(a) / std::cos(a); break;
+        case Op::ArcTan: s[e.dest] = std::atan(a); break;
+        case Op::Sqrt: s[e.dest] = std::sqrt(a); break;
+        case Op::Sqr: s[e.dest] = a * a; break;
+        case Op::Exp: s[e.dest] = std::exp(a); break;
+        case Op::Ln: s[e.dest] = std::log(a); break;
+        case Op::Negate: s[e.dest] = -a; break;
+        case Op::Power: s[e.dest] = Power(a, b); break;
+        case Op::Multiply: s[e.dest] = a * b; break;
+        case Op::Divide: s[e.dest] = a / b; break;
+        case Op::Subtract: s[e.dest] = a - b; break;
+        case Op::Add: s[e.dest] = a + b; break;
+        default: return a;
+        }
+    }
+    return std::nanl("");
+}
+
+TEST(Formula, EvaluatorMatchesTheCodeList)
+{
+    const char* texts[] = {
+        "3*X^2+2*X+1", "A*EXP(-B*X)+C", "(X+1)*(X+2)/(X+3)^2", "SIN(X)*COS(X)+TAN(X)-SQRT(X)*LN(X)",
+        "A^B^C", "X^X", "X^2.5", "2^X", "X^-3+X^0.1", "(X*X)*(X*X)", "X*X*X*X-X/X", "SQR(SQR(X+A))",
+        "E^(X-D)/(1+E^(X-D))", "1.1^7*X", "(A+B)*(C+D)*(E+X)", "X^(1+1)", "-(-(-X))", "0.1*X+1E-3",
+    };
+    const float xs[] = {0.25f, 1.5f, 3.0f, 7.75f};
+    for (const char* text : texts) {
+        ASSERT_TRUE(CompileFormula(text)) << text;
+        for (float x : xs) {
+            const long double expected = RunCodeList(x, kParameters);
+            const long double value = EvaluateFormula(x, kParameters);
+            EXPECT_TRUE(value == expected || (std::isnan(value) && std::isnan(expected)))
+                << text << " at " << x << ": " << static_cast<double>(value) << " instead of "
+                << static_cast<double>(expected);
+        }
     }
 }
 

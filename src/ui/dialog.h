@@ -73,6 +73,8 @@ int UiLineHeight();
 // The number of entries and the top hint of the key line stack.
 int KeyLineDepth();
 std::string KeyLineTop();
+// Empties the key line stack and closes a notice box (tests, restart).
+void ResetKeyLines();
 int PopupLineHeight();
 
 // Small utilities used everywhere.

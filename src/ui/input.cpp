@@ -44,9 +44,11 @@ InsertionMark mark;
 
 const std::vector<uint8_t>* saverPicture = nullptr;
 
+// A deadline counts as passed once reached, so that 3000 idle ticks start
+// the saver; the difference is taken so that the counter may wrap.
 bool TickPassed(uint32_t deadline)
 {
-    return static_cast<int32_t>(BiosTicks() - deadline) > 0;
+    return static_cast<int32_t>(BiosTicks() - deadline) >= 0;
 }
 
 int Clamp16(int v)
@@ -374,4 +376,11 @@ bool InsertionMarkActive()
 bool InsertionMarkShown()
 {
     return mark.active && mark.shown;
+}
+
+void ResetInputState()
+{
+    mouse = MouseState{};
+    mark = InsertionMark{};
+    saverPicture = nullptr;
 }

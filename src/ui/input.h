@@ -25,6 +25,8 @@ void MouseSetRange(int x1, int y1, int x2, int y2);
 // The screen saver's picture: a monochrome PCX image in memory, or empty.
 void SetSaverPicture(const std::vector<uint8_t>* picture);
 void ScreenSaver();
+// Mouse forgotten, insertion mark gone, no saver picture (tests).
+void ResetInputState();
 
 void ShowInsertionMark();
 void PauseInsertionMark();

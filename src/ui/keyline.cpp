@@ -104,3 +104,9 @@ std::string KeyLineTop()
 {
     return keyLines.empty() ? std::string() : keyLines.back();
 }
+
+void ResetKeyLines()
+{
+    HideNotice();
+    keyLines.clear();
+}

@@ -42,24 +42,34 @@ std::string FormatReal(float value, int width)
         m = static_cast<float>(m / 10.0f);
         ++e;
     }
-    std::snprintf(buffer, sizeof buffer, "%.15f", std::fabs(static_cast<double>(m)));
+    // The mantissa field: a blank or the sign, one digit, the point, the
+    // decimals; a negative number keeps one character more than a positive
+    // one (as the stored files have it). The last decimal kept is rounded,
+    // so that 12345.6 shows as 1.23456e4 although the single is 12345.5996.
+    const auto Field = [&](int exponentValue, int& decimals) {
+        const std::string exponent = "e" + std::to_string(exponentValue);
+        const int keep = width - static_cast<int>(exponent.size()) + (value < 0 ? 1 : 0);
+        decimals = keep - 3;
+        return exponent;
+    };
+    int decimals = 0;
+    std::string exponent = Field(e, decimals);
+    // A field too narrow for a decimal is only cut.
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals >= 0 ? decimals : 15,
+                  std::fabs(static_cast<double>(m)));
     std::string digits = buffer;
-    if (digits.size() > 1 && digits[1] != '.') {
+    if (digits.size() > 1 && digits[0] == '1' && digits[1] == '0') {
         // Rounding carried into a second digit: 9.99... became 10.0...
-        std::snprintf(buffer, sizeof buffer, "%.15f", 1.0);
+        exponent = Field(++e, decimals);
+        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(decimals, 0), 1.0);
         digits = buffer;
-        ++e;
     }
-    const std::string exponent = "e" + std::to_string(e);
-    // A blank or the sign, then the digits; a negative number keeps one
-    // character more than a positive one (as the stored files have it).
-    const std::string mantissa = (value < 0 ? "-" : " ") + digits;
-    int keep = width - static_cast<int>(exponent.size()) + (value < 0 ? 1 : 0);
-    if (keep < 0)
-        keep = 0;
-    return mantissa.substr(0, static_cast<size_t>(keep)) + exponent;
+    std::string mantissa = (value < 0 ? "-" : " ") + digits;
+    const int keep = decimals + 3;
+    if (keep >= 0 && static_cast<int>(mantissa.size()) > keep)
+        mantissa.resize(static_cast<size_t>(keep));
+    return mantissa + exponent;
 }
-
 void Beep()
 {
     Sound(1760, 250);

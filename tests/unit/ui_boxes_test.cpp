@@ -1,0 +1,184 @@
+// The modal boxes and the line editor: their keys, traces, geometry, and
+// that every popup leaves the screen exactly as it found it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/cp437.h"
+#include "ui/listbox.h"
+#include "ui_fixture.h"
+
+class BoxTest : public UiTest {};
+
+TEST_F(BoxTest, AskYesNoTakesOnlyItsKeys)
+{
+    struct Case {
+        const char* keys;
+        bool answer;
+        bool mouse;
+    };
+    const Case cases[] = {
+        {"key Enter\n", true, false}, {"key J\n", true, false},  {"key j\n", true, false},
+        {"key Y\n", true, false},     {"key y\n", true, false},  {"key Esc\n", false, false},
+        {"key N\n", false, false},    {"key n\n", false, false},
+        {"click left\n", true, true}, {"click right\n", false, true},
+        {"key x\nkey q\nkey F1\nkey Space\nkey 1\nkey z\nkey Y\n", true, false},
+        {"key a\nkey Up\nclick middle\nkey n\n", false, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.mouse)
+            UseMouse();
+        LoadInputScript(c.keys);
+        EXPECT_EQ(AskYesNo(Cp437("Wirklich löschen ?")), c.answer) << c.keys;
+        EXPECT_EQ(NewTrace(), std::string("ask Wirklich löschen ?\nanswer ") +
+                                  (c.answer ? "yes" : "no") + "\n")
+            << c.keys;
+        EXPECT_EQ(KeyLineDepth(), 0);
+    }
+}
+
+TEST_F(BoxTest, NoticeGeometryAndHints)
+{
+    SetFillStyle(SolidFill, 1);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    const std::vector<uint8_t> before = PixelsBelowKeyLine();
+    ShowNotice("Hallo");   // 40 x 8 pixels, margin 16
+    EXPECT_EQ(Pixel(283, 219), UiColour(ColPopupFrame));
+    EXPECT_EQ(Pixel(355, 259), UiColour(ColPopupFrame));
+    EXPECT_EQ(Pixel(282, 219), 1);
+    EXPECT_EQ(Pixel(356, 259), 1);
+    EXPECT_EQ(KeyLineTop(), "");
+    HideNotice();
+    EXPECT_TRUE(PixelsBelowKeyLine() == before);
+    EXPECT_EQ(NewTrace(), "notice Hallo\n");
+
+    LoadInputScript("key Space\n");
+    MessageBox(Cp437("Datei fehlt!"));
+    EXPECT_EQ(NewTrace(), "notice Hallo\nmessage Datei fehlt!\n");
+    EXPECT_TRUE(PixelsBelowKeyLine() == before);
+}
+
+TEST_F(BoxTest, InputBoxAndInputReal)
+{
+    std::string text = "alt";
+    bool cancelled = true;
+    LoadInputScript("key Up\ntext neu\nkey Enter\n");
+    InputBox(text, "Name:", cancelled);
+    EXPECT_EQ(text, "neu");
+    EXPECT_FALSE(cancelled);
+    LoadInputScript("text xx\nkey Esc\n");
+    InputBox(text, "Name:", cancelled);
+    EXPECT_EQ(text, "neu");
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(NewTrace(), "input Name:\nentered neu\ninput Name:\ncancelled\n");
+
+    // A text that does not convert asks again with the text for correction.
+    float value = 1.0f;
+    LoadInputScript("text 2,5\nkey Enter\nkey Backspace\nkey Backspace\ntext .5\nkey Enter\n");
+    InputReal(value, "Wert:", cancelled);
+    EXPECT_EQ(value, 2.5f);
+    LoadInputScript("key Enter\n");   // empty: the old value
+    InputReal(value, "Wert:", cancelled);
+    EXPECT_EQ(value, 2.5f);
+    LoadInputScript("text abc\nkey Enter\nkey Esc\n");   // Esc ends the question
+    InputReal(value, "Wert:", cancelled);
+    EXPECT_EQ(value, 2.5f);
+    EXPECT_TRUE(cancelled);
+}
+
+// Keys typed into an empty field of the given maximum and the text that results.
+TEST_F(BoxTest, LineEditorKeys)
+{
+    struct Case {
+        const char* keys;
+        int maximum;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"text abc\nkey Left\nkey Backspace\n", 79, "ac"},
+        {"text abc\nkey Home\nkey Del\n", 79, "bc"},
+        {"text abc\nkey Home\ntext X\nkey End\ntext Y\n", 79, "XabcY"},
+        {"text abcdefgh\n", 6, "abcdef"},                  // further keys are ignored
+        {"text abc\nkey Up\ntext d\n", 79, "d"},           // Up clears the text
+        {"text abc\nkey Right\nkey Del\n", 79, "abc"},
+        {"key Backspace\nkey Left\nkey Del\n", 79, ""},
+        // Scrolled by 8: Backspace at the window's left edge does nothing,
+        // one character further right it deletes.
+        {"text abcdefghijklmnopqrstuvwxy\nkey Home\nkey End\n"
+         "key Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
+         "key Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
+         "key Left\nkey Backspace\n",
+         79, "abcdefghijklmnopqrstuvwxy"},
+        {"text abcdefghijklmnopqrstuvwxy\nkey Home\nkey End\n"
+         "key Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
+         "key Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
+         "key Backspace\n",
+         79, "abcdefghjklmnopqrstuvwxy"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::string text;
+        bool cancelled = true;
+        MoveTo(100, 100);
+        LoadInputScript(std::string(c.keys) + "key Enter\n");
+        EditLine(text, c.maximum, cancelled);
+        EXPECT_EQ(text, c.result) << c.keys;
+        EXPECT_FALSE(cancelled);
+        EXPECT_FALSE(InsertionMarkActive());
+        EXPECT_EQ(KeyLineDepth(), 0);
+    }
+}
+
+TEST_F(BoxTest, LongTextShowsTheRightMarkAfterEditing)
+{
+    // The final drawing shows the start of the text and "»" after 17 characters.
+    std::string text;
+    bool cancelled = false;
+    MoveTo(100, 100);
+    LoadInputScript("text abcdefghijklmnopqrstuvwxy\nkey Enter\n");
+    EditLine(text, 79, cancelled);
+    const std::vector<uint8_t> edited = ScreenPixels();
+    SetFillStyle(SolidFill, UiColour(ColPopupBackground));
+    Bar(100 - 8, 100 - TextHeight("/"), 100 + 8 * 18, 100);
+    SetColor(UiColour(ColPopupText));
+    SetTextJustify(LeftText, BottomText);
+    OutTextXY(100, 100, "abcdefghijklmnopq");
+    OutTextXY(100 + 8 * 17, 100, "\xAF");
+    EXPECT_TRUE(ScreenPixels() == edited);
+}
+
+// Every popup of the toolkit puts back exactly what it covered.
+TEST_F(BoxTest, EveryPopupRestoresThePixels)
+{
+    uint8_t fileType = 0;
+    int16_t colour = 3;
+    String79 text("abc");
+    DialogItem items[] = {
+        {"Typ:", 1, 0, ItemKind::FileType, &fileType, nullptr},
+        {"Farbe:", 1, 0, ItemKind::Colour, &colour, nullptr},
+        {"Text:", 2, 0, ItemKind::Text, &text, nullptr},
+        {"Ende", 1, 0, ItemKind::Action, nullptr, nullptr},
+    };
+    std::vector<std::string> entries{"eins", "zwei", "drei"};
+    const std::vector<std::pair<const char*, std::function<void()>>> popups = {
+        {"menu", [&] { uint8_t s = 1; RunDialog(60, 7, items, 4, s); }},
+        {"nested lists", [&] { uint8_t s = 1; LoadInputScript("key t\nkey Down\nkey Enter\nkey f\nkey Esc\n"); RunDialog(10, 90, items, 4, s); }},
+        {"edit", [&] { uint8_t s = 1; LoadInputScript("key e\ntext defghijklmnopqrstuvw\nkey Enter\nkey Esc\n"); RunDialog(100, 100, items, 4, s); }},
+        {"message", [] { MessageBox("Hallo Welt"); }},
+        {"question", [] { AskYesNo("Frage ?"); }},
+        {"input", [] { std::string t = "x"; bool c; InputBox(t, "Name:", c); }},
+        {"notice", [] { ShowNotice("Einen Augenblick bitte ..."); HideNotice(); }},
+        {"list box", [&] { ListBox b; b.Open(&entries, 8, 8, 2, 3, 50, 50); b.Run(); b.Close(); }},
+        {"screen saver", [] { ScreenSaver(); }},
+    };
+    for (const auto& [name, run] : popups) {
+        SetUp();
+        PaintPattern();
+        const std::vector<uint8_t> before = PixelsBelowKeyLine();
+        LoadInputScript("key Esc\n");
+        run();
+        EXPECT_TRUE(PixelsBelowKeyLine() == before) << name;
+        EXPECT_EQ(KeyLineDepth(), 0) << name;
+    }
+}

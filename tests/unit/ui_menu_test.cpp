@@ -1,0 +1,307 @@
+// Menus and dialogs driven by scripted keys: the key table, hotkeys, every
+// item kind with its limits, procedures, choice lists, geometry, list box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/cp437.h"
+#include "ui/colours.h"
+#include "ui/listbox.h"
+#include "ui/values.h"
+#include "ui_fixture.h"
+
+namespace {
+
+DialogItem Action(const std::string& label, uint8_t hotkey = 1)
+{
+    return DialogItem{label, hotkey, 0, ItemKind::Action, nullptr, nullptr};
+}
+
+// What the in-place procedure of a test sees while its box is open.
+std::function<void()> inPlace;
+void InPlaceProc()
+{
+    if (inPlace)
+        inPlace();
+}
+int procRuns = 0;
+void CountingProc() { ++procRuns; }
+
+} // namespace
+
+class MenuTest : public UiTest {};
+
+// Selection after a key sequence on a small menu; the case names the keys.
+TEST_F(MenuTest, KeyTableAndHotkeys)
+{
+    struct Case {
+        const char* keys;
+        uint8_t start;
+        int expected;
+        bool mouse;
+    };
+    const Case cases[] = {
+        {"key Down\nkey Enter\n", 1, 2, false},
+        {"key Down\nkey Enter\n", 5, 1, false},            // wraps to the first
+        {"key Up\nkey Enter\n", 1, 5, false},              // wraps to the last
+        {"key Up\nkey Up\nkey Enter\n", 3, 1, false},
+        {"key Esc\n", 3, 0, false},
+        {"key Enter\n", 0, 1, false},                      // 0 opens on item 1
+        {"key Enter\n", 9, 5, false},                      // above count: the last
+        {"key a\n", 4, 1, false},                          // lower case: first from the top
+        {"key A\n", 1, 4, false},                          // upper case: first from the bottom
+        {"key b\n", 1, 2, false},
+        {"key B\n", 1, 2, false},
+        {"key 9\n", 1, 3, false},                          // "!".."Z" from the bottom
+        {"key x\nkey Enter\n", 2, 2, false},               // hotkey 0 is never matched
+        {"key q\nkey Enter\n", 2, 2, false},               // no match: nothing happens
+        {"key [\nkey Enter\n", 2, 2, false},
+        {"move 0 -20\nkey Enter\n", 1, 1, true},           // mouse up on item 1: nothing
+        {"move 0 -20\nkey Enter\n", 3, 2, true},
+        {"move 0 20\nkey Enter\n", 5, 5, true},            // mouse down on the last: nothing
+        {"move 0 20\nclick left\n", 2, 3, true},
+        {"click right\n", 2, 0, true},
+        {"move 30 0\nmove 0 10\nkey Enter\n", 2, 2, true}, // sideways motion moves nothing
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.mouse)
+            UseMouse();
+        std::vector<DialogItem> items{Action("alpha"), Action("Beta"), Action("x9"),
+                                      Action("also"), Action("xray", 0)};
+        items[2].hotkey = 2;
+        LoadInputScript(c.keys);
+        uint8_t selection = c.start;
+        RunDialog(50, 50, items.data(), static_cast<int>(items.size()), selection);
+        EXPECT_EQ(selection, c.expected) << "keys: " << c.keys << " from " << int(c.start);
+        EXPECT_EQ(KeyLineDepth(), 0) << c.keys;
+    }
+}
+
+TEST_F(MenuTest, GeometryOfANineteenItemMenu)
+{
+    std::vector<DialogItem> items;
+    for (int i = 0; i < 19; ++i)
+        items.push_back(Action(std::string(33, 'a' + static_cast<char>(i % 26))));
+    items[0].kind = ItemKind::ProcInPlace;
+    items[0].proc = InPlaceProc;
+    int frame = -1;
+    std::vector<int> corners;
+    inPlace = [&] {
+        corners = {Pixel(215, 15), Pixel(495, 15), Pixel(215, 267), Pixel(495, 267),
+                   Pixel(214, 15), Pixel(496, 267), Pixel(215, 268)};
+        frame = UiColour(ColPopupFrame);
+    };
+    SetFillStyle(SolidFill, 1);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    const std::vector<uint8_t> before = PixelsBelowKeyLine();
+    LoadInputScript("key Enter\nkey Esc\n");
+    uint8_t selection = 1;
+    RunDialog(60, 7, items.data(), 19, selection);
+    inPlace = nullptr;
+    ASSERT_EQ(corners.size(), 7u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(corners[i], frame) << "corner " << i;
+    for (int i = 4; i < 7; ++i)
+        EXPECT_EQ(corners[i], 1) << "outside " << i;
+    EXPECT_EQ(selection, 0);
+    EXPECT_TRUE(PixelsBelowKeyLine() == before);
+    EXPECT_EQ(PopupLineHeight(), 12);
+}
+
+// Value items: the keys typed into the field and the value that remains.
+TEST_F(MenuTest, NumberFieldsTakeOnlyValidValues)
+{
+    struct Case {
+        const char* typed;
+        int expected;
+    };
+    const Case integers[] = {
+        {"40000", 7}, {"-32768", 7}, {"12a", 7}, {"", 7}, {"-32767", -32767},
+        {"32767", 32767}, {"+12", 12}, {"1234567", 7},
+    };
+    for (const Case& c : integers) {
+        SetUp();
+        int16_t value = 7;
+        DialogItem items[] = {{"Zahl:", 1, 0, ItemKind::Integer, &value, nullptr}};
+        LoadInputScript(std::string("key Enter\n") + (*c.typed ? "text " + std::string(c.typed) + "\n" : "") +
+                        "key Enter\nkey Esc\n");
+        uint8_t selection = 1;
+        RunDialog(50, 50, items, 1, selection);
+        EXPECT_EQ(value, c.expected) << "typed " << c.typed;
+    }
+    struct RealCase {
+        const char* typed;
+        float expected;
+    };
+    const RealCase reals[] = {
+        {"4e38", 2.5f}, {"3e38", 3e38f}, {"-3e38", -3e38f}, {"1.5e-3", 1.5e-3f}, {".5", 0.5f},
+        {"1e", 2.5f}, {"inf", 2.5f}, {"1,5", 2.5f}, {"", 2.5f},
+    };
+    for (const RealCase& c : reals) {
+        SetUp();
+        float value = 2.5f;
+        DialogItem items[] = {{"Wert:", 1, 0, ItemKind::Real, &value, nullptr}};
+        LoadInputScript(std::string("key Enter\n") + (*c.typed ? "text " + std::string(c.typed) + "\n" : "") +
+                        "key Enter\nkey Esc\n");
+        uint8_t selection = 1;
+        RunDialog(50, 50, items, 1, selection);
+        EXPECT_EQ(value, c.expected) << "typed " << c.typed;
+    }
+}
+
+TEST_F(MenuTest, TextToggleAndEsc)
+{
+    String79 text("alt");
+    bool flag = false;
+    int16_t number = 5;
+    DialogItem items[] = {
+        {"Text:", 1, 0, ItemKind::Text, &text, nullptr},
+        {"Schalter:", 1, 0, ItemKind::Toggle, &flag, nullptr},
+        {"Zahl:", 1, 0, ItemKind::Integer, &number, nullptr},
+    };
+    LoadInputScript("key Enter\ntext X\nkey Enter\n"      // appended: "altX"
+                    "key s\n"                              // toggled on
+                    "key t\ntext weg\nkey Esc\n"           // Esc restores the old text
+                    "key z\ntext 9\nkey Esc\n"             // Esc keeps the number
+                    "key Esc\n");
+    uint8_t selection = 1;
+    RunDialog(50, 50, items, 3, selection);
+    EXPECT_EQ(text.Str(), "altX");
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(number, 5);
+    EXPECT_EQ(selection, 0);
+}
+
+TEST_F(MenuTest, ValueColumnTexts)
+{
+    String79 t18(std::string(18, 'a')), t19(std::string(19, 'b'));
+    uint8_t fileType = 11, port = 4;
+    int16_t colour = 12, font = 10;
+    float real = -5.0f;
+    ChoiceList longList{{"Eine sehr lange Auswahl"}, nullptr};
+    uint8_t longChoice = 0;
+    longList.variable = &longChoice;
+    struct Case {
+        DialogItem item;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{"", 0, 0, ItemKind::Text, &t18, nullptr}, std::string(18, 'a')},
+        {{"", 0, 0, ItemKind::Text, &t19, nullptr}, std::string(17, 'b') + "\xAF"},
+        {{"", 0, 0, ItemKind::FileType, &fileType, nullptr}, "Kurvo-Grafik"},
+        {{"", 0, 0, ItemKind::Port, &port, nullptr}, "Com1"},
+        {{"", 0, 0, ItemKind::Colour, &colour, nullptr}, "LightRed"},
+        {{"", 0, 0, ItemKind::StrokeFont, &font, nullptr}, "Bold"},
+        {{"", 0, 0, ItemKind::Real, &real, nullptr}, "-5.0000000"},
+        {{"", 0, 0, ItemKind::List, &longList, nullptr}, "Eine sehr la"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ItemValueText(c.item), c.shown) << int(c.item.kind);
+}
+
+TEST_F(MenuTest, ChoiceItemsAndColourClosesTheBox)
+{
+    uint8_t fileType = 0, port = 0;
+    int16_t font = 1, colour = 3;
+    uint8_t justify = 0;
+    ChoiceList justification{{"Links", "Zentriert", "Rechts"}, &justify};
+    DialogItem items[] = {
+        {"Typ:", 1, 0, ItemKind::FileType, &fileType, nullptr},
+        {"Port:", 1, 0, ItemKind::Port, &port, nullptr},
+        {"Schrift:", 1, 0, ItemKind::StrokeFont, &font, nullptr},
+        {"Justage:", 1, 0, ItemKind::List, &justification, nullptr},
+        {"Farbe:", 1, 0, ItemKind::Colour, &colour, nullptr},
+    };
+    LoadInputScript("key t\nkey Up\nkey Enter\n"        // file type: the last entry
+                    "key p\nkey Down\nkey Down\nkey Enter\n"
+                    "key s\nkey Down\nkey Enter\n"      // font 1 -> 2
+                    "key j\nkey Esc\n"                  // Esc keeps the choice
+                    "key f\nkey Down\nkey Enter\n");    // colour: closes the dialog
+    uint8_t selection = 1;
+    RunDialog(50, 50, items, 5, selection);
+    EXPECT_EQ(fileType, 11);
+    EXPECT_EQ(port, 2);
+    EXPECT_EQ(font, 2);
+    EXPECT_EQ(justify, 0);
+    EXPECT_EQ(colour, 4);
+    EXPECT_EQ(selection, 5);
+    EXPECT_EQ(KeyLineDepth(), 0);
+}
+
+TEST_F(MenuTest, ProcedureKindsAndTrace)
+{
+    procRuns = 0;
+    int seenDepth = -1;
+    inPlace = [&] { seenDepth = KeyLineDepth(); };
+    DialogItem items[] = {
+        {"Nochmal", 1, 0, ItemKind::ProcReopen, nullptr, CountingProc},
+        {"Hier", 1, 0, ItemKind::ProcInPlace, nullptr, InPlaceProc},
+        {"Zu", 1, 0, ItemKind::ProcClose, nullptr, CountingProc},
+    };
+    LoadInputScript("key n\nkey h\nkey z\n");
+    uint8_t selection = 1;
+    RunDialog(50, 50, items, 3, selection);
+    inPlace = nullptr;
+    EXPECT_EQ(procRuns, 2);
+    EXPECT_EQ(seenDepth, 1);   // the box was open while it ran
+    EXPECT_EQ(selection, 3);
+    EXPECT_EQ(NewTrace(), "dialog Nochmal\ndialog Nochmal\nchosen 3\n");
+}
+
+TEST_F(MenuTest, HelpWithoutTopicShowsTheViewersMessage)
+{
+    DialogItem items[] = {Action("Eins"), Action("Zwei")};
+    LoadInputScript("key F1\nkey Space\nkey Esc\n");
+    uint8_t selection = 1;
+    RunDialog(50, 50, items, 2, selection);
+    EXPECT_NE(NewTrace().find("message Leider keine Hilfe verfügbar!"), std::string::npos)
+        << NewTrace();
+}
+
+TEST_F(MenuTest, ListBoxPagesWithoutWrapping)
+{
+    std::vector<std::string> entries;
+    for (int i = 1; i <= 25; ++i)
+        entries.push_back("Eintrag " + std::to_string(i));
+    ListBox box;
+    box.Open(&entries, 12, 12, 10, 1, 50, 50);
+    struct Case {
+        const char* keys;
+        int selection, top;
+    };
+    const Case cases[] = {
+        {"key Up\nkey Enter\n", 1, 0},            // never wraps
+        {"key End\nkey Enter\n", 25, 20},         // entries 21-25
+        {"key Down\nkey Enter\n", 25, 20},
+        {"key Home\nkey Enter\n", 1, 0},
+        {"key PgDn\nkey Enter\n", 11, 10},
+        {"key PgUp\nkey Enter\n", 1, 0},
+        {"key PgDn\nkey PgDn\nkey PgDn\nkey Enter\n", 25, 20},
+        {"key Esc\n", 0, 20},
+    };
+    for (const Case& c : cases) {
+        LoadInputScript(c.keys);
+        const int result = box.Run();
+        EXPECT_EQ(result, c.selection) << c.keys;
+        EXPECT_EQ(box.Top(), c.top) << c.keys;
+    }
+    box.Select(11);
+    EXPECT_EQ(box.Top(), 10);
+    box.Close();
+}
+
+TEST_F(MenuTest, ColourDialogReopensUntilEsc)
+{
+    LoadInputScript("key L\n"                        // LCD-Farben, reopened on item 4
+                    "key Down\nkey Enter\n"         // "Hintergrund:", its list opens on White
+                    "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n"   // Red
+                    "key Esc\n");
+    ColourDialog();
+    EXPECT_EQ(config.colours[ColBackground], 4);   // "Hintergrund:" set to Red
+    EXPECT_EQ(config.colours[ColText], 0);
+    EXPECT_EQ(NewTrace(), "dialog Default-Farben\nchosen 4\n"
+                          "dialog Default-Farben\ndialog Black\nchosen 5\nchosen 5\n"
+                          "dialog Default-Farben\nchosen 0\n");
+}

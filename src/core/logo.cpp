@@ -133,7 +133,7 @@ std::vector<uint8_t> EncodePcx(const Bitmap& bitmap)
     std::vector<uint8_t> out(128, 0);
     const int bytesPerLine = ((bitmap.width + 15) / 16) * 2;   // even, as PCX wants
     out[0] = 10;   // manufacturer
-    out[1] = 5;    // version
+    out[1] = 3;    // version 3: no palette information needed
     out[2] = 1;    // run-length encoding
     out[3] = 1;    // bits per pixel
     PutLe16(out, 4, 0);
@@ -142,7 +142,7 @@ std::vector<uint8_t> EncodePcx(const Bitmap& bitmap)
     PutLe16(out, 10, bitmap.height - 1);
     PutLe16(out, 12, 300);
     PutLe16(out, 14, 300);
-    // The two-colour palette: black, white.
+    // The two-colour map: black ink on white paper.
     for (int i = 3; i < 6; ++i)
         out[16 + i] = 255;
     out[65] = 1;   // planes
@@ -150,12 +150,13 @@ std::vector<uint8_t> EncodePcx(const Bitmap& bitmap)
     PutLe16(out, 68, 1);
     std::vector<uint8_t> line(static_cast<size_t>(bytesPerLine));
     for (int y = 0; y < bitmap.height; ++y) {
-        // Set pixels are 1 bits, most significant bit first.
+        // Ink is black, a 0 bit, as on the printer's pages; the paper and
+        // the padding at the end of a line are 1 bits. Most significant bit first.
         for (int i = 0; i < bytesPerLine; ++i) {
-            uint8_t byte = 0;
+            uint8_t byte = 0xFF;
             for (int bit = 0; bit < 8; ++bit)
                 if (bitmap.At(i * 8 + bit, y))
-                    byte = static_cast<uint8_t>(byte | (0x80 >> bit));
+                    byte = static_cast<uint8_t>(byte & ~(0x80 >> bit));
             line[static_cast<size_t>(i)] = byte;
         }
         for (int i = 0; i < bytesPerLine;) {

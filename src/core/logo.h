@@ -25,7 +25,8 @@ struct Bitmap {
     }
 };
 
-// The bitmap as a version 5, run-length encoded, one-plane 1-bit PCX file.
+// The bitmap as a version 3, run-length encoded, one-plane 1-bit PCX file
+// with the set pixels as black (0 bits) on white.
 std::vector<uint8_t> EncodePcx(const Bitmap& bitmap);
 
 const std::vector<uint8_t>& TitlePicture();

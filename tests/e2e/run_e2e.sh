@@ -7,6 +7,8 @@
 # CASE is a path without extension; the files beside it:
 #   CASE.keys    the input script (required; may be empty)
 #   CASE.args    optional: the command line, one line, in shell words
+#   CASE.env     optional: VARIABLE=VALUE lines for the program's environment
+#                (e.g. KURVO_MOUSE=1)
 #   CASE.setup   optional: shell commands run in the fresh directory first
 #                ($SOURCE is the source tree, $PROGRAM the program)
 #   CASE.expect  optional: one check a line, in any mix:
@@ -20,8 +22,9 @@
 #                  @nostdout TEXT no line of standard output contains TEXT
 #                  @last TEXT    the last trace line
 #                  # ...         a comment
-#   CASE.check   optional: shell commands run in the directory afterwards;
-#                a non-zero status fails the case ($EXIT, $TRACE, $STDOUT set)
+#   CASE.check   optional: shell commands run in the directory afterwards
+#                under sh -e; a non-zero status fails the case ($EXIT, $TRACE,
+#                $STDOUT, $PROGRAM and KURVOGRAPH set, for further runs)
 # The directory is kept and named on failure. KURVO_E2E_KEEP=1 keeps it always.
 set -u
 PROGRAM=$1
@@ -43,10 +46,17 @@ if [ -f "$CASE.setup" ]; then
     fi
 fi
 
+if [ -f "$CASE.env" ]; then
+    set -a
+    . "$CASE.env"
+    set +a
+fi
 args=
 [ -f "$CASE.args" ] && args=$(head -n 1 "$CASE.args")
 eval "set -- $args"
-KURVOGRAPH=${KURVO_E2E_GRAPH:-GD:HEADLESS} KURVO_INPUT=$dir/input.keys KURVO_TRACE=$TRACE \
+KURVOGRAPH=${KURVO_E2E_GRAPH:-GD:HEADLESS}
+export KURVOGRAPH
+KURVO_INPUT=$dir/input.keys KURVO_TRACE=$TRACE \
     timeout 120 "$PROGRAM" "$@" >"$STDOUT" 2>"$dir/stderr.txt" </dev/null
 EXIT=$?
 export EXIT TRACE STDOUT

@@ -6,7 +6,7 @@
 
 namespace {
 
-// A plain reader of 1-bit PCX, independent of the encoder.
+// A plain reader of 1-bit PCX, independent of the encoder; black (0 bits) is ink.
 Bitmap DecodePcx(const std::vector<uint8_t>& pcx)
 {
     auto le16 = [&](size_t at) { return pcx.at(at) | (pcx.at(at + 1) << 8); };
@@ -27,7 +27,7 @@ Bitmap DecodePcx(const std::vector<uint8_t>& pcx)
         }
         EXPECT_EQ(static_cast<int>(line.size()), bytesPerLine) << "a run crosses line " << y;
         for (int x = 0; x < w; ++x)
-            if (line[static_cast<size_t>(x / 8)] & (0x80 >> (x % 8)))
+            if (!(line[static_cast<size_t>(x / 8)] & (0x80 >> (x % 8))))
                 b.Set(x, y);
     }
     EXPECT_EQ(at, pcx.size());
@@ -57,6 +57,7 @@ TEST(Pictures, TitleAndSaverArePcxOfTheirSizes)
     for (const Case& c : cases) {
         ASSERT_GE(c.pcx.size(), 128u);
         EXPECT_EQ(c.pcx[0], 10);
+        EXPECT_EQ(c.pcx[1], 3);
         EXPECT_EQ(c.pcx[2], 1);
         EXPECT_EQ(c.pcx[3], 1);
         EXPECT_EQ(c.pcx[65], 1);

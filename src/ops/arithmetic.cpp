@@ -31,6 +31,25 @@ Curve* NewResult(int32_t n)
     return &curveTable[curveTable.curveCount];
 }
 
+bool AllFinite(const Curve& c)
+{
+    for (int i = 1; i <= c.count; ++i)
+        if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i]))
+            return false;
+    return true;
+}
+
+// Undoes the allocation of the newest curve: its arrays and name entry go.
+void DropNewestCurve()
+{
+    Curve& c = curveTable[curveTable.curveCount];
+    std::vector<float>().swap(c.x);
+    std::vector<float>().swap(c.y);
+    --curveTable.curveCount;
+    curveTable.names[curveTable.nameCount].clear();
+    --curveTable.nameCount;
+}
+
 bool InsideA(const Curve& a, float v)
 {
     const float lo = a.x[1] > a.x[a.count] ? a.x[a.count] : a.x[1];
@@ -275,6 +294,7 @@ std::string OperationMessage(OperationResult result)
     case OperationResult::BadHalfWidth: return Cp437("Halbe Filterbreite muß 0 bis 50 sein!");
     case OperationResult::BadSplinePoints:
         return Cp437("Spline-Zwischenpunkte müssen größer 0 sein!");
+    case OperationResult::OutOfRange: return Cp437("Zahlenbereich überschritten!");
     case OperationResult::RepeatedX:
         return Cp437("Gleiche x-Werte: Differenzieren nicht möglich!");
     default: return "";
@@ -308,8 +328,15 @@ OperationResult RunCurveOperation(CurveOperation op, const OperationSettings& s)
     case CurveOperation::Exchange: result = Exchange(a); break;
     case CurveOperation::Spline: result = Spline(a, s.splinePoints); break;
     }
-    if (result == OperationResult::Done)
-        curveTable.names[curveTable.nameCount] = OperationName(op, s.curveA, s.curveB);
+    if (result != OperationResult::Done)
+        return result;
+    // A value beyond the single range would poison every later autoscale:
+    // the new curve goes again and the table is as it was.
+    if (!AllFinite(curveTable[curveTable.curveCount])) {
+        DropNewestCurve();
+        return OperationResult::OutOfRange;
+    }
+    curveTable.names[curveTable.nameCount] = OperationName(op, s.curveA, s.curveB);
     return result;
 }
 

@@ -22,6 +22,7 @@ enum class OperationResult {
     BadHalfWidth,       // a negative half width
     BadSplinePoints,    // fewer than one spline point per interval
     RepeatedX,          // derivative over two equal X values
+    OutOfRange,         // a result beyond the single range
     NoResult,           // AllocateCurves refused: ends silently
 };
 

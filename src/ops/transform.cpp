@@ -65,11 +65,14 @@ bool TransformCurve(int k, TransformKind kind, bool onX, float v)
     std::vector<float>& errors = onX ? c.xError : c.yError;
     const Real s = onX ? plot.xScale : plot.yScale;
     const Real rv = v;
+    // The new values are made beside the curve and replace it only when
+    // every one of them fits a single float.
+    std::vector<float> newValues(values), newErrors(hasError ? errors : std::vector<float>());
     if (kind == TransformKind::Logarithm || kind == TransformKind::Power)
-        if (!PrepareForLog(&values[1], n))
+        if (!PrepareForLog(&newValues[1], n))
             return false;
     for (int i = 1; i <= n; ++i) {
-        const Real x = values[i];
+        const Real x = newValues[i];
         Real e = hasError ? static_cast<Real>(errors[i]) : 0.0L;
         Real result = x;
         switch (kind) {
@@ -99,10 +102,17 @@ bool TransformCurve(int k, TransformKind kind, bool onX, float v)
         case TransformKind::Sort:
             break;
         }
-        values[i] = static_cast<float>(result);
+        newValues[i] = static_cast<float>(result);
         if (hasError)
-            errors[i] = static_cast<float>(e);
+            newErrors[i] = static_cast<float>(e);
+        if (!std::isfinite(newValues[i]) || (hasError && !std::isfinite(newErrors[i]))) {
+            MessageBox(Cp437("Zahlenbereich überschritten!"));
+            return false;
+        }
     }
+    values.swap(newValues);
+    if (hasError)
+        errors.swap(newErrors);
     return true;
 }
 

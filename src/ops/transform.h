@@ -17,8 +17,9 @@ bool PrepareForLog(float* values, int n);
 
 // Applies one transform to curve k (X when onX, else Y) with the value v
 // (summand, factor, divisor or power; unused otherwise), in extended
-// precision with the axis scale where real values matter. False when
-// PrepareForLog refused the curve (it is unchanged then) or k is no curve.
+// precision with the axis scale where real values matter. False, with the
+// curve unchanged, when PrepareForLog refused it, when a result would leave
+// the single range ("Zahlenbereich überschritten!"), or when k is no curve.
 bool TransformCurve(int k, TransformKind kind, bool onX, float v);
 
 // Sets the target array of curve k to v over the points from..to.

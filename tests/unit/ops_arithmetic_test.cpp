@@ -283,6 +283,7 @@ TEST_F(Arithmetic, RefusalsChangeNothing)
     const int far = MakeCurve({10, 11}, {1, 1});
     const int repeated = MakeCurve({0, 1, 1, 2}, {0, 1, 2, 3});
     const int loop = MakeCurve({0, 1, 0, 2}, {0, 1, 2, 3});
+    const int tiny = MakeCurve({1, 2}, {1e-38f, 1e-38f});
     struct Case {
         Op op;
         int a, b, ratio, halfWidth, splinePoints;
@@ -301,6 +302,7 @@ TEST_F(Arithmetic, RefusalsChangeNothing)
         {Op::Spline, a, a, 8, 20, 0, OperationResult::BadSplinePoints},
         {Op::Spline, a, a, 8, 20, -3, OperationResult::BadSplinePoints},
         {Op::Spline, a, a, 8, 20, 8192, OperationResult::NoResult},   // 16385 points
+        {Op::Divide, a, tiny, 8, 20, 10, OperationResult::OutOfRange},
     };
     for (const Case& c : cases) {
         OperationSettings s;
@@ -311,8 +313,9 @@ TEST_F(Arithmetic, RefusalsChangeNothing)
         s.splinePoints = c.splinePoints;
         EXPECT_EQ(RunCurveOperation(c.op, s), c.expected)
             << "operation " << static_cast<int>(c.op) << " A " << c.a;
-        EXPECT_EQ(curveTable.curveCount, 4);
-        EXPECT_EQ(curveTable.nameCount, 4);
+        EXPECT_EQ(curveTable.curveCount, 5);
+        EXPECT_EQ(curveTable.nameCount, 5);
+        EXPECT_EQ(curveTable.names[5], curveTable.names[1]);
     }
     EXPECT_EQ(OperationMessage(OperationResult::InvalidCurve), Cp437("Ungültige Kurven-Nummer!"));
     EXPECT_EQ(OperationMessage(OperationResult::NotMonotonic), Cp437("Kein Fit möglich!"));

@@ -7,6 +7,7 @@
 
 #include "ops/transform.h"
 #include "ops_fixture.h"
+#include "platform/cp437.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -105,6 +106,18 @@ TEST_F(Transform, LogPreparationAsksPerCurve)
     float values[3] = {3, 1e36f, 0.5f};
     EXPECT_TRUE(PrepareForLog(values, 3));
     EXPECT_EQ(values[2], 0.5f);
+}
+
+TEST_F(Transform, ResultsBeyondTheSingleRangeChangeNothing)
+{
+    LoadInputScript("key Enter\nkey Enter\n");
+    const int k = MakeCurve({1, 100}, {1, 2}, {0.1f, 0.1f}, {});
+    EXPECT_FALSE(TransformCurve(k, T::Exponentiate, true, 0));
+    EXPECT_FALSE(TransformCurve(k, T::Divide, true, 1e-38f));
+    EXPECT_EQ(Xs(k), (std::vector<float>{1, 100}));
+    EXPECT_EQ(Values(curveTable[k].xError, 2), (std::vector<float>{0.1f, 0.1f}));
+    EXPECT_NE(NewTrace().find(ToUtf8(Cp437("message Zahlenbereich überschritten!"))),
+              std::string::npos);
 }
 
 TEST_F(Transform, SortKeepsEachPointTogether)

@@ -1,15 +1,625 @@
-// The program's own graphic file: writing the plot as text and reading it back.
+// The program's own graphic file: writing the plot as keyword lines and
+// curve blocks, and reading it back into an emptied table.
+//
+// Index: writing (line builders, WriteGraphicFileTo, the command);
+// reading (keyword lines, curve headers, ReadGraphicFile).
 #include "data/graphicfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+#include "core/config.h"
 #include "data/curves.h"
+#include "data/readerror.h"
+#include "data/reader.h"
+#include "dos/errors.h"
+#include "platform/bios.h"
+#include "platform/cp437.h"
+#include "plot/settings.h"
+#include "ui/dialog.h"
 
-void WriteGraphicFile() {}
-void GraphicFileCommand() { WriteGraphicFile(); }
-int WriteGraphicFileTo(const std::string&) { return 0; }
+std::time_t (*graphicFileClock)() = [] { return std::time(nullptr); };
 
-bool ReadGraphicFile(const std::string&)
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
+
+// A stored value as the real value the file holds.
+float RealValue(float stored, bool logAxis, float scale)
 {
-    curveTable.errorCode = 1;
-    curveTable.errorText = "Weniger als zwei Werte!";
-    return false;
+    if (logAxis)
+        return static_cast<float>(Pow10(stored));
+    return static_cast<float>(static_cast<long double>(stored) * scale);
+}
+
+std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
+
+std::string FreeTextLine(const FreeText& t)
+{
+    std::string letters;
+    static const char kH[] = "lcr", kV[] = "bct", kD[] = "hv";
+    if (t.hJustify >= 0 && t.hJustify <= 2)
+        letters += kH[t.hJustify];
+    if (t.vJustify >= 0 && t.vJustify <= 2)
+        letters += kV[t.vJustify];
+    if (t.direction >= 0 && t.direction <= 1)
+        letters += kD[t.direction];
+    return "! TEXT = " + letters + " " + FormatReal(t.relX, 6) + " " + FormatReal(t.relY, 6) + " "
+           + t.text.Str();
+}
+
+std::string CurveHeader(const Curve& c)
+{
+    std::string s = "! CURVE = " + OnOff(c.shown) + " " + "SYMBOL:";
+    if (c.style == 0)
+        s += "POINT ";
+    else if (c.style == 1)
+        s += "LINE ";
+    else if (c.style == 2)
+        s += std::string(c.symbol < kSymbolNames.size() ? kSymbolNames[c.symbol] : "")
+             + " SYMBOLSIZE:" + std::to_string(c.symbolSize) + " ";
+    s += "NAME-NR:" + std::to_string(c.nameNumber) + " ";
+    if (c.hasXError)
+        s += "X-ERRORBAR:" + OnOff(c.showXError) + " ";
+    if (c.hasYError)
+        s += "Y-ERRORBAR:" + OnOff(c.showYError) + " ";
+    if (c.hasXError || c.hasYError)
+        s += "ERRORCOUNT:" + std::to_string(c.errorBarStep) + " ";
+    return s;
+}
+
+std::string AxisLine(const char* label, float low, float high, bool logAxis, float scale)
+{
+    return std::string("! ") + label + " = " + FormatReal(RealValue(low, logAxis, scale), 11) + " "
+           + FormatReal(RealValue(high, logAxis, scale), 11) + " " + (logAxis ? "LOG" : "LIN");
+}
+
+// The whole file as text, lines ending in CR LF.
+std::string GraphicFileText()
+{
+    std::string out;
+    auto line = [&out](const std::string& s) {
+        out += s;
+        out += "\r\n";
+    };
+    const std::time_t now = graphicFileClock();
+    std::tm local {};
+    localtime_r(&now, &local);
+    line("Kurvo graphicfile");
+    line(std::string("! DATE = ") + kDayNames[local.tm_wday % 7] + " " + std::to_string(local.tm_mday) + "."
+         + std::to_string(local.tm_mon + 1) + "." + std::to_string(local.tm_year + 1900));
+    line("! TIME = " + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":"
+         + std::to_string(local.tm_sec));
+    line(AxisLine("X-AXIS", plot.xMin, plot.xMax, plot.xLog, plot.xScale));
+    line(AxisLine("Y-AXIS", plot.yMin, plot.yMax, plot.yLog, plot.yScale));
+    line("! GRID = " + OnOff(plot.grid));
+    line("! X-TEXT = " + plot.xAxisText.Str());
+    line("! Y-TEXT = " + plot.yAxisText.Str());
+    line("! CAPTION = " + plot.caption.Str());
+    for (const FreeText& t : plot.freeTexts)
+        line(FreeTextLine(t));
+    const CurveTable& table = curveTable;
+    for (int i = 1; i <= table.nameCount; ++i)
+        line("! NAME = " + table.names[i]);
+    for (int k = 1; k <= table.curveCount; ++k) {
+        const Curve& c = table.curves[k];
+        line(CurveHeader(c));
+        for (int i = 1; i <= c.count; ++i) {
+            std::string s = FormatReal(RealValue(c.x[i], plot.xLog, plot.xScale), 11) + " ";
+            if (c.hasXError)
+                s += FormatReal(RealValue(c.xError[i], plot.xLog, plot.xScale), 11) + " ";
+            s += FormatReal(RealValue(c.y[i], plot.yLog, plot.yScale), 11) + " ";
+            if (c.hasYError)
+                s += FormatReal(RealValue(c.yError[i], plot.yLog, plot.yScale), 11) + " ";
+            line(s);
+        }
+    }
+    return out;
+}
+
+// The suggested name: the newest name entry's first character and the
+// letters and digits right behind it, at most eight, with ".krv".
+std::string SuggestedName()
+{
+    const std::string source = curveTable.nameCount > 0 ? curveTable.names[curveTable.nameCount] : "test";
+    std::string name;
+    for (size_t i = 0; i < source.size() && name.size() < 8; ++i) {
+        const unsigned char c = static_cast<unsigned char>(source[i]);
+        if (i > 0 && !std::isalnum(c))
+            break;
+        name += source[i];
+    }
+    if (name.empty())
+        name = "test";
+    return name + ".krv";
+}
+
+// All of text to fd; 0 or the errno of the failure.
+int WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+// A device or pipe named as the file is written as it is, never replaced.
+int WriteDirectly(const std::string& diskName, const std::string& text)
+{
+    const int fd = ::open(diskName.c_str(), O_WRONLY | O_TRUNC);
+    if (fd < 0)
+        return DosErrorNumber(errno);
+    int error = WriteAll(fd, text);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error == 0 ? 0 : DosErrorNumber(error);
+}
+
+} // namespace
+
+int WriteGraphicFileTo(const std::string& diskName)
+{
+    const std::string text = GraphicFileText();
+    // Write beside the target and rename it over the old file only once
+    // every byte is on the disk: a failed write keeps what was there.
+    const size_t slash = diskName.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string(".") : diskName.substr(0, slash + 1);
+    struct stat old {};
+    const bool exists = ::stat(diskName.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return 5;
+    if (exists && !S_ISREG(old.st_mode))
+        return WriteDirectly(diskName, text);
+    std::string temporary = directory + (directory.back() == '/' ? "" : "/") + ".kurvo-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return DosErrorNumber(errno);
+    mode_t mode;
+    if (exists) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    int error = WriteAll(fd, text);
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), diskName.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return DosErrorNumber(error);
+    }
+    return 0;
+}
+
+void WriteGraphicFile()
+{
+    std::string name = SuggestedName();
+    bool cancelled = false;
+    InputBox(name, "Ausgabedatei: ", cancelled);
+    if (cancelled)
+        return;
+    const std::string diskName = ToUtf8(name);
+    struct stat existing {};
+    if (::stat(diskName.c_str(), &existing) == 0 && !AskYesNo(Cp437("Datei existiert. Überschreiben ?")))
+        return;
+    const int error = WriteGraphicFileTo(diskName);
+    if (error != 0) {
+        MessageBox(ErrorText(error));
+        return;
+    }
+    Sound(1760, 250);
+}
+
+void GraphicFileCommand() { WriteGraphicFile(); }
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+constexpr size_t kMaxLine = 255;
+constexpr long double kLogFactor = 0.4342944819L;
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Trim(const std::string& s)
+{
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos)
+        return std::string();
+    const size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+// 1-based position of what in s, 0 when absent.
+size_t Position(const std::string& s, const std::string& what)
+{
+    const size_t at = s.find(what);
+    return at == std::string::npos ? 0 : at + 1;
+}
+
+bool IsNumberCharacter(char c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
+}
+
+// The text right after " KEY:" up to the next blank; empty when absent.
+std::string FieldValue(const std::string& header, const std::string& key)
+{
+    const size_t at = header.find(" " + key + ":");
+    if (at == std::string::npos)
+        return std::string();
+    const size_t start = at + key.size() + 2;
+    const size_t end = header.find(' ', start);
+    return header.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool ToInteger(const std::string& s, long& value)
+{
+    if (s.empty())
+        return false;
+    const char* begin = s.data();
+    if (*begin == '+')
+        ++begin;
+    const auto r = std::from_chars(begin, s.data() + s.size(), value);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// The lines of the file, each cut to 255 characters, ends CR LF, LF or CR.
+bool ReadLines(const std::string& diskName, std::vector<std::string>& lines)
+{
+    std::ifstream in(diskName, std::ios::binary);
+    if (!in)
+        return false;
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    size_t i = 0;
+    while (i < all.size()) {
+        size_t end = all.find_first_of("\r\n", i);
+        if (end == std::string::npos)
+            end = all.size();
+        lines.push_back(all.substr(i, std::min(end - i, kMaxLine)));
+        i = end + 1;
+        if (end < all.size() && all[end] == '\r' && i < all.size() && all[i] == '\n')
+            ++i;
+    }
+    return true;
+}
+
+struct AxisLineResult {
+    bool given = false;
+    bool log = false;
+    float low = 0.0f, high = 0.0f;
+};
+
+void ReadAxis(const std::string& value, AxisLineResult& axis)
+{
+    std::string s = " " + Upper(value) + " ";
+    size_t at = s.find(" LIN ");
+    if (at != std::string::npos) {
+        axis.log = false;
+        s.replace(at + 1, 3, "   ");
+    }
+    at = s.find(" LOG ");
+    if (at != std::string::npos) {
+        axis.log = true;
+        s.replace(at + 1, 3, "   ");
+    }
+    float v[2];
+    const bool found = ParseDataLine(s, v, 2);
+    if (found) {
+        axis.low = v[0];
+        axis.high = v[1];
+    }
+    axis.given = found && axis.low < axis.high && (!axis.log || (axis.low >= 0 && axis.high >= 0));
+}
+
+void ReadFreeText(const std::string& value)
+{
+    int h = 0, v = 0, d = 0;
+    bool horizontalSeen = false;
+    size_t i = 0;
+    for (; i < value.size() && !IsNumberCharacter(value[i]); ++i) {
+        switch (std::toupper(static_cast<unsigned char>(value[i]))) {
+        case 'L': h = 0; horizontalSeen = true; break;
+        case 'R': h = 2; horizontalSeen = true; break;
+        case 'C':
+            if (horizontalSeen) {
+                v = 1;
+            } else {
+                h = 1;
+                horizontalSeen = true;
+            }
+            break;
+        case 'B': v = 0; break;
+        case 'T': v = 2; break;
+        case 'H': d = 0; break;
+        case 'V': d = 1; break;
+        default: break;
+        }
+    }
+    // Two number tokens, then the text.
+    float rel[2];
+    for (int n = 0; n < 2; ++n) {
+        while (i < value.size() && !IsNumberCharacter(value[i]))
+            ++i;
+        const size_t start = i;
+        while (i < value.size() && IsNumberCharacter(value[i]))
+            ++i;
+        if (start == i || !ParseDataLine(value.substr(start, i - start), &rel[n], 1))
+            return;
+    }
+    FreeText t;
+    t.relX = rel[0];
+    t.relY = rel[1];
+    t.hJustify = static_cast<int16_t>(h);
+    t.vJustify = static_cast<int16_t>(v);
+    t.direction = static_cast<int16_t>(d);
+    t.text = Trim(value.substr(i));
+    plot.freeTexts.insert(plot.freeTexts.begin(), t);
+}
+
+// A curve header into an empty slot.
+void ReadCurveHeader(const std::string& value, Curve& c)
+{
+    c = Curve{};
+    const std::string s = " " + Upper(value) + " ";
+    c.shown = Position(s, " ON ") >= Position(s, " OFF ");
+    c.hasXError = s.find(" X-ERRORBAR") != std::string::npos;
+    c.hasYError = s.find(" Y-ERRORBAR") != std::string::npos;
+    c.showXError = FieldValue(s, "X-ERRORBAR") != "OFF";
+    c.showYError = FieldValue(s, "Y-ERRORBAR") != "OFF";
+    const std::string symbol = FieldValue(s, "SYMBOL");
+    if (symbol == "LINE") {
+        c.style = 1;
+    } else if (symbol == "POINT") {
+        c.style = 0;
+    } else {
+        // The names compare without regard to case: the table writes
+        // "TRIANGLElEFT" and the header has been upper-cased.
+        for (size_t n = 0; n < kSymbolNames.size(); ++n)
+            if (symbol == Upper(kSymbolNames[n])) {
+                c.style = 2;
+                c.symbol = static_cast<uint8_t>(n);
+            }
+    }
+    long number = 0;
+    if (ToInteger(FieldValue(s, "NAME-NR"), number) && number >= 1 && number <= kMaxCurves)
+        c.nameNumber = static_cast<uint8_t>(number);
+    if (ToInteger(FieldValue(s, "SYMBOLSIZE"), number) && number >= 0 && number <= 100)
+        c.symbolSize = static_cast<uint8_t>(number);
+    if (ToInteger(FieldValue(s, "ERRORCOUNT"), number) && number > 0)
+        c.errorBarStep = static_cast<int16_t>(std::min(number, 32767L));
+}
+
+float LogOf(float v)
+{
+    return v > 0 ? static_cast<float>(std::log(static_cast<long double>(v)) * kLogFactor) : -45.0f;
+}
+
+void ToLogAxis(std::vector<float>& values, std::vector<float>* errors, int count)
+{
+    const float log2 = static_cast<float>(Log10(2.0L));
+    for (int i = 1; i <= count; ++i) {
+        if (errors != nullptr) {
+            float& e = (*errors)[i];
+            e = values[i] == 0 ? log2 : static_cast<float>(log2 * static_cast<long double>(e) / values[i]);
+            if (!std::isfinite(e))
+                e = 0.0f;
+        }
+        values[i] = LogOf(values[i]);
+    }
+}
+
+void Fail(uint8_t code, const std::string& text)
+{
+    ClearAll();
+    curveTable.errorCode = code;
+    curveTable.errorText = text;
+}
+
+} // namespace
+
+bool ReadGraphicFile(const std::string& diskName)
+{
+    CurveTable& t = curveTable;
+    ClearAll();
+    config.curvesPerFile = 0;
+    std::vector<std::string> lines;
+    if (!ReadLines(diskName, lines)) {
+        Fail(5, "Auslesefehler in Zeile 0");
+        return false;
+    }
+    AxisLineResult xAxis, yAxis;
+    bool anyName = false;
+    Curve* current = nullptr;
+    int needed = 0;
+    int32_t points = 0;
+    int32_t badLine = 0;
+
+    // Ends the open curve block: its point count decides.
+    auto closeCurve = [&]() -> bool {
+        if (current == nullptr)
+            return true;
+        if (points < 2) {
+            Fail(1, "Weniger als zwei Werte!");
+            return false;
+        }
+        current->count = static_cast<int16_t>(points);
+        current->first = 1;
+        current->last = static_cast<int16_t>(points);
+        current = nullptr;
+        return true;
+    };
+
+    try {
+        for (size_t n = 0; n < lines.size(); ++n) {
+            const std::string line = Trim(lines[n]);
+            if (line.empty() || line[0] != '!') {
+                if (current == nullptr)
+                    continue;
+                float v[4];
+                if (!ParseDataLine(line, v, needed))
+                    continue;
+                if (++points > kMaxPoints) {
+                    Fail(2, "Zu Viele Werte");
+                    return false;
+                }
+                int j = 0;
+                bool finite = true;
+                for (int m = 0; m < needed; ++m)
+                    finite = finite && std::isfinite(v[m]);
+                if (!finite && badLine == 0)
+                    badLine = static_cast<int32_t>(n + 1);
+                current->x.push_back(v[j++]);
+                if (current->hasXError)
+                    current->xError.push_back(v[j++]);
+                current->y.push_back(v[j++]);
+                if (current->hasYError)
+                    current->yError.push_back(v[j++]);
+                continue;
+            }
+            if (!closeCurve())
+                return false;
+            const size_t equals = line.find('=');
+            std::string keyword, value;
+            if (equals != std::string::npos) {
+                for (size_t i = 1; i < equals; ++i)
+                    if (line[i] != ' ')
+                        keyword += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+                value = line.substr(equals + 1);
+            }
+            if (keyword == "X-TEXT") {
+                plot.xAxisText = Trim(value);
+            } else if (keyword == "Y-TEXT") {
+                plot.yAxisText = Trim(value);
+            } else if (keyword == "CAPTION") {
+                plot.caption = Trim(value);
+            } else if (keyword == "NAME") {
+                if (t.nameCount >= kMaxCurves) {
+                    Fail(3, "Zu viele Kurven");
+                    return false;
+                }
+                anyName = true;
+                ++t.nameCount;
+                t.names[t.nameCount] = Trim(value).substr(0, 12);
+            } else if (keyword == "X-AXIS") {
+                ReadAxis(value, xAxis);
+            } else if (keyword == "Y-AXIS") {
+                ReadAxis(value, yAxis);
+            } else if (keyword == "GRID") {
+                const std::string s = " " + Upper(value) + " ";
+                plot.grid = Position(s, " OFF ") < Position(s, " ON ");
+            } else if (keyword == "TEXT") {
+                ReadFreeText(value);
+            } else if (keyword == "CURVE") {
+                if (t.curveCount >= kMaxCurves) {
+                    Fail(3, "Zu viele Kurven");
+                    return false;
+                }
+                current = &t.curves[t.curveCount + 1];
+                ReadCurveHeader(value, *current);
+                // Element 0 stays unused.
+                current->x.assign(1, 0.0f);
+                current->y.assign(1, 0.0f);
+                if (current->hasXError)
+                    current->xError.assign(1, 0.0f);
+                if (current->hasYError)
+                    current->yError.assign(1, 0.0f);
+                ++t.curveCount;
+                needed = 2 + (current->hasXError ? 1 : 0) + (current->hasYError ? 1 : 0);
+                points = 0;
+            }
+        }
+        if (!closeCurve())
+            return false;
+    } catch (const std::bad_alloc&) {
+        Fail(4, "Kein Platz im Hauptspeicher");
+        return false;
+    }
+    if (t.curveCount == 0) {
+        Fail(1, "Weniger als zwei Werte!");
+        return false;
+    }
+    if (badLine != 0) {
+        Fail(9, Cp437("Ungültiger Zahlenwert in Zeile ") + std::to_string(badLine));
+        return false;
+    }
+    for (int k = 1; k <= t.curveCount; ++k) {
+        Curve& c = t.curves[k];
+        c.x.shrink_to_fit();
+        c.y.shrink_to_fit();
+        c.xError.shrink_to_fit();
+        c.yError.shrink_to_fit();
+    }
+    if (!anyName) {
+        t.nameCount = 1;
+        t.names[1] = Trim(DataFileName()).substr(0, 12);
+    }
+    // Every curve names an existing entry, so that discarding the newest
+    // entry finds all its curves and no curve is left behind nameless.
+    for (int k = 1; k <= t.curveCount; ++k)
+        if (t.curves[k].nameNumber > t.nameCount)
+            t.curves[k].nameNumber = t.nameCount;
+
+    auto convertRange = [](float& low, float& high) {
+        low = LogOf(low);
+        high = LogOf(high);
+        if (high <= low)
+            high = low + 1.0f;
+    };
+    plot.xLog = xAxis.log;
+    plot.yLog = yAxis.log;
+    plot.xMin = xAxis.low;
+    plot.xMax = xAxis.high;
+    plot.yMin = yAxis.low;
+    plot.yMax = yAxis.high;
+    for (int k = 1; k <= t.curveCount; ++k) {
+        Curve& c = t.curves[k];
+        if (plot.xLog)
+            ToLogAxis(c.x, c.hasXError ? &c.xError : nullptr, c.count);
+        if (plot.yLog)
+            ToLogAxis(c.y, c.hasYError ? &c.yError : nullptr, c.count);
+    }
+    if (plot.xLog)
+        convertRange(plot.xMin, plot.xMax);
+    if (plot.yLog)
+        convertRange(plot.yMin, plot.yMax);
+    if (!xAxis.given)
+        AutoscaleX();
+    if (!yAxis.given)
+        AutoscaleY();
+    return true;
 }

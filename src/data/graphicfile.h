@@ -2,6 +2,7 @@
 // written by the output command and F8, read back as file type 11.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 // The output command "Kurvo-Grafikdatei erzeugen": asks for the name (and
@@ -16,3 +17,6 @@ int WriteGraphicFileTo(const std::string& diskName);
 // Reads a graphic file after emptying the table; the error is in the curve
 // table (and the table empty) when it cannot be used.
 bool ReadGraphicFile(const std::string& diskName);
+
+// The clock that stamps the date and time lines (tests fix it).
+extern std::time_t (*graphicFileClock)();

@@ -1,0 +1,103 @@
+// The HP-GL plotter device: set-up, pen selection, moves and draws.
+#include "devices/hpgl.h"
+
+#include <cmath>
+
+#include "core/config.h"
+#include "platform/cp437.h"
+#include "plot/screen.h"
+
+void PlotterDevice::Open(const std::string& diskName, float width, float height, float xOffset, float yOffset,
+                         float penSpeed, int fixedPen, const std::string& fontPath)
+{
+    result_ = 9;
+    StartPage(width, height, fontPath);
+    const int fontResult = LoadFont(font_, fontDirectory_, 1, 0, 0.0f);
+    if (fontResult != 0) {
+        result_ = fontResult;
+        return;
+    }
+    if (!out_.Open(diskName)) {
+        result_ = 12;
+        return;
+    }
+    fixedPen_ = fixedPen % 7;
+    pen_ = 0;
+    result_ = 0;
+    out_.Put("IN;DF;PS4;IP ");
+    out_.PutInt(Nearest(40.0 * xOffset));
+    out_.Put(',');
+    out_.PutInt(Nearest(40.0 * yOffset));
+    out_.Put(',');
+    out_.PutInt(Nearest(40.0 * (xOffset + width)));
+    out_.Put(',');
+    out_.PutInt(Nearest(40.0 * (yOffset + height)));
+    out_.Put(";SC 0,");
+    out_.PutInt(Nearest(width));
+    out_.Put(",0,");
+    out_.PutInt(Nearest(height));
+    out_.Put(";VS ");
+    float speed = std::fabs(penSpeed);
+    if (speed > 127.0f) speed = 127.0f;
+    out_.PutFixed3(speed);
+    out_.Put(';');
+}
+
+bool PlotterDevice::Close()
+{
+    if (!out_.IsOpen()) return !out_.Failed();
+    out_.Put("PU0,0;SP0;");
+    return out_.Close();
+}
+
+void PlotterDevice::SetColor(int colour)
+{
+    int pen = static_cast<int>(static_cast<uint16_t>(colour) % 6) + 1;
+    if (fixedPen_ != 0) pen = fixedPen_;
+    if (pen == pen_) return;
+    pen_ = pen;
+    out_.Put("SP");
+    out_.PutInt(pen);
+    out_.Put(';');
+}
+
+void PlotterDevice::PutPoint(float x, float y)
+{
+    out_.PutFixed3(x);
+    out_.Put(',');
+    out_.PutFixed3(maxY_ - y);
+    out_.Put(';');
+}
+
+void PlotterDevice::WriteMove(float x, float y)
+{
+    out_.Put("PU");
+    PutPoint(x, y);
+}
+
+void PlotterDevice::WriteDraw(float x, float y)
+{
+    out_.Put("PD");
+    PutPoint(x, y);
+}
+
+void PlotterDevice::PutPixel(float x, float y, int)
+{
+    MoveTo(x, y);
+    out_.Put("PD;PU;");
+}
+
+int PlotterOutputRun(const std::string& diskName, bool& writeFailed)
+{
+    const int font = config.plotFont;
+    const float size = std::fabs(config.plotTextSize);
+    PlotterDevice device;
+    device.Open(diskName, config.plotWidth, config.plotHeight, config.plotXOffset, config.plotYOffset,
+                config.penSpeed, config.plotPen, ToUtf8(screenSettings.driverPath.Str()));
+    writeFailed = false;
+    const int result = device.Result();
+    if (result != 0) return result;
+    Compose(device, font, size);
+    writeFailed = !device.Close();
+    return result;
+}

@@ -1,0 +1,56 @@
+// The LaTeX picture device: the plot as a picture environment in
+// millimetres, lines as \emline specials or rows of dots, texts in
+// zero-size boxes.
+#pragma once
+
+#include <string>
+
+#include "devices/outputfile.h"
+#include "plot/device.h"
+
+class LatexDevice : public PlotDevice {
+public:
+    // fontCommand is the text style of the composer's texts ("\rm").
+    void Open(const std::string& diskName, float width, float height, bool emlines, bool fragment,
+              const std::string& fontCommand);
+    // Ends the picture; false when a write failed.
+    bool Close();
+    // 0, 11 not opened, 12 cannot be created or written, 14 a text size outside 1..30.
+    int Result() const { return result_; }
+    bool WriteFailed() const { return out_.Failed(); }
+
+    float GetMaxX() override { return width_; }
+    float GetMaxY() override { return height_; }
+    // The font number only tells the composer's texts from others; the
+    // style written is the font command given at open.
+    void SetTextStyle(int font, int direction, float size) override;
+    float TextWidth(const std::string& text) override;
+    float TextHeight(const std::string& text) override;
+    void OutTextXY(float x, float y, const std::string& text) override;
+    void Line(float x1, float y1, float x2, float y2) override;
+    void Rectangle(float x1, float y1, float x2, float y2) override;
+    void PutPixel(float x, float y, int colour) override;
+
+    // The style line for a font command and a size in points.
+    void SetStyle(const std::string& fontCommand, int size);
+
+private:
+    void DotStyle();
+    void PutLine(const std::string& text);
+
+    OutputFile out_;
+    float width_ = 0.0f, height_ = 0.0f;
+    bool emlines_ = true, fragment_ = false;
+    std::string composerFont_;
+    std::string currentFont_ = "\\rm";
+    int currentSize_ = 10;
+    bool dotStyle_ = false;
+    int lineNumber_ = 1;
+    int result_ = 11;
+};
+
+// The size name of 1..30 points in lower-case Roman numerals ("xii").
+std::string RomanSize(int size);
+
+// The LaTeX output run of the output command (dialog "TeX-File anlegen").
+int LatexOutputRun(const std::string& diskName, bool& writeFailed);

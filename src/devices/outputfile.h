@@ -1,0 +1,50 @@
+// The buffered output file of the devices: bytes and fixed-point numbers
+// written without streams, and the first write error remembered so that a
+// full disk stops the output instead of the program.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile() { Close(); }
+
+    // Creates (or truncates) the file; diskName is the name on disk.
+    bool Open(const std::string& diskName);
+    bool IsOpen() const { return file_ != nullptr; }
+    // Once a write has failed, nothing more is written.
+    bool Failed() const { return failed_; }
+
+    void Put(std::string_view text);
+    void Put(char c)
+    {
+        if (used_ == sizeof(buffer_)) Flush();
+        buffer_[used_++] = c;
+    }
+    // value with exactly three decimals, no blanks ("12.000", "-0.250").
+    void PutFixed3(double value);
+    void PutFixed4(double value);
+    void PutInt(long value);
+    // Writes the rest and closes; false when any write failed.
+    bool Close();
+
+private:
+    void Flush();
+
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+    size_t used_ = 0;
+    char buffer_[1 << 16];
+};
+
+// The text of a number with three decimals, as PutFixed3 writes it.
+std::string Fixed3(double value);
+// The same with 0..9 decimals.
+std::string Fixed(double value, int decimals);
+// Nearest integer, halves away from zero (as the devices round sizes).
+long Nearest(double value);

@@ -1,0 +1,119 @@
+// The PostScript device: header, path segments and the output run.
+#include "devices/postscript.h"
+
+#include <cmath>
+
+#include "core/config.h"
+#include "platform/cp437.h"
+#include "plot/screen.h"
+
+namespace {
+
+void PutLine(OutputFile& out, std::string_view text)
+{
+    out.Put(text);
+    out.Put("\r\n");
+}
+
+} // namespace
+
+void PostScriptDevice::Open(const std::string& diskName, const std::string& title, float width, float height,
+                            float xOffset, float yOffset, bool eps, const std::string& fontPath)
+{
+    result_ = 9;
+    eps_ = eps;
+    if (eps) xOffset = yOffset = 0.0f;
+    StartPage(width, height, fontPath);
+    if (!out_.Open(diskName)) {
+        result_ = 12;
+        return;
+    }
+    result_ = 0;
+    const int fontResult = LoadFont(font_, fontDirectory_, 1, 0, 0.0f);
+    if (fontResult != 0) {
+        out_.Close();
+        result_ = fontResult;
+        return;
+    }
+    constexpr double kPoints = 119.0 / 42.0;
+    PutLine(out_, "%!PS-Adobe-2.0 EPSF-1.2");
+    PutLine(out_, "%%Title: " + title);
+    PutLine(out_, "%%Creator: Kurvo");
+    PutLine(out_, "%%Pages: 1");
+    out_.Put("%%BoundingBox: ");
+    out_.PutInt(Nearest(xOffset * kPoints));
+    out_.Put(' ');
+    out_.PutInt(Nearest(yOffset * kPoints));
+    out_.Put(' ');
+    out_.PutInt(Nearest((xOffset + width) * kPoints));
+    out_.Put(' ');
+    out_.PutInt(Nearest((yOffset + height) * kPoints));
+    out_.Put("\r\n");
+    PutLine(out_, "%%EndComments");
+    PutLine(out_, "/MT { moveto } def");
+    PutLine(out_, "/LT { lineto } def");
+    PutLine(out_, "/ST { stroke } def");
+    PutLine(out_, "/PT { 0.15 0 360 arc } def");
+    PutLine(out_, "gsave");
+    PutLine(out_, "1 setlinecap");
+    PutLine(out_, "1 setlinejoin");
+    PutLine(out_, "119 42 div dup scale");
+    out_.PutFixed3(0.12);
+    PutLine(out_, " setlinewidth");
+    if (!eps) {
+        out_.PutInt(Nearest(xOffset));
+        out_.Put(' ');
+        out_.PutInt(Nearest(yOffset));
+        PutLine(out_, " translate");
+    }
+}
+
+bool PostScriptDevice::Close()
+{
+    if (!out_.IsOpen()) return !out_.Failed();
+    PutLine(out_, "ST grestore");
+    if (!eps_) PutLine(out_, "showpage");
+    return out_.Close();
+}
+
+void PostScriptDevice::PutPoint(float x, float y)
+{
+    out_.PutFixed3(x);
+    out_.Put(' ');
+    out_.PutFixed3(maxY_ - y);
+}
+
+void PostScriptDevice::WriteMove(float x, float y)
+{
+    out_.Put("ST ");
+    PutPoint(x, y);
+    out_.Put(" MT\r\n");
+}
+
+void PostScriptDevice::WriteDraw(float x, float y)
+{
+    PutPoint(x, y);
+    out_.Put(" LT\r\n");
+}
+
+void PostScriptDevice::PutPixel(float x, float y, int)
+{
+    MoveTo(x, y);
+    PutPoint(x, y);
+    out_.Put(" PT\r\n");
+}
+
+int PostScriptOutputRun(const std::string& diskName, const std::string& title, bool& writeFailed)
+{
+    const int font = config.psFont;
+    const float size = static_cast<float>(std::abs(config.psTextSize) * 0.3527777777777778 * 0.72);
+    PostScriptDevice device;
+    device.Open(diskName, title, config.psWidth, config.psHeight, config.psXOffset, config.psYOffset,
+                config.psEncapsulated, ToUtf8(screenSettings.driverPath.Str()));
+    writeFailed = false;
+    const int result = device.Result();
+    if (result != 0) return result;
+    Compose(device, font, size);
+    writeFailed = !device.Close();
+    return result;
+}

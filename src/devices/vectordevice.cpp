@@ -1,0 +1,57 @@
+// The common part of the vector devices: grouping of moves and draws and
+// the stroke texts drawn through them.
+#include "devices/vectordevice.h"
+
+void VectorDevice::StartPage(float width, float height, const std::string& fontPath)
+{
+    fontDirectory_ = StrokeFontDirectory(fontPath);
+    font_ = StrokeFont{};
+    maxX_ = width - 1.0f;
+    maxY_ = height - 1.0f;
+    hasPoint_ = false;
+    cx_ = cy_ = 0.0f;
+    colour_ = 0;
+}
+
+void VectorDevice::SetTextStyle(int font, int direction, float size)
+{
+    const int result = LoadFont(font_, fontDirectory_, font, direction, size);
+    if (result != 0) result_ = result;
+}
+
+void VectorDevice::SetTextJustify(int horizontal, int vertical)
+{
+    PlotDevice::SetTextJustify(horizontal, vertical);
+    SetStrokeJustify(font_, horizontal, vertical);
+}
+
+void VectorDevice::OutTextXY(float x, float y, const std::string& text)
+{
+    OutStrokeText(font_, x, y, text, [this](float px, float py) { MoveTo(px, py); },
+                  [this](float px, float py) { LineTo(px, py); });
+}
+
+void VectorDevice::MoveTo(float x, float y)
+{
+    if (hasPoint_ && x == cx_ && y == cy_) return;
+    hasPoint_ = true;
+    cx_ = x;
+    cy_ = y;
+    WriteMove(x, y);
+}
+
+void VectorDevice::Line(float x1, float y1, float x2, float y2)
+{
+    if (!hasPoint_ || x1 != cx_ || y1 != cy_) MoveTo(x1, y1);
+    cx_ = x2;
+    cy_ = y2;
+    WriteDraw(x2, y2);
+}
+
+void VectorDevice::Rectangle(float x1, float y1, float x2, float y2)
+{
+    Line(x1, y1, x1, y2);
+    Line(x1, y2, x2, y2);
+    Line(x2, y2, x2, y1);
+    Line(x2, y1, x1, y1);
+}

@@ -98,6 +98,7 @@ void ResetGraphState()
         for (int c = 0; c < 3; ++c)
             graph.palette[i][c] = kDefaultPalette[i & 15][c];
     ResetDrawingState();
+    ResetScreenStrokeFont();
 }
 
 void SetGraphResult(int code) { lastResult = code; }

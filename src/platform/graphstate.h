@@ -47,3 +47,9 @@ void SetGraphResult(int code);
 // Screen-coordinate helpers that clip to the current clip rectangle.
 void FillScreenRect(int x1, int y1, int x2, int y2, uint8_t value);
 void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, bool xorMode);
+
+// The screen's stroke font forgotten (ResetGraphState does this too).
+void ResetScreenStrokeFont();
+// The eight rows of a built-in font glyph, top row first, leftmost pixel in
+// the top bit.
+const uint8_t* BitmapGlyph(unsigned char code);

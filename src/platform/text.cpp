@@ -1,20 +1,52 @@
 // Text on the framebuffer: the built-in 8x8 font magnified by the size, in
 // both directions, with the justification rules of the graphics library;
-// fonts 1..10 go through the stroke font renderer when one is registered.
+// fonts 1..10 are the .chr stroke fonts of the driver path, drawn by the
+// same renderer the output devices use.
 #include "platform/graph.h"
 
+#include "devices/strokefont.h"
 #include "platform/graphstate.h"
-#include "platform/strokehook.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "font8x8.inc"   // kFont8x8[256][8], generated at build time
 
 namespace {
 
-const StrokeTextRenderer* strokeRenderer = nullptr;
+// The screen's stroke font: loaded by SetTextStyle, in pixels. Its number
+// is kNoFont until a font file has been read.
+StrokeFont screenFont;
 
-bool StrokeActive() { return graph.font != DefaultFont && strokeRenderer != nullptr; }
+bool StrokeActive() { return graph.font != DefaultFont && !screenFont.image.bytes.empty(); }
+
+// The library's magnification for stroke fonts: capitals 8 pixels high per
+// step of the size, like the built-in font's cell; size 0 draws the font at
+// one pixel per font unit.
+float StrokeSize(int size) { return 8.0f * static_cast<float>(size); }
+
+void StrokeText(int x, int y, const std::string& text)
+{
+    screenFont.direction = graph.direction;
+    SetStrokeJustify(screenFont, graph.hJustify, graph.vJustify);
+    const int keepX = graph.curX, keepY = graph.curY;
+    auto round = [](float v) { return static_cast<int>(std::lround(v)); };
+    int penX = x, penY = y;
+    OutStrokeText(
+        screenFont, static_cast<float>(x), static_cast<float>(y), text,
+        [&](float px, float py) {
+            penX = round(px);
+            penY = round(py);
+        },
+        [&](float px, float py) {
+            const int nx = round(px), ny = round(py);
+            Line(penX, penY, nx, ny);
+            penX = nx;
+            penY = ny;
+        });
+    graph.curX = keepX;
+    graph.curY = keepY;
+}
 
 // One glyph with its cell's top left corner at screen (x0, y0) for horizontal
 // text; for vertical text (x0, y0) is the cell's bottom left corner on the
@@ -84,7 +116,7 @@ void BitmapText(int x, int y, const std::string& text)
 
 } // namespace
 
-void SetStrokeTextRenderer(const StrokeTextRenderer* renderer) { strokeRenderer = renderer; }
+void ResetScreenStrokeFont() { screenFont = StrokeFont{}; }
 
 const uint8_t* BitmapGlyph(unsigned char code) { return kFont8x8[code]; }
 
@@ -102,8 +134,11 @@ void SetTextStyle(int font, int direction, int size)
         SetGraphResult(grInvalidFontNum);
         return;
     }
-    if (strokeRenderer == nullptr || !strokeRenderer->load(font, graph.driverPath)) {
-        SetGraphResult(grFontNotFound);
+    const int result = LoadFont(screenFont, StrokeFontDirectory(graph.driverPath), font,
+                                graph.direction, StrokeSize(graph.size));
+    if (result != 0) {
+        // The previous font, with its scale, stays in use.
+        SetGraphResult(result == 8 ? grFontNotFound : grInvalidFont);
         if (graph.font == DefaultFont && graph.size == 0)
             graph.size = 1;
         return;
@@ -129,14 +164,14 @@ void GetTextSettings(int& font, int& direction, int& size, int& horizontal, int&
 int TextWidth(const std::string& text)
 {
     if (StrokeActive())
-        return strokeRenderer->width(graph.font, graph.size, text);
+        return static_cast<int>(std::lround(StrokeTextWidth(screenFont, text)));
     return 8 * std::max(1, graph.size) * static_cast<int>(text.size());
 }
 
 int TextHeight(const std::string& text)
 {
     if (StrokeActive())
-        return strokeRenderer->height(graph.font, graph.size, text);
+        return static_cast<int>(std::lround(StrokeTextHeight(screenFont, text)));
     return 8 * std::max(1, graph.size);
 }
 
@@ -145,8 +180,7 @@ void OutTextXY(int x, int y, const std::string& text)
     if (graph.width == 0)
         ResetGraphState();
     if (StrokeActive()) {
-        strokeRenderer->draw(graph.font, graph.size, graph.direction, graph.hJustify,
-                             graph.vJustify, x, y, text);
+        StrokeText(x, y, text);
         return;
     }
     BitmapText(x, y, text);

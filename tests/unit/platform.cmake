@@ -3,3 +3,6 @@ kurvo_test(platform_tests
     ${CMAKE_SOURCE_DIR}/tests/unit/platform_graph_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/platform_text_test.cpp
 )
+if(TARGET strokefonts)
+    add_dependencies(platform_tests strokefonts)
+endif()

@@ -3,7 +3,6 @@
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "platform/graphstate.h"
-#include "platform/strokehook.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +113,44 @@ TEST(BitmapText, StrokeFontWithoutRendererKeepsTheBitmapFont)
     EXPECT_EQ(TextWidth("ab"), 48);
     SetTextStyle(11, HorizDir, 1);
     EXPECT_EQ(GraphResult(), grInvalidFontNum);
+}
+
+// The stroke fonts of the build tree: capitals 8 pixels per size step,
+// standing on the baseline, turned like the bitmap font.
+TEST(StrokeText, FontsFromTheDriverPathFollowTheJustification)
+{
+    ResetGraphState();
+    int driver = InstallUserDriver("HEADLESS"), mode = 0;
+    InitGraph(driver, mode, KURVO_BUILD_DIR);
+    SetTextStyle(1, HorizDir, 2);
+    ASSERT_EQ(GraphResult(), grOk) << "TRIP.chr in " << KURVO_BUILD_DIR;
+    EXPECT_EQ(TextHeight("H"), 16);
+    EXPECT_GT(TextWidth("HH"), TextWidth("H"));
+    SetTextJustify(LeftText, BottomText);
+    OutTextXY(100, 100, "HH");
+    Box box = InkBox();
+    EXPECT_NEAR(box.y2, 100, 1);
+    EXPECT_NEAR(box.y1, 84, 1);
+    EXPECT_NEAR(box.x1, 100, 2);
+    EXPECT_NEAR(box.x2 - box.x1, TextWidth("HH"), 4);
+
+    ResetGraphState();
+    InitGraph(driver, mode, KURVO_BUILD_DIR);
+    SetTextStyle(1, VertDir, 2);
+    SetTextJustify(RightText, BottomText);
+    OutTextXY(100, 100, "HH");
+    box = InkBox();
+    EXPECT_NEAR(box.x2, 100, 1);   // the baseline on x, letters to the left
+    EXPECT_NEAR(box.x1, 84, 1);
+    EXPECT_NEAR(box.y2, 100, 2);   // starts at y and runs upwards
+    EXPECT_LT(box.y1, 100 - TextWidth("HH") + 5);
+
+    // A font file that is missing keeps the font in use.
+    InitGraph(driver, mode, "/nonexistent");
+    SetTextStyle(3, HorizDir, 1);
+    EXPECT_EQ(GraphResult(), grFontNotFound);
+    EXPECT_EQ(TextHeight("H"), 8);
+    CloseGraph();
 }
 
 // Every code 1-254 but the blank has ink; the codes that code page 850

@@ -64,12 +64,13 @@ void UpdateAxesFullTable(benchmark::State& state)
 {
     FillTable(128);
     for (auto _ : state) {
-        // Alternate the range so every call rescales and rewindows.
-        plot.xMin = 1.0f;
-        plot.xMax = 9.0f;
+        // A narrow and a wide range in turn: every call moves the exponent
+        // by 3 and rescales all 2 million X values, then rewindows.
+        plot.xMin = 0.0f;
+        plot.xMax = 0.5f;
         UpdateAxes();
         plot.xMin = 0.0f;
-        plot.xMax = 10.0f;
+        plot.xMax = 10000.0f;
         UpdateAxes();
     }
 }

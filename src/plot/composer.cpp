@@ -206,12 +206,26 @@ void DrawCurve(PlotDevice& device, int k)
     };
 
     switch (static_cast<CurveStyle>(c.style)) {
-    case CurveStyle::Line:
-        for (int i = first; i < last; ++i)
-            if (inRange(i) && inRange(i + 1))
-                device.Line(MapX(f, c.x[i]), MapY(f, c.y[i]), MapX(f, c.x[i + 1]),
-                            MapY(f, c.y[i + 1]));
+    case CurveStyle::Line: {
+        // Each point is mapped once and carried to the next segment.
+        bool previousIn = inRange(first);
+        float px = previousIn ? MapX(f, c.x[first]) : 0.0f;
+        float py = previousIn ? MapY(f, c.y[first]) : 0.0f;
+        for (int i = first; i < last; ++i) {
+            const bool nextIn = inRange(i + 1);
+            float nx = 0.0f, ny = 0.0f;
+            if (nextIn) {
+                nx = MapX(f, c.x[i + 1]);
+                ny = MapY(f, c.y[i + 1]);
+                if (previousIn)
+                    device.Line(px, py, nx, ny);
+            }
+            previousIn = nextIn;
+            px = nx;
+            py = ny;
+        }
         break;
+    }
     case CurveStyle::Points:
         for (int i = first; i <= last; ++i)
             if (inRange(i))

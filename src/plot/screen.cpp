@@ -34,7 +34,9 @@ bool Pixel(float v, int& out)
         v = kPixelLimit;
     if (v < -kPixelLimit)
         v = -kPixelLimit;
-    out = static_cast<int>(std::lround(v));
+    // Half away from zero, as lround; exact in double for these magnitudes.
+    const double d = v;
+    out = static_cast<int>(d < 0.0 ? d - 0.5 : d + 0.5);
     return true;
 }
 

@@ -12,8 +12,8 @@
 
 std::string FormatReal(float value, int width)
 {
-    if (width < 0)
-        width = 0;
+    // The width is an 8-bit count.
+    width = std::clamp(width, 0, 255);
     if (value == 0.0f)
         return " 0.0";
     if (std::isnan(value))
@@ -47,7 +47,8 @@ std::string FormatReal(float value, int width)
     // one (as the stored files have it). The last decimal kept is rounded,
     // so that 12345.6 shows as 1.23456e4 although the single is 12345.5996.
     const auto Field = [&](int exponentValue, int& decimals) {
-        const std::string exponent = "e" + std::to_string(exponentValue);
+        std::string exponent(1, 'e');
+        exponent += std::to_string(exponentValue);
         const int keep = width - static_cast<int>(exponent.size()) + (value < 0 ? 1 : 0);
         decimals = keep - 3;
         return exponent;
@@ -61,10 +62,10 @@ std::string FormatReal(float value, int width)
     if (digits.size() > 1 && digits[0] == '1' && digits[1] == '0') {
         // Rounding carried into a second digit: 9.99... became 10.0...
         exponent = Field(++e, decimals);
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(decimals, 0), 1.0);
-        digits = buffer;
+        digits = decimals > 0 ? "1." + std::string(static_cast<size_t>(decimals), '0') : "1";
     }
-    std::string mantissa = (value < 0 ? "-" : " ") + digits;
+    std::string mantissa(1, value < 0 ? '-' : ' ');
+    mantissa += digits;
     const int keep = decimals + 3;
     if (keep >= 0 && static_cast<int>(mantissa.size()) > keep)
         mantissa.resize(static_cast<size_t>(keep));

@@ -167,6 +167,22 @@ TEST_F(Transform, CommandAsksTheDivisorAgainUntilItIsNotZero)
     EXPECT_EQ(Xs(1), (std::vector<float>{1, 2}));
 }
 
+TEST_F(Transform, CommandAsksBeforeTheLogarithmOfEachCurve)
+{
+    MakeCurve({1, 2}, {0, 10});
+    MakeCurve({1, 2}, {-5, 10});
+    MakeCurve({1, 2}, {1, 10});
+    // "Y-logarithmieren" on all curves: yes for the first, no for the second.
+    LoadInputScript("key r\nkey Enter\nkey j\nkey n\n");
+    TransformCommand();
+    EXPECT_NEAR(Ys(1)[0], std::log(10.0f), 1e-6);
+    EXPECT_EQ(Ys(2), (std::vector<float>{-5, 10}));
+    EXPECT_NEAR(Ys(3)[0], 0.0f, 1e-7);
+    const std::string trace = NewTrace();
+    EXPECT_NE(trace.find("answer yes\nask Sollen Werte <= 0 modifiziert werden ?\nanswer no\n"),
+              std::string::npos) << trace;
+}
+
 TEST_F(Transform, SetValuesCommandLeavesTheRangesAlone)
 {
     MakeCurve({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6});

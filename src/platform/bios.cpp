@@ -28,6 +28,7 @@
 #include <deque>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 // ---- state ---------------------------------------------------------------
 
@@ -73,6 +74,23 @@ BiosState bios;
 
 const auto clockStart = std::chrono::steady_clock::now();
 
+// The directory the program was started in: loading a data file changes
+// the current directory, but the names of the scripted interface (input
+// script, trace, snapshots) mean what they meant to whoever started it.
+std::string StartDirectory()
+{
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+const std::string startDirectory = StartDirectory();
+
+std::string FromStart(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || startDirectory.empty())
+        return name;
+    return startDirectory + "/" + name;
+}
+
 // The saved driver state of functions 21-23 also remembers where the script
 // stood, so that a look at the buttons between save and restore (how the
 // program asks "is a click waiting?") leaves a script click in place.
@@ -113,7 +131,7 @@ void EnsureScript()
     const char* file = std::getenv("KURVO_INPUT");
     if (!file || !*file)
         return;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(FromStart(file), std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "kurvo: cannot read the input script %s\n", file);
         return;
@@ -205,7 +223,7 @@ void RunIdleLine(const ScriptEvent& e)
         else
             bios.tickOffset += e.a;
     } else if (e.kind == ScriptKind::Snap) {
-        if (!SnapScreen(e.file))
+        if (!SnapScreen(FromStart(e.file)))
             std::fprintf(stderr, "kurvo: input script line %d: cannot write %s\n", e.line,
                          e.file.c_str());
     }
@@ -510,7 +528,7 @@ void Trace(const std::string& line)
         opened = true;
         const char* name = std::getenv("KURVO_TRACE");
         if (name && *name)
-            file = std::fopen(name, "a");
+            file = std::fopen(FromStart(name).c_str(), "a");
     }
     if (!file)
         return;

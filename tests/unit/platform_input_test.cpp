@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -277,7 +278,13 @@ TEST_F(InputTest, SnapWritesThePaletteImage)
     const std::string file = "platform_snap_test.png";
     std::remove(file.c_str());
     LoadInputScript("snap " + file + "\n");
+    // Loading a data file changes the directory; script names keep
+    // meaning the directory the program started in.
+    char start[4096];
+    ASSERT_TRUE(getcwd(start, sizeof start));
+    ASSERT_EQ(chdir("/"), 0);
     ScriptIdle();
+    ASSERT_EQ(chdir(start), 0);
     std::ifstream in(file, std::ios::binary);
     ASSERT_TRUE(in);
     const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -2,9 +2,7 @@
 #include "core/infoscreen.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 
 #include "core/logo.h"
 #include "core/startup.h"
@@ -57,21 +55,10 @@ std::string OverlayStatusText(int status)
 
 long LargestFreeBlock()
 {
-    // A 64-bit heap has no fixed largest block; what the system can still
-    // give is the honest answer, confirmed by taking it for a moment
-    // (halving until the request is granted).
-    long size = AvailableMemory();
-    if (size <= 0)
-        size = 64L * 1024 * 1024;
-    while (size >= 1024) {
-        void* block = std::malloc(static_cast<size_t>(size));
-        if (block) {
-            std::free(block);
-            return size;
-        }
-        size /= 2;
-    }
-    return 0;
+    // A 64-bit process has no fixed largest block: what the system can
+    // still give is the honest figure.
+    const long available = AvailableMemory();
+    return available > 0 ? available : 0;
 }
 
 std::vector<std::string> InfoLines()

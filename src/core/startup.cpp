@@ -16,6 +16,7 @@
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "plot/cursor.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
 #include "ui/colours.h"
@@ -83,6 +84,8 @@ void ExitHook(int code)
     if (done)
         return;
     done = true;
+    if (plot.cursorOn)
+        CloseCursorList();
     if (GraphicsActive())
         StopGraphics();
     Trace("exit " + std::to_string(code));

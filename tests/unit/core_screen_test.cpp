@@ -221,7 +221,9 @@ TEST_F(CoreScreenTest, HeapQuestion)
     EXPECT_EQ(HeapErrorHook(100), 1);
     EXPECT_EQ(HeapErrorHook(100), 0);
     EXPECT_EQ(HeapErrorHook(100), 0);
-    // Answered no, a request the heap cannot serve gives a null pointer.
+#ifndef __SANITIZE_ADDRESS__
+    // Answered no, a request the heap cannot serve gives a null pointer
+    // (the address sanitizer reports such a request instead).
     InstallHeapErrorHook();
     LoadInputScript("key N\n");
     const size_t huge = static_cast<size_t>(1) << 62;
@@ -230,6 +232,7 @@ TEST_F(CoreScreenTest, HeapQuestion)
     delete[] block;
     EXPECT_NE(NewTrace().find("ask HEAP-ERROR!! Programm abbrechen ? (J/N)\nanswer no\n"),
               std::string::npos);
+#endif
 }
 
 TEST_F(CoreScreenTest, MainMenuRemembersItsSelection)

@@ -19,7 +19,7 @@
 // Every font covers code page 437 from 32 to 255. Hershey has the ASCII
 // range; accented letters are composed from the base letter and the
 // face's own accent glyph (` ' ^ ~ and the full stop for dots), German
-// sharp s is the Greek beta squeezed onto the baseline, and box drawing,
+// sharp s, box drawing,
 // shades, blocks and mathematical signs are drawn from small stroke
 // tables in this file.
 //
@@ -162,6 +162,8 @@ const std::vector<HandGlyph>& HandGlyphs()
 {
     static const std::vector<HandGlyph> table = {
         {127, 16, {2, 0, 2, -8, 8, -14, 14, -8, 14, 0, 2, 0, 99}},                         // house
+        {225, 17, {4, 0, 4, -15, 5, -18, 7, -20, 10, -21, 12, -20, 13, -18, 13, -16, 12, -14, 9, -12,
+                   12, -11, 14, -9, 15, -6, 14, -3, 12, -1, 9, 0, 7, 0, 99}},              // sharp s
         {155, 14, {11, -11, 8, -12, 5, -11, 3, -8, 3, -4, 5, -1, 8, 0, 11, -1, 99, 7, -15, 7, 3, 99}},   // cent
         {156, 16, {12, -19, 9, -21, 6, -19, 5, -15, 5, -4, 3, 0, 14, 0, 99, 2, -10, 11, -10, 99}},  // pound
         {158, 22, {2, 0, 2, -21, 8, -21, 10, -18, 10, -14, 8, -11, 2, -11, 99, 15, -14, 15, 0, 18, 0, 99,
@@ -318,7 +320,6 @@ public:
         case 171: return Fraction('2');
         case 172: return Fraction('4');
         case 173: return Turned('!');
-        case 225: return SharpS();
         default: break;
         }
         static const std::map<int, char> greekLetters = {
@@ -511,19 +512,6 @@ private:
         g.strokes.push_back({{w1 + 0.2 * w2, metrics_.capTop}, {w1 - 0.2 * w2, metrics_.baseline}});
         g.right = w1 + w2;
         return g;
-    }
-
-    // The Greek beta with its descender lifted onto the baseline, the
-    // ascender kept at the capital height: a sharp s.
-    Glyph SharpS() const
-    {
-        Glyph beta = Greek('b');
-        const Box b = Bounds(beta);
-        if (b.Empty()) return Get('B');
-        const double top = metrics_.capTop, bottom = metrics_.baseline;
-        const double sy = (bottom - top) / (b.y2 - b.y1);
-        beta.strokes = Transform(beta.strokes, 1, 0, b.y1, 0, top - b.y1, sy);
-        return beta;
     }
 
     Glyph Greek(char letter) const

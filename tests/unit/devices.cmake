@@ -1,5 +1,6 @@
 # Output devices: stroke fonts, PostScript, HP-GL, printer, LaTeX, CAD, ports, output flow.
 kurvo_test(devices_tests
     ${CMAKE_SOURCE_DIR}/tests/unit/devices_strokefont_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/devices_postscript_test.cpp
 )
 add_dependencies(devices_tests strokefonts)

@@ -151,8 +151,9 @@ protected:
         UpdateAxes();
     }
 
-    // Loads an example data file; false when the reader refuses it.
-    static bool LoadExample(const std::string& name, bool xErrors = false, bool yErrors = false)
+    // Loads an example data file (copied into the scratch directory, where
+    // the reader finds it by base name and extension); false when refused.
+    bool LoadExample(const std::string& name, bool xErrors = false, bool yErrors = false)
     {
         ResetCurveTable();
         ResetPlotSettings();
@@ -160,8 +161,16 @@ protected:
         readerOptions.withXErrors = xErrors;
         readerOptions.withYErrors = yErrors;
         config.autoDetect = true;
-        loadName = Cp437(std::string(KURVO_SOURCE_DIR) + "/examples/" + name);
-        if (!ReadDataFile(true) || curveTable.curveCount == 0) return false;
+        std::filesystem::copy_file(std::string(KURVO_SOURCE_DIR) + "/examples/" + name, Path(name),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const size_t dot = name.rfind('.');
+        baseName = Cp437(name.substr(0, dot));
+        config.extension = Cp437(name.substr(dot + 1));
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        const bool ok = ReadDataFile(true) && curveTable.curveCount > 0;
+        std::filesystem::current_path(before);
+        if (!ok) return false;
         AutoscaleX();
         AutoscaleY();
         UpdateAxes();

@@ -382,11 +382,16 @@ DialogItem* NewCurveDialogItems()
 
 void NewCurveCommand()
 {
-    static uint8_t selection = 3;
+    // The bar starts on the item chosen last time.
+    static uint8_t lastChoice = 3;
+    uint8_t selection = 0;
     // The filter cannot use more than 101 weights: the box comes back until
-    // the half width fits, whatever ended it.
+    // the half width fits, whatever ended it; the last box decides.
     do {
+        selection = lastChoice;
         RunDialog(50, 50, newCurveItems, 15, selection);
+        if (selection != 0)
+            lastChoice = selection;
     } while (config.filterHalfWidth > kMaxHalfWidth);
     if (selection < 1 || selection > 15 || kItemOperation[selection] == kNoOperation)
         return;

@@ -218,8 +218,12 @@ DialogItem* SearchDialogItems()
 
 void SearchCommand()
 {
-    static uint8_t selection = 1;
+    // The bar starts on the item chosen last time.
+    static uint8_t lastChoice = 1;
+    uint8_t selection = lastChoice;
     RunDialog(50, 50, searchItems, 8, selection);
+    if (selection != 0)
+        lastChoice = selection;
     if (selection < 1 || selection > 8 || selection == 3)
         return;
     if (selection != 8) {

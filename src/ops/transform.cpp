@@ -199,8 +199,12 @@ DialogItem* SetValuesDialogItems()
 
 void TransformCommand()
 {
-    static uint8_t selection = 1;
+    // The bar starts on the item chosen last time.
+    static uint8_t lastChoice = 1;
+    uint8_t selection = lastChoice;
     RunDialog(50, 50, transformItems, 13, selection);
+    if (selection != 0)
+        lastChoice = selection;
     if (selection < 1 || selection > 13)
         return;
     const TransformEntry& t = kTransforms[selection - 1];
@@ -232,8 +236,12 @@ void TransformCommand()
 
 void SetValuesCommand()
 {
-    static uint8_t selection = 1;
+    // The bar starts on the item chosen last time.
+    static uint8_t lastChoice = 1;
+    uint8_t selection = lastChoice;
     RunDialog(50, 50, setValueItems, 4, selection);
+    if (selection != 0)
+        lastChoice = selection;
     if (selection < 1 || selection > 4)
         return;
     float v = 0.0f;

@@ -141,11 +141,17 @@ TEST_F(RunCommandTest, GraphicsComeBackAndFailuresAreShown)
 
 TEST_F(RunCommandTest, ShellComesFromTheEnvironment)
 {
+    const char* oldShell = std::getenv("SHELL");
+    const std::string shell = oldShell ? oldShell : "";
     setenv("COMSPEC", "/bin/true", 1);
     RunShell();
     unsetenv("COMSPEC");
     setenv("SHELL", "/bin/true", 1);
     RunShell();
+    if (oldShell)
+        setenv("SHELL", shell.c_str(), 1);
+    else
+        unsetenv("SHELL");
     EXPECT_NE(NewTrace().find("run /bin/true\nrun /bin/true\n"), std::string::npos) << NewTrace();
     EXPECT_TRUE(GraphicsActive());
 }

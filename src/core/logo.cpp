@@ -189,7 +189,7 @@ Bitmap DrawTitleBitmap()
         b.Set(316, y);
     }
     // KURVO across the top: five letters of 32 x 48 pixels.
-    DrawWord(b, 62, 12, 7.6, 42, 2.6);
+    DrawWord(b, 62, 12, 7.6, 42, 3.0);
     // The plot below it.
     DrawPlot(b, 24, 72, 296, 158, 18, true);
     return b;
@@ -198,8 +198,9 @@ Bitmap DrawTitleBitmap()
 Bitmap DrawSaverBitmap()
 {
     Bitmap b(176, 54);
-    DrawWord(b, 6, 8, 6.0, 30, 2.0);
-    DrawPlot(b, 112, 6, 170, 48, 7, false);
+    // The word on the left (letters 18 x 27), a small plot on the right.
+    DrawWord(b, 5, 13, 4.5, 22.5, 1.8);
+    DrawPlot(b, 120, 7, 172, 47, 7, false);
     return b;
 }
 

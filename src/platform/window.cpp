@@ -129,6 +129,7 @@ bool WindowOpen(int width, int height, const std::string& title)
 {
     if (win.window)
         WindowClose();
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     win.width = width;
@@ -154,9 +155,10 @@ bool WindowOpen(int width, int height, const std::string& title)
         return false;
     }
     win.rgb.assign(static_cast<size_t>(width) * height, 0);
-    // The mouse is a relative device: no pointer, motion only.
+    // The mouse is a relative device: the program never shows a pointer, so
+    // the system's is hidden over the window, and only the motion counts.
+    // The pointer is not captured, so it can still leave the window.
     SDL_ShowCursor(SDL_DISABLE);
-    SDL_SetRelativeMouseMode(SDL_TRUE);
     SDL_StartTextInput();
     SDL_RaiseWindow(win.window);
     WindowPresent(true);
@@ -170,7 +172,6 @@ void WindowClose()
     if (win.renderer)
         SDL_DestroyRenderer(win.renderer);
     if (win.window) {
-        SDL_SetRelativeMouseMode(SDL_FALSE);
         SDL_ShowCursor(SDL_ENABLE);
         SDL_StopTextInput();
         SDL_DestroyWindow(win.window);
@@ -235,8 +236,6 @@ void WindowPoll()
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED)
                 WindowPresent(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                SDL_SetRelativeMouseMode(SDL_TRUE);
             break;
         default: break;
         }

@@ -3,7 +3,9 @@
 // picking and the zoom on two points.
 #include "plot/cursor.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -22,6 +24,9 @@
 CursorState cursor;
 
 namespace {
+
+// Idle ticks before the screen saver starts, as in the input wait.
+constexpr uint32_t kSaverTicks = 3000;
 
 int Colour(int index) { return config.colours[index]; }
 
@@ -146,6 +151,8 @@ void PlaceMouseOnPoint()
     const PlotFrame& f = Screen().frame;
     MouseSetPosition(static_cast<int>(std::lround(PointX(cursor.point))),
                      static_cast<int>(std::lround((f.top + f.bottom) / 2.0f)));
+    int y = 0;
+    MouseGetPosition(cursor.mouseX, y);
 }
 
 // The point of the current window nearest to the screen x, found by
@@ -167,6 +174,47 @@ int PointNearScreenX(float mx)
             hi = mid;
     }
     return mx - PointX(lo) <= PointX(hi) - mx ? lo : hi;
+}
+
+// Moves the cursor to the point nearest the mouse when the mouse x changed.
+void FollowMouse()
+{
+    if (!plot.cursorOn || !CurveUsable(Current()))
+        return;
+    int mx = 0, my = 0;
+    MouseGetPosition(mx, my);
+    if (mx == cursor.mouseX)
+        return;
+    cursor.mouseX = mx;
+    const int target = PointNearScreenX(static_cast<float>(mx));
+    if (target != cursor.point) {
+        DrawCrossHair();
+        UpdateCursor(target - cursor.point, 0);
+    }
+}
+
+// The next input while the cross-hair follows the mouse: the position is
+// polled between events, so the cursor moves with every pixel of motion
+// rather than with the motion codes only.
+KeyCode ReadFollowingMouse()
+{
+    uint32_t idleSince = BiosTicks();
+    for (;;) {
+        FollowMouse();
+        if (InputPending())
+            break;
+        PumpEvents();
+        ScriptIdle();
+        if (BiosTicks() - idleSince >= kSaverTicks) {
+            ScreenSaver();
+            idleSince = BiosTicks();
+        }
+        if (!ScriptEventPending() && !KeyPressed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const KeyCode key = ReadInput();
+    FollowMouse();
+    return key;
 }
 
 void Move(int32_t pointStep, int32_t curveStep)
@@ -277,6 +325,11 @@ void CursorOn()
     cursor.point = curveTable[k].first;
     plot.cursorOn = true;
     CloseList();
+    // Only motion from here on moves the cursor.
+    if (MousePresent()) {
+        int y = 0;
+        MouseGetPosition(cursor.mouseX, y);
+    }
     Redraw();
 }
 
@@ -317,24 +370,9 @@ KeyCode CursorKeyLoop(bool placeMouse)
         if (placeMouse)
             PlaceMouseOnPoint();
     }
-    int lastMouseX = -1, mouseY = 0;
-    if (mouse)
-        MouseGetPosition(lastMouseX, mouseY);
     KeyCode key = Key::None;
     for (;;) {
-        if (mouse && plot.cursorOn && CurveUsable(Current())) {
-            int mx = 0;
-            MouseGetPosition(mx, mouseY);
-            if (mx != lastMouseX) {
-                lastMouseX = mx;
-                const int target = PointNearScreenX(static_cast<float>(mx));
-                if (target != cursor.point) {
-                    DrawCrossHair();
-                    UpdateCursor(target - cursor.point, 0);
-                }
-            }
-        }
-        key = ReadInput();
+        key = mouse ? ReadFollowingMouse() : ReadInput();
         if (!plot.cursorOn || curveTable.curveCount < 1)
             break;
         const Curve& c = Current();
@@ -359,8 +397,6 @@ KeyCode CursorKeyLoop(bool placeMouse)
         default:
             goto done;
         }
-        if (mouse)
-            MouseGetPosition(lastMouseX, mouseY);
     }
 done:
     if (mouse)

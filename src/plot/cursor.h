@@ -14,6 +14,7 @@
 struct CursorState {
     int16_t curve = 1;
     int16_t point = 1;
+    int mouseX = -1;            // mouse x the cursor last followed or was placed at
 };
 
 extern CursorState cursor;

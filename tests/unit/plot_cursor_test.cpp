@@ -7,6 +7,7 @@
 #include "plot/cursor.h"
 #include "plot_screen_fixture.h"
 #include "ui/dialog.h"
+#include "ui/input.h"
 
 namespace {
 
@@ -127,6 +128,40 @@ TEST_F(Cursor, ZoomToTwoPoints)
     EXPECT_EQ(plot.yMin, yMin);
     EXPECT_EQ(plot.yMax, yMax);
     EXPECT_EQ(curveTable[1].first, 4);
+}
+
+TEST_F(Cursor, FollowsTheMouseToTheNearestPoint)
+{
+    ThreeCurves();
+    SetHeadlessMouse(true);
+    MouseReset();
+    CursorOn();
+    const PlotFrame& f = Screen().frame;
+    // Just right of point 40 and just left of point 61.
+    const int x40 = static_cast<int>(std::lround(MapX(f, 40.3f)));
+    const int x61 = static_cast<int>(std::lround(MapX(f, 60.7f)));
+    const int y = static_cast<int>((f.top + f.bottom) / 2);
+    LoadInputScript("point " + std::to_string(x40) + " " + std::to_string(y) + "\nkey a\n");
+    EXPECT_EQ(CursorReadInput(), 'a');
+    EXPECT_EQ(cursor.point, 40);
+    LoadInputScript("point " + std::to_string(x61) + " " + std::to_string(y) + "\nkey a\n");
+    EXPECT_EQ(CursorReadInput(), 'a');
+    EXPECT_EQ(cursor.point, 61);
+    SetHeadlessMouse(false);
+}
+
+TEST_F(Cursor, CaptionAppearingMovesTheFrame)
+{
+    ThreeCurves();
+    const float top = Screen().frame.top;
+    LoadInputScript("key X\ntext Zeit\nkey Enter\nkey Esc\n");
+    LabelCommand();
+    EXPECT_EQ(plot.xAxisText.Str(), "Zeit");
+    EXPECT_EQ(Screen().frame.top, top);
+    LoadInputScript("key s\ntext Messung 3\nkey Enter\nkey Esc\n");
+    LabelCommand();
+    EXPECT_EQ(plot.caption.Str(), "Messung 3");
+    EXPECT_GT(Screen().frame.top, top);
 }
 
 TEST(CurveSelection, Answers)

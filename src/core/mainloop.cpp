@@ -4,7 +4,9 @@
 
 #include "core/config.h"
 #include "core/infoscreen.h"
-#include "core/pending.h"
+#include "data/graphicfile.h"
+#include "data/reader.h"
+#include "devices/output.h"
 #include "core/startup.h"
 #include "data/curves.h"
 #include "dos/errors.h"

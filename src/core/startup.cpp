@@ -11,7 +11,7 @@
 #include "core/infoscreen.h"
 #include "core/logo.h"
 #include "core/mainloop.h"
-#include "core/pending.h"
+#include "data/reader.h"
 #include "data/curves.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"

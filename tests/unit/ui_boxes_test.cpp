@@ -182,3 +182,58 @@ TEST_F(BoxTest, EveryPopupRestoresThePixels)
         EXPECT_EQ(KeyLineDepth(), 0) << name;
     }
 }
+
+// Keys and mouse events in any order, through nested lists, editors and
+// help messages: every popup closes completely and the key line stack is
+// back where it started.
+TEST_F(BoxTest, RandomInputLeavesNothingBehind)
+{
+    const char* const events[] = {
+        "key Up", "key Down", "key Enter", "key Esc", "key Left", "key Right", "key Home",
+        "key End", "key Backspace", "key Del", "key F1", "key PgUp", "key PgDn", "key Tab",
+        "key t", "key z", "key w", "key d", "key f", "key l", "key s", "key A", "key 7",
+        "text 1e5", "text -3", "text abcdefghijklmnopqrst", "click left", "click right",
+        "click middle", "move 30 0", "move -30 0", "move 0 20", "move 0 -20", "ticks 7",
+        "key Ctrl+F10",
+    };
+    for (uint32_t seed = 1; seed <= 25; ++seed) {
+        SetUp();
+        UseMouse();
+        bool toggle = false;
+        int16_t number = 1, colour = 2;
+        String79 text("Text");
+        float real = 1.0f;
+        uint8_t fileType = 0, choice = 0;
+        ChoiceList list{{"Links", "Zentriert", "Rechts"}, &choice};
+        DialogItem items[] = {
+            {"Toggle:", 1, 0, ItemKind::Toggle, &toggle, nullptr},
+            {"Zahl:", 1, 0, ItemKind::Integer, &number, nullptr},
+            {"Text:", 1, 0, ItemKind::Text, &text, nullptr},
+            {"Wert:", 1, 0, ItemKind::Real, &real, nullptr},
+            {"Datei:", 1, 0, ItemKind::FileType, &fileType, nullptr},
+            {"Farbe:", 1, 0, ItemKind::Colour, &colour, nullptr},
+            {"Liste:", 1, 0, ItemKind::List, &list, nullptr},
+        };
+        std::string script;
+        uint32_t state = seed * 2654435761u;
+        for (int i = 0; i < 300; ++i) {
+            state = state * 1664525u + 1013904223u;
+            script += events[(state >> 8) % (sizeof events / sizeof events[0])];
+            script += '\n';
+        }
+        for (int i = 0; i < 12; ++i)
+            script += "key Esc\n";
+        PaintPattern();
+        const std::vector<uint8_t> before = PixelsBelowKeyLine();
+        LoadInputScript(script);
+        while (ScriptEventPending()) {
+            uint8_t selection = 1;
+            RunDialog(30, 60, items, 7, selection);
+            ASSERT_EQ(KeyLineDepth(), 0) << "seed " << seed;
+        }
+        EXPECT_TRUE(PixelsBelowKeyLine() == before) << "seed " << seed;
+        EXPECT_FALSE(InsertionMarkActive());
+        EXPECT_LE(std::abs(number), 32767);
+        EXPECT_LE(text.Str().size(), 79u);
+    }
+}

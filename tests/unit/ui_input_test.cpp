@@ -2,6 +2,7 @@
 // insertion mark, fed by the input script.
 #include <gtest/gtest.h>
 
+#include "core/logo.h"
 #include "ui_fixture.h"
 
 class InputTest : public UiTest {};
@@ -58,6 +59,21 @@ TEST_F(InputTest, ScreenSaverAfterIdleTicksAndOnCtrlF10)
     };
     for (const char* script : scripts) {
         SetUp();
+        PaintPattern();
+        const std::vector<uint8_t> before = ScreenPixels();
+        LoadInputScript(script);
+        EXPECT_EQ(ReadInput(), 'b') << script;
+        EXPECT_TRUE(ScreenPixels() == before) << script;
+    }
+    // With the picture, drawn anew every 100 ticks.
+    const char* withPicture[] = {
+        "ticks 3000\nticks 100\nticks 250\nkey a\nkey b\n",
+        "key Ctrl+F10\nticks 100\nclick left\nkey b\n",
+    };
+    for (const char* script : withPicture) {
+        SetUp();
+        UseMouse();
+        SetSaverPicture(&SaverPicture());
         PaintPattern();
         const std::vector<uint8_t> before = ScreenPixels();
         LoadInputScript(script);

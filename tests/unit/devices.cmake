@@ -2,5 +2,7 @@
 kurvo_test(devices_tests
     ${CMAKE_SOURCE_DIR}/tests/unit/devices_strokefont_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/devices_postscript_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/devices_hpgl_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/devices_printer_test.cpp
 )
 add_dependencies(devices_tests strokefonts)

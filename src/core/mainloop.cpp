@@ -4,11 +4,11 @@
 
 #include "core/config.h"
 #include "core/infoscreen.h"
+#include "core/startup.h"
+#include "data/curves.h"
 #include "data/graphicfile.h"
 #include "data/reader.h"
 #include "devices/output.h"
-#include "core/startup.h"
-#include "data/curves.h"
 #include "dos/errors.h"
 #include "dos/run.h"
 #include "fit/fitcommand.h"

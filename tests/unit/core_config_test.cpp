@@ -341,3 +341,43 @@ TEST_F(ConfigFileTest, FailedSaveReportsAndLeavesNothingBehind)
     EXPECT_TRUE(fs::is_directory(root_ / "work" / "kurvo.cfg"));
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 1);
 }
+
+TEST(ConfigImage, AnyBytesOfAnyLengthGiveASoundBlock)
+{
+    // A configuration file may hold anything: every string stays within its
+    // field and the image comes out at its size.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    for (size_t size : {0u, 1u, 83u, 84u, 85u, 87u, 500u, 1149u, 1150u, 1151u, 4000u}) {
+        std::vector<uint8_t> bytes(size);
+        for (uint8_t& b : bytes)
+            b = next();
+        ConfigBlock block;
+        ConfigFromBytes(block, bytes.data(), bytes.size());
+        for (const String79* s : {&block.header, &block.extension, &block.searchMask,
+                                  &block.cadExtension, &block.texExtension, &block.texFont,
+                                  &block.printerExtension, &block.psExtension, &block.plotExtension,
+                                  &block.programName, &block.commandLine, &block.formula})
+            EXPECT_LE(s->Str().size(), 79u) << size;
+        const Image image = ConfigToBytes(block);
+        const size_t n = size < kConfigSize ? size : kConfigSize;
+        for (size_t i = 0; i < n; ++i) {
+            // Bools come back as 0 or 1 and clamped lengths as 79; every
+            // other byte is what the file held.
+            const bool lengthByte = i == 0 || i == 86 || i == 166 || i == 252 || i == 344 ||
+                                    i == 432 || i == 516 || i == 608 || i == 736 || i == 828 ||
+                                    i == 908 || i == 1012;
+            const bool boolByte = i == 247 || i == 514 || i == 515 || i == 606 || i == 696 ||
+                                  i == 702 || i == 816 || (i >= 1112 && i <= 1116);
+            if (lengthByte)
+                EXPECT_EQ(image[i], bytes[i] > 79 ? 79 : bytes[i]) << i;
+            else if (boolByte)
+                EXPECT_EQ(image[i], bytes[i] != 0 ? 1 : 0) << i;
+            else
+                EXPECT_EQ(image[i], bytes[i]) << i;
+        }
+    }
+}

@@ -10,6 +10,7 @@
 #include "platform/graphstate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -426,20 +427,20 @@ void FillScreenRect(int x1, int y1, int x2, int y2, uint8_t value)
     graph.dirty = true;
 }
 
-void PutPixel(int x, int y, int colour)
+void PutPixel(int px, int py, int colour)
 {
-    x += graph.view.x1;
-    y += graph.view.y1;
+    const int64_t x = int64_t{px} + graph.view.x1;
+    const int64_t y = int64_t{py} + graph.view.y1;
     if (x < graph.clipX1 || x > graph.clipX2 || y < graph.clipY1 || y > graph.clipY2)
         return;
     graph.pixels[static_cast<size_t>(y) * graph.width + x] = static_cast<uint8_t>(colour & 15);
     graph.dirty = true;
 }
 
-int GetPixel(int x, int y)
+int GetPixel(int px, int py)
 {
-    x += graph.view.x1;
-    y += graph.view.y1;
+    const int64_t x = int64_t{px} + graph.view.x1;
+    const int64_t y = int64_t{py} + graph.view.y1;
     if (x < 0 || x >= graph.width || y < 0 || y >= graph.height)
         return 0;
     return graph.pixels[static_cast<size_t>(y) * graph.width + x];
@@ -557,10 +558,50 @@ void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, bool xorMode)
         ScreenLine<false>(x1, y1, x2, y2, value);
 }
 
+namespace {
+
+// Screen coordinates stay within +-2^30 so that no sum overflows; callers
+// may hand any int (a plot of values far outside its window).
+constexpr int64_t kFar = int64_t{1} << 30;
+
+int Clamped(int64_t v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); }
+
+} // namespace
+
 void Line(int x1, int y1, int x2, int y2)
 {
-    const int ox = graph.view.x1, oy = graph.view.y1;
-    DrawScreenLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, graph.colour, graph.writeMode == XorPut);
+    const int64_t ox = graph.view.x1, oy = graph.view.y1;
+    int64_t ax = x1 + ox, ay = y1 + oy, bx = x2 + ox, by = y2 + oy;
+    if (std::max({std::abs(ax), std::abs(ay), std::abs(bx), std::abs(by)}) > kFar) {
+        // Cut the line to the far box first; what is visible of a line this
+        // long moves by less than a pixel.
+        double t0 = 0, t1 = 1;
+        const double dx = static_cast<double>(bx - ax), dy = static_cast<double>(by - ay);
+        auto cut = [&](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double r = q / p;
+            if (p < 0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
+            return t0 <= t1;
+        };
+        const double far = static_cast<double>(kFar);
+        if (!cut(-dx, static_cast<double>(ax) + far) || !cut(dx, far - static_cast<double>(ax)) ||
+            !cut(-dy, static_cast<double>(ay) + far) || !cut(dy, far - static_cast<double>(ay)))
+            return;
+        const int64_t nax = std::llround(static_cast<double>(ax) + t0 * dx);
+        const int64_t nay = std::llround(static_cast<double>(ay) + t0 * dy);
+        const int64_t nbx = std::llround(static_cast<double>(ax) + t1 * dx);
+        const int64_t nby = std::llround(static_cast<double>(ay) + t1 * dy);
+        ax = nax;
+        ay = nay;
+        bx = nbx;
+        by = nby;
+    }
+    DrawScreenLine(Clamped(ax), Clamped(ay), Clamped(bx), Clamped(by), graph.colour,
+                   graph.writeMode == XorPut);
 }
 
 void LineTo(int x, int y)
@@ -592,7 +633,7 @@ void Rectangle(int x1, int y1, int x2, int y2)
     Line(x1, y1, x2, y1);
     if (y2 > y1)
         Line(x1, y2, x2, y2);
-    if (y2 - y1 > 1) {
+    if (int64_t{y2} - y1 > 1) {
         Line(x1, y1 + 1, x1, y2 - 1);
         if (x2 > x1)
             Line(x2, y1 + 1, x2, y2 - 1);
@@ -605,9 +646,10 @@ void Bar(int x1, int y1, int x2, int y2)
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    const int ox = graph.view.x1, oy = graph.view.y1;
+    const int64_t ox = graph.view.x1, oy = graph.view.y1;
     const int colour = graph.fillPattern == EmptyFill ? graph.bkColour : graph.fillColour;
-    FillScreenRect(x1 + ox, y1 + oy, x2 + ox, y2 + oy, static_cast<uint8_t>(colour));
+    FillScreenRect(Clamped(x1 + ox), Clamped(y1 + oy), Clamped(x2 + ox), Clamped(y2 + oy),
+                   static_cast<uint8_t>(colour));
 }
 
 // ---- images --------------------------------------------------------------

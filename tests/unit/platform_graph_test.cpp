@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -96,6 +97,15 @@ TEST_F(GraphTest, ClippingKeepsThePixelsOfTheWholeLine)
     for (int x = 10; x <= 20; ++x)
         row.insert({x, 15});
     EXPECT_EQ(Lit(), row);
+    ResetGraphState();
+    SetViewPort(10, 10, 20, 20, true);
+    Line(INT_MAX, 5, INT_MIN, 5);
+    Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    PutPixel(INT_MAX, INT_MAX, 3);
+    Bar(INT_MIN, 0, INT_MAX, INT_MIN);
+    EXPECT_EQ(GetPixel(0, 5), 15);    // the line
+    EXPECT_EQ(GetPixel(10, 0), 15);   // the bar's last row
+    EXPECT_EQ(GetPixel(5, 3), 0);     // the rectangle lies outside
 }
 
 TEST_F(GraphTest, UnclippedViewportStillStopsAtTheScreen)

@@ -362,15 +362,12 @@ void Redraw()
     const float height = s.height;
 
     DrawStatusLine(StatusLineText());
-    // The main key line is the bottom of the key line stack; it is set once
-    // and only drawn afterwards, so a redraw under a popup keeps its hint.
-    static bool keyLineSet = false;
-    if (!keyLineSet) {
+    // The main key line is the bottom of the key line stack; a redraw
+    // under a popup or a picking prompt keeps the hint on top of it.
+    if (KeyLineDepth() == 0)
         ResetKeyLine(MainKeyLineText());
-        keyLineSet = true;
-    } else {
+    else
         DrawKeyLine();
-    }
 
     const float L = static_cast<float>(UiLineHeight());
     s.SetTextStyle(font, 0, size);

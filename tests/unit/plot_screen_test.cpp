@@ -81,6 +81,26 @@ TEST_F(ScreenLayout, RedrawZonesAndNarrowerWindowWithTheCursor)
     EXPECT_FLOAT_EQ(Screen().frame.left, off.left);
 }
 
+TEST_F(ScreenLayout, KeyLineAndStatusLine)
+{
+    ResetKeyLines();
+    Redraw();
+    EXPECT_EQ(KeyLineDepth(), 1);
+    EXPECT_EQ(KeyLineTop(), MainKeyLineText());
+    EXPECT_EQ(MainKeyLineText(), "?-Info  F1-Hilfe  F2-Ausgabe  F3-Lese  \x11\xC4\xD9-Menue  F5-Cursor  F10-Quit");
+    // A redraw under a prompt keeps the prompt on top.
+    PushKeyLine("Ersten Punkt angeben...");
+    Redraw();
+    EXPECT_EQ(KeyLineDepth(), 2);
+    EXPECT_EQ(KeyLineTop(), "Ersten Punkt angeben...");
+    PopKeyLine();
+
+    config.extension = "dat";
+    const std::string status = StatusLineText();
+    EXPECT_EQ(status.rfind("Pfad:\xFF/", 0), 0u) << status;
+    EXPECT_NE(status.find("/    Extention:\xFF.dat"), std::string::npos) << status;
+}
+
 TEST_F(ScreenLayout, ExponentLabelsAndTitlesRedrawInPlace)
 {
     AddCurve({1000.0f, 2000.0f, 3000.0f}, {0.001f, 0.004f, 0.009f});

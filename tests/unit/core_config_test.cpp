@@ -296,7 +296,8 @@ TEST_F(ConfigFileTest, EmptyShortAndLongFiles)
     EXPECT_EQ(config.extension.Str(), "krv");
 
     // Longer than the block: the first 1150 bytes count.
-    std::vector<uint8_t> longer(StartImage().begin(), StartImage().end());
+    const Image start = StartImage();
+    std::vector<uint8_t> longer(start.begin(), start.end());
     longer[996] = 50;
     longer.resize(5000, 0xEE);
     Write(root_ / "work" / "kurvo.cfg", longer.data(), longer.size());

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -303,12 +304,19 @@ int SaveConfig()
     RebuildConfigHeader(config);
     const std::array<uint8_t, kConfigSize> bytes = ConfigToBytes(config);
     const std::string name = ConfigFileName();
-    // Written beside the old file and renamed over it only when complete, so
-    // a full disk leaves the old settings intact instead of a torn file.
-    const std::string temporary = name + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Written beside the old file under a fresh name of its own and renamed
+    // over it only when complete, so a full disk leaves the old settings
+    // intact instead of a torn file, and no other file is touched.
+    std::string temporary = name + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return DosErrorOf(errno);
+    // A configuration file is as readable as any file the user creates.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) {
+        // Kept private then; the settings are saved all the same.
+    }
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/config.h"
@@ -325,8 +326,20 @@ TEST_F(ConfigFileTest, SavedFileHasHeaderVersionAndSize)
     EXPECT_EQ(bytes[82], 0);
     EXPECT_EQ(bytes[83], 0);
     EXPECT_EQ(bytes[84], 12);
-    // Nothing else is left in the directory.
+    // Nothing else is left in the directory, and the file is as readable
+    // as the user's other files.
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 1);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(root_ / "work" / "kurvo.cfg").permissions()),
+              0666u & ~mask);
+
+    // Saving again replaces the file.
+    config.curvesPerFile = 13;
+    ASSERT_EQ(SaveConfig(), 0);
+    EXPECT_EQ(Read(root_ / "work" / "kurvo.cfg")[84], 13);
+    config.curvesPerFile = 12;
+    ASSERT_EQ(SaveConfig(), 0);
 
     // Read back from a start state: the same block.
     ResetConfig();

@@ -246,26 +246,20 @@ void SortByX(int k)
     } catch (const std::bad_alloc&) {
         return;     // the curve stays unsorted, without a message
     }
-    // Insertion by bisection: a point goes behind every point of equal X,
-    // so equal X values keep their order. Runs already ascending cost one
-    // comparison each.
-    for (int i = 1; i <= n; ++i)
-        idx[i] = static_cast<int16_t>(i);
-    for (int i = 2; i <= n; ++i) {
-        const float v = c.x[idx[i]];
-        if (!(v < c.x[idx[i - 1]]))
-            continue;
-        int lo = 1, hi = i - 1;     // the position is in lo..hi
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (v < c.x[idx[mid]])
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        const int16_t moving = idx[i];
-        std::copy_backward(idx.begin() + lo, idx.begin() + i, idx.begin() + i + 1);
-        idx[lo] = moving;
+    // Already in order (the usual case for measured data): nothing to do.
+    int i = 2;
+    while (i <= n && !(c.x[i] < c.x[i - 1]))
+        ++i;
+    if (i > n)
+        return;
+    // A stable merge of the point numbers: equal X values keep their order.
+    for (int p = 1; p <= n; ++p)
+        idx[p] = static_cast<int16_t>(p);
+    const std::vector<float>& x = c.x;
+    try {
+        std::stable_sort(idx.begin() + 1, idx.end(), [&x](int16_t a, int16_t b) { return x[a] < x[b]; });
+    } catch (const std::bad_alloc&) {
+        return;
     }
     // Apply the permutation in place: position p takes the point idx[p].
     std::vector<bool> done(static_cast<size_t>(n) + 1, false);

@@ -243,7 +243,7 @@ void GraphicFileCommand() { WriteGraphicFile(); }
 
 namespace {
 
-constexpr size_t kMaxLine = 255;
+constexpr size_t kMaxLine = 65535;     // as the data reader
 constexpr long double kLogFactor = 0.4342944819L;
 
 std::string Upper(std::string s)
@@ -260,6 +260,17 @@ std::string Trim(const std::string& s)
         return std::string();
     const size_t b = s.find_last_not_of(' ');
     return s.substr(a, b - a + 1);
+}
+
+// The value upper-cased between two blanks, for word searches like " ON ".
+std::string Padded(const std::string& value)
+{
+    std::string s;
+    s.reserve(value.size() + 2);
+    s += ' ';
+    s += Upper(value);
+    s += ' ';
+    return s;
 }
 
 // 1-based position of what in s, 0 when absent.
@@ -296,7 +307,7 @@ bool ToInteger(const std::string& s, long& value)
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-// The lines of the file, each cut to 255 characters, ends CR LF, LF or CR.
+// The lines of the file, each cut to kMaxLine characters, ends CR LF, LF or CR.
 bool ReadLines(const std::string& diskName, std::vector<std::string>& lines)
 {
     std::ifstream in(diskName, std::ios::binary);
@@ -326,7 +337,7 @@ struct AxisLineResult {
 
 void ReadAxis(const std::string& value, AxisLineResult& axis)
 {
-    std::string s = " " + Upper(value) + " ";
+    std::string s = Padded(value);
     size_t at = s.find(" LIN ");
     if (at != std::string::npos) {
         axis.log = false;
@@ -395,7 +406,7 @@ void ReadFreeText(const std::string& value)
 void ReadCurveHeader(const std::string& value, Curve& c)
 {
     c = Curve{};
-    const std::string s = " " + Upper(value) + " ";
+    const std::string s = Padded(value);
     c.shown = Position(s, " ON ") >= Position(s, " OFF ");
     c.hasXError = s.find(" X-ERRORBAR") != std::string::npos;
     c.hasYError = s.find(" Y-ERRORBAR") != std::string::npos;
@@ -540,7 +551,7 @@ bool ReadGraphicFile(const std::string& diskName)
             } else if (keyword == "Y-AXIS") {
                 ReadAxis(value, yAxis);
             } else if (keyword == "GRID") {
-                const std::string s = " " + Upper(value) + " ";
+                const std::string s = Padded(value);
                 plot.grid = Position(s, " OFF ") < Position(s, " ON ");
             } else if (keyword == "TEXT") {
                 ReadFreeText(value);

@@ -1,11 +1,13 @@
 // The column text reader: line splitting (CR LF, LF, Ctrl-Z), the number
 // tokens of a data line, and the two passes that count and then fill.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,8 +32,10 @@ constexpr NumberCharTable kNumberChars;
 
 inline bool IsNumber(char c) { return kNumberChars.is[static_cast<unsigned char>(c)]; }
 
-// The longest line the reader looks at; the rest of a longer line is skipped.
-constexpr size_t kMaxLine = 255;
+// The longest line the reader looks at; the rest of a longer line is
+// skipped. Far above 255 characters, so that a
+// file with 128 curves (some 1500 characters a line) can be read at all.
+constexpr size_t kMaxLine = 65535;
 
 // One token to a value: optional sign, digits with an optional point,
 // optional exponent; anything else (a second sign or point, a dangling
@@ -83,11 +87,12 @@ bool ConvertToken(const char* begin, const char* end, float& value, bool& finite
 // runs across two blocks is put together in `partial_`.
 class LineSource {
 public:
-    explicit LineSource(int fd) : fd_(fd), buffer_(kBlock) {}
+    explicit LineSource(int fd) : fd_(fd), buffer_(kBlock + 1) {}
 
     // The next line (its first kMaxLine characters); false at the end or
     // after a read error (Failed() tells which). The view lives until the
-    // next call.
+    // next call, and the character behind it is never a number character
+    // (a line end or a NUL), so token scans need no bounds check.
     bool Next(std::string_view& line)
     {
         for (;;) {
@@ -121,7 +126,13 @@ public:
                         Append(start, len);
                         line = partial_;
                     } else {
-                        line = std::string_view(start, len > kMaxLine ? kMaxLine : len);
+                        if (len > kMaxLine) {
+                            // Cut: the copy ends in a NUL like every line.
+                            partial_.assign(start, kMaxLine);
+                            line = partial_;
+                        } else {
+                            line = std::string_view(start, len);
+                        }
                     }
                     return true;
                 }
@@ -177,6 +188,7 @@ private:
                 fill_ = static_cast<size_t>(static_cast<const char*>(ctrlZ) - buffer_.data());
                 eof_ = true;
             }
+            buffer_[fill_] = '\n';     // the last line's end when the file has none
             return true;
         }
     }
@@ -193,6 +205,81 @@ private:
 
 // The core of ParseDataLine; also reports whether every value is finite
 // as a single.
+// Powers of ten a double holds exactly.
+constexpr double kExactPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+enum class Token { Value, Bad, Slow };
+
+inline bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10; }
+
+// The common token of measured data in one pass: at most 15 digits and a
+// power of ten up to 22, where one multiplication or division of exact
+// doubles gives the correctly rounded value (the same as the general
+// conversion). Anything else is Slow and goes to ConvertToken. p is moved
+// behind the token on Value and Bad. The character behind the line is no
+// number character, so the scans stop there by themselves.
+inline Token FastToken(const char*& p, float& value)
+{
+    const char* q = p;
+    const bool negative = *q == '-';
+    if (*q == '+' || *q == '-')
+        ++q;
+    uint64_t mantissa = 0;
+    const char* first = q;
+    while (IsDigit(*q)) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+        ++q;
+    }
+    long digits = q - first;
+    int exponent = 0;
+    if (*q == '.') {
+        ++q;
+        const char* fraction = q;
+        while (IsDigit(*q)) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+            ++q;
+        }
+        exponent = -static_cast<int>(q - fraction);
+        digits -= exponent;
+    }
+    if (digits > 15)
+        return Token::Slow;
+    bool bad = digits == 0;
+    if (!bad && (*q == 'E' || *q == 'e')) {
+        ++q;
+        const bool negativeExponent = *q == '-';
+        if (*q == '+' || *q == '-')
+            ++q;
+        const char* start = q;
+        int e = 0;
+        while (IsDigit(*q)) {
+            if (e < 100000)
+                e = e * 10 + (*q - '0');
+            ++q;
+        }
+        bad = q == start;
+        exponent += negativeExponent ? -e : e;
+    }
+    if (bad || IsNumber(*q)) {
+        // No digits, a dangling exponent, a second sign or point.
+        while (IsNumber(*q))
+            ++q;
+        p = q;
+        return Token::Bad;
+    }
+    double d = static_cast<double>(mantissa);
+    if (mantissa != 0) {
+        if (exponent < -22 || exponent > 22)
+            return Token::Slow;
+        d = exponent < 0 ? d / kExactPowers[-exponent] : d * kExactPowers[exponent];
+    }
+    value = static_cast<float>(negative ? -d : d);
+    p = q;
+    return Token::Value;
+}
+
+// A data line whose character behind its end is no number character.
 bool ParseLine(std::string_view line, float* values, int needed, bool& allFinite)
 {
     const char* p = line.data();
@@ -207,8 +294,13 @@ bool ParseLine(std::string_view line, float* values, int needed, bool& allFinite
             ++p;
         if (p == end)
             return false;
+        const Token kind = FastToken(p, values[got]);
+        if (kind == Token::Value)
+            continue;
+        if (kind == Token::Bad)
+            return false;
         const char* start = p;
-        while (p < end && IsNumber(*p))
+        while (IsNumber(*p))
             ++p;
         bool finite = true;
         if (!ConvertToken(start, p, values[got], finite))
@@ -223,7 +315,8 @@ bool ParseLine(std::string_view line, float* values, int needed, bool& allFinite
 bool ParseDataLine(std::string_view line, float* values, int needed)
 {
     bool allFinite = true;
-    return ParseLine(line, values, needed, allFinite);
+    const std::string copy(line);     // ends in a NUL
+    return ParseLine(copy, values, needed, allFinite);
 }
 
 bool ReadTextFile(const std::string& diskName, bool wasEmpty)
@@ -247,7 +340,13 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
     // Pass one reads every line once and keeps the values of the data
     // lines that can still be used; pass two only hands them out.
     std::vector<float> kept;
-    std::vector<float> values(static_cast<size_t>(perPoint));
+    // Room for every value a file of this size can hold in usable lines
+    // (each value takes at least two characters), so that it never moves.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        const size_t most = static_cast<size_t>(perPoint) * (kMaxPoints + 1);
+        kept.reserve(std::min(most, static_cast<size_t>(info.st_size) / 2 + static_cast<size_t>(perPoint)));
+    }
     LineSource source(fd);
     std::string_view line;
     int32_t lines = 0;
@@ -262,15 +361,19 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
             if (line.size() >= 3 && line.substr(0, 3) == "\xEF\xBB\xBF")
                 line.remove_prefix(3);
         }
+        // The values go straight behind those kept so far; a line that
+        // is no data line, or one past the limit, gives its room back.
+        const size_t mark = kept.size();
+        kept.resize(mark + static_cast<size_t>(perPoint));
         bool allFinite = true;
-        if (!ParseLine(line, values.data(), perPoint, allFinite))
+        const bool data = ParseLine(line, kept.data() + mark, perPoint, allFinite);
+        if (!data || dataLines >= kMaxPoints)
+            kept.resize(mark);
+        if (!data)
             continue;
         ++dataLines;
-        if (dataLines <= kMaxPoints) {
-            if (!allFinite && firstBadLine == 0)
-                firstBadLine = lines;
-            kept.insert(kept.end(), values.begin(), values.end());
-        }
+        if (dataLines <= kMaxPoints && !allFinite && firstBadLine == 0)
+            firstBadLine = lines;
     }
     const bool failed = source.Failed();
     ::close(fd);

@@ -91,14 +91,15 @@ TEST_F(ReaderTest, TextColumnsGoToCurvesInOrder)
 
 TEST_F(ReaderTest, TextWithoutXSortingAndLongLines)
 {
-    // Auto-sort orders the points; a line is looked at up to 255
+    // Auto-sort orders the points; a line is looked at up to 65535
     // characters, so a number behind that is not on it; Ctrl-Z ends the file.
     std::string text = "3 30\n1 10\n2 20\n";
-    text += "4" + std::string(260, ' ') + "40\n";
+    text += "4" + std::string(65540, ' ') + "40\n";
+    text += "4.5" + std::string(1000, ' ') + "45\n";
     text += "5 50\n\x1A" "6 60\n";
     ASSERT_TRUE(Load("sort", "txt", text));
-    EXPECT_EQ(Values(curveTable[1].x), (std::vector<float>{1, 2, 3, 5}));
-    EXPECT_EQ(Values(curveTable[1].y), (std::vector<float>{10, 20, 30, 50}));
+    EXPECT_EQ(Values(curveTable[1].x), (std::vector<float>{1, 2, 3, 4.5f, 5}));
+    EXPECT_EQ(Values(curveTable[1].y), (std::vector<float>{10, 20, 30, 45, 50}));
 
     ResetDataWorld();
     readerOptions.withX = false;

@@ -273,3 +273,10 @@ TEST_F(CoreScreenTest, LowerCaseLettersReachTheSameCommands)
     ASSERT_EQ(lower.rfind("dialog ", 0), 0u) << lower;
     EXPECT_EQ(both, lower + lower);
 }
+
+TEST_F(CoreScreenTest, InfoLinesHaveNoHelp)
+{
+    LoadInputScript("key F1\nkey Enter\nkey Esc\n");
+    InfoScreen();
+    EXPECT_EQ(NewTrace(), "dialog Prozessor: ≥80386\nmessage Leider keine Hilfe verfügbar!\nchosen 0\n");
+}

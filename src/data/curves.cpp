@@ -16,7 +16,6 @@
 
 CurveTable curveTable;
 std::string baseName;
-bool (*heapErrorHook)(size_t bytes) = nullptr;
 
 const std::array<const char*, 9> kSymbolNames = {
     "PLUS", "BOX", "DIAMOND", "TRIANGLERIGHT", "TRIANGLElEFT",
@@ -29,21 +28,18 @@ namespace {
 // "Kein Platz im Hauptspeicher" path without exhausting the machine).
 size_t allocationLimit = SIZE_MAX;
 
-// True when `bytes` can really be had at once; asks the heap error hook
-// as long as it wants another try.
+// True when `bytes` can really be had at once. A failed request goes
+// through the heap error question of start-up (the new handler): its
+// answer no lets the request fail here, and the caller gives up.
 bool MemoryAvailable(size_t bytes)
 {
-    for (;;) {
-        if (bytes <= allocationLimit) {
-            char* probe = new (std::nothrow) char[bytes == 0 ? 1 : bytes];
-            if (probe != nullptr) {
-                delete[] probe;
-                return true;
-            }
-        }
-        if (heapErrorHook == nullptr || !heapErrorHook(bytes))
-            return false;
-    }
+    if (bytes > allocationLimit)
+        return false;
+    char* probe = new (std::nothrow) char[bytes == 0 ? 1 : bytes];
+    if (probe == nullptr)
+        return false;
+    delete[] probe;
+    return true;
 }
 
 void SetError(uint8_t code, const std::string& text)

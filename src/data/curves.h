@@ -75,10 +75,5 @@ bool DiscardLastFileData();
 void ToDisplayUnits(int k);
 void SortByX(int k);
 std::string DataFileName();
-// Asked when memory for new curves cannot be had: the bytes wanted; true
-// means "try again", false (and no hook) lets the caller give up with
-// "Kein Platz im Hauptspeicher". Set by start-up; nullptr in tests.
-extern bool (*heapErrorHook)(size_t bytes);
-
 // The text of the symbol for the graphic file ("PLUS" ... "TIMES").
 extern const std::array<const char*, 9> kSymbolNames;

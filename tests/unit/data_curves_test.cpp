@@ -77,25 +77,13 @@ TEST_F(CurveTableTest, WithoutXColumnTheXValuesCount)
     EXPECT_EQ(Values(curveTable[1].x), (std::vector<float>{0, 1, 2, 3, 4}));
 }
 
-TEST_F(CurveTableTest, NoMemoryChangesNothingAndAsksTheHook)
+TEST_F(CurveTableTest, NoMemoryChangesNothing)
 {
     ASSERT_TRUE(AllocateCurves(1, 10, false, false));
-    SetAllocationLimit(1000);
-    static int asked;
-    asked = 0;
-    heapErrorHook = [](size_t bytes) {
-        ++asked;
-        // Lift the limit on the second question: the allocation then succeeds.
-        if (asked == 2)
-            SetAllocationLimit(bytes);
-        return asked < 3;
-    };
-    EXPECT_TRUE(AllocateCurves(2, 200, true, true));
-    EXPECT_EQ(asked, 2);
-    SetAllocationLimit(1000);
-    heapErrorHook = [](size_t) { return false; };
-    EXPECT_FALSE(AllocateCurves(2, 300, true, true));
-    heapErrorHook = nullptr;
+    // Two curves of 300 points with both errors need 2 x 4 x 301 x 4 bytes.
+    SetAllocationLimit(2 * 4 * 301 * 4);
+    EXPECT_TRUE(AllocateCurves(2, 300, true, true));
+    EXPECT_FALSE(AllocateCurves(2, 301, true, true));
     EXPECT_EQ(curveTable.errorCode, 4);
     EXPECT_EQ(curveTable.errorText, "Kein Platz im Hauptspeicher");
     EXPECT_EQ(curveTable.curveCount, 3);

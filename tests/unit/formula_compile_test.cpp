@@ -120,6 +120,52 @@ TEST(Formula, EvaluatorMatchesTheCodeList)
     }
 }
 
+// Random texts over the language's alphabet: whatever is accepted has a
+// well-formed code list within its 50 entries that reads only slots
+// written before, and the evaluator agrees with it bit for bit.
+TEST(Formula, RandomTextsKeepTheCodeListWellFormed)
+{
+    const char* pieces[] = {"X", "A", "E", "1", "2.5", "1E3", "(", ")", "(", ")", "+", "-", "*", "/",
+                            "^", "-", "SIN(", "SQRT(", "LN(", "CHS", "EXP(", " ", ".", "SQR("};
+    uint32_t state = 7;
+    auto next = [&state](uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const uint32_t length = 1 + next(24);
+        for (uint32_t i = 0; i < length; ++i)
+            text += pieces[next(sizeof(pieces) / sizeof(pieces[0]))];
+        if (!CompileFormula(text))
+            continue;
+        ++accepted;
+        std::array<bool, kSlotCount> written{};
+        for (int k = 0; k < kFirstFreeSlot; ++k)
+            written[k] = true;
+        int end = 0;
+        for (int k = 1; k <= kCodeEntries && end == 0; ++k) {
+            const CodeEntry& e = formula.code[k];
+            if (e.op == static_cast<uint8_t>(Op::End)) {
+                end = k;
+                break;
+            }
+            ASSERT_TRUE((e.op >= 200 && e.op <= 208) || (e.op >= 240 && e.op <= 244)) << text;
+            ASSERT_LE(e.dest, kLastSlot) << text;
+            ASSERT_FALSE(written[e.dest]) << "slot reused in " << text;
+            ASSERT_TRUE(written[e.a] || e.a >= kFirstFreeSlot) << text;
+            written[e.dest] = true;
+        }
+        ASSERT_GT(end, 0) << "no end entry for " << text;
+        const float x = 0.5f + static_cast<float>(next(100)) / 25.0f;
+        const long double expected = RunCodeList(x, kParameters);
+        const long double value = EvaluateFormula(x, kParameters);
+        ASSERT_TRUE(value == expected || (std::isnan(value) && std::isnan(expected))) << text;
+    }
+    EXPECT_GT(accepted, 200) << "the texts should often be formulas";
+}
+
 TEST(Formula, RejectedTexts)
 {
     const char* rejected[] = {

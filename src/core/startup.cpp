@@ -69,9 +69,10 @@ void NewHandler()
     const int answer = HeapErrorHook(1);
     asking = false;
     if (answer == 0) {
-        StopGraphics();
-        Say("Laufzeitfehler 203: " + ToUtf8(Cp437("Heap-Überlauf")));
-        EndProgram(203);
+        // Run-time error 203, reported on the text screen once graphics are closed.
+        ExitHook(203);
+        std::fputs("Laufzeitfehler 203: Heap-Überlauf\n", stderr);
+        std::exit(203);
     }
     throw std::bad_alloc();
 }

@@ -280,3 +280,18 @@ TEST_F(CoreScreenTest, InfoLinesHaveNoHelp)
     InfoScreen();
     EXPECT_EQ(NewTrace(), "dialog Prozessor: ≥80386\nmessage Leider keine Hilfe verfügbar!\nchosen 0\n");
 }
+
+#ifndef __SANITIZE_ADDRESS__
+TEST_F(CoreScreenTest, HeapQuestionAnsweredYesEndsTheProgram)
+{
+    InstallHeapErrorHook();
+    LoadInputScript("key J\n");
+    const size_t huge = static_cast<size_t>(1) << 62;
+    EXPECT_EXIT(
+        {
+            char* block = new (std::nothrow) char[huge];
+            delete[] block;
+        },
+        ::testing::ExitedWithCode(203), "Laufzeitfehler 203");
+}
+#endif

@@ -106,6 +106,25 @@ std::string UsageLine(const std::string& baseName)
            " [Pfad/]Datei[.ext] [/T|/B|/W|/I|/L|/R|/S|/D|/E|/U|/N|/G|/A] [/1../128] [/X] [/FX] [/FY]";
 }
 
+std::string HelpText(const std::string& baseName)
+{
+    return UsageLine(baseName) + "\n"
+           "\n"
+           "Kurvo zeigt Messkurven, wertet sie aus und gibt sie aus. Datei wird zuerst gelesen.\n"
+           "  /T /B /W /I /L /R /S /D /E   Dateityp Text, Byte, Word, Integer, Longinteger,\n"
+           "                               Real, Single, Double, Extended\n"
+           "  /U /N /G                     UniDat, NNN (Spek), Kurvo-Grafik\n"
+           "  /A                           Dateityp selbst erkennen\n"
+           "  /1 ... /128                  Kurven je Datei\n"
+           "  /X                           ohne X-Spalte (X ist die Punktnummer)\n"
+           "  /FX  /FY                     mit X- bzw. Y-Fehlerspalten\n"
+           "  /Q                           Kurven nicht nach X sortieren\n"
+           "  ?  /?  /h  /H               nur die Aufrufzeile;  --version  die Version\n"
+           "\n"
+           "Umgebung: " + UpperAscii(baseName) + "GRAPH (Grafik, z. B. GD:HEADLESS), "
+           "KURVO_INPUT, KURVO_TRACE, KURVO_MOUSE.\n";
+}
+
 std::string BannerLine()
 {
     return "Kurvo 3.31 - Darstellung und Auswertung von Messkurven";

@@ -111,6 +111,10 @@ void ShowUsage()
     if (startup.arguments.empty())
         return;
     const std::string& first = startup.arguments[0];
+    if (first == "--help") {
+        std::fputs(HelpText(startup.baseName).c_str(), stdout);
+        EndProgram(0);
+    }
     if (IsHelpRequest(first)) {
         Say(UsageLine(startup.baseName));
         EndProgram(0);

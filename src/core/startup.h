@@ -52,6 +52,8 @@ bool IsHelpRequest(const std::string& argument);
 // The one-line synopsis and the banner (UTF-8, for the terminal).
 std::string UsageLine(const std::string& baseName);
 std::string BannerLine();
+// GNU's --help: the synopsis followed by a few lines on the switches.
+std::string HelpText(const std::string& baseName);
 std::string VersionText(const std::string& baseName);
 // Splits the program's path into directory (with "/"), base name and extension.
 void SplitProgramPath(const std::string& path, std::string& directory, std::string& base,

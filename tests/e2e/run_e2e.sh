@@ -33,6 +33,9 @@ SOURCE=${KURVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 export SOURCE PROGRAM
 
 name=$(basename "$CASE")
+# Settings beside the program are read when the fresh directory has none.
+programCfg="$(dirname "$PROGRAM")/$(basename "$PROGRAM").cfg"
+[ -e "$programCfg" ] && echo "note: $programCfg exists and is read by every case"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kurvo_e2e_${name}.XXXXXX") || exit 1
 TRACE=$dir/trace.txt
 STDOUT=$dir/stdout.txt

@@ -17,3 +17,7 @@ add_custom_command(
     VERBATIM)
 add_custom_target(strokefonts ALL DEPENDS ${KURVO_STROKE_FONT_FILES})
 install(FILES ${KURVO_STROKE_FONT_FILES} DESTINATION share/kurvo)
+
+# Our emlines2 style for the LaTeX pictures, beside the programs and installed.
+configure_file(${CMAKE_SOURCE_DIR}/tex/emlines2.sty ${KURVO_DATA_DIR}/emlines2.sty COPYONLY)
+install(FILES ${CMAKE_SOURCE_DIR}/tex/emlines2.sty DESTINATION share/texmf/tex/latex/kurvo)

@@ -102,14 +102,16 @@ void ReportWriteError()
 }
 
 // Step nine: the port question, the copy and the deletion of the file.
-void CopyToPort(const OutputName& name, int port, const char* question, const char* progress)
+// False when the user declines (the file stays, the command ends).
+bool CopyToPort(const OutputName& name, int port, const char* question, const char* progress)
 {
-    if (!AskYesNo(Cp437(question))) return;
+    if (!AskYesNo(Cp437(question))) return false;
     if (progress != nullptr) ShowNotice(Cp437(progress));
     const int result = SendFileToPort(name.disk, port);
     if (progress != nullptr) HideNotice();
     if (result != 0) MessageBox(ErrorText(result));
     DeleteTempFile(name.disk);
+    return true;
 }
 
 } // namespace
@@ -127,7 +129,7 @@ void PostScriptOutputCommand()
         ReportWriteError();
         return;
     }
-    if (!config.psToFile) CopyToPort(name, config.psPort, "Ist der Drucker eingeschaltet ?", nullptr);
+    if (!config.psToFile && !CopyToPort(name, config.psPort, "Ist der Drucker eingeschaltet ?", nullptr)) return;
     Beep();
 }
 
@@ -144,7 +146,8 @@ void PlotterOutputCommand()
         ReportWriteError();
         return;
     }
-    if (!config.plotToFile) CopyToPort(name, config.plotPort, "Ist der Plotter eingeschaltet ?", "Plotte ...");
+    if (!config.plotToFile && !CopyToPort(name, config.plotPort, "Ist der Plotter eingeschaltet ?", "Plotte ..."))
+        return;
     Beep();
 }
 

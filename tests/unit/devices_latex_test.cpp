@@ -1,0 +1,192 @@
+// The LaTeX picture device and the CAD script: preambles, lines, dots,
+// sizes, rectangles, texts and the script's own layout.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "devices/cad.h"
+#include "devices/latex.h"
+#include "devices_fixture.h"
+
+namespace {
+
+class LatexTest : public DevicesTest {
+protected:
+    std::vector<std::string> Run(bool emlines, bool fragment, void (*draw)(LatexDevice&))
+    {
+        LatexDevice d;
+        d.Open(Path("p.tex"), 120, 80, emlines, fragment, "\\rm");
+        EXPECT_EQ(d.Result(), 0);
+        draw(d);
+        EXPECT_TRUE(d.Close());
+        return FileLines(Path("p.tex"));
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(LatexTest, DocumentAndFragment)
+{
+    EXPECT_EQ(Run(true, false, [](LatexDevice&) {}),
+              (Lines{"\\documentstyle[emlines2]{article}", "\\pagestyle{empty}", "\\begin{document}",
+                     "\\special{em:linewidth 0.4pt}", "\\linethickness{0.4pt}", "\\begin{center}", "\\unitlength 1mm",
+                     "\\begin{picture}(120.000,80.000)", "\\end{picture}", "\\end{center}", "\\end{document}"}));
+    EXPECT_EQ(Run(false, false, [](LatexDevice&) {})[0], "\\documentstyle{article}");
+    EXPECT_EQ(Run(true, true, [](LatexDevice&) {}),
+              (Lines{"\\unitlength 1mm", "\\begin{picture}(120.000,80.000)", "\\end{picture}"}));
+}
+
+TEST_F(LatexTest, LinesDotsSizesRectanglesAndTexts)
+{
+    Lines lines = Run(true, true, [](LatexDevice& d) {
+        d.Line(10, 70, 30, 50);
+        d.Line(0, 0, 1, 1);
+        d.SetStyle("\\rm", 28);
+        d.SetStyle("\\rm", 31);      // outside 1..30: nothing
+        d.SetStyle("\\rm", 28);      // already current: nothing
+        d.Rectangle(30, 10, 10, 70);
+        d.SetTextJustify(1, 1);
+        d.OutTextXY(60, 40, "$\\alpha$");
+        d.SetTextJustify(2, 0);
+        d.OutTextXY(1.5f, 2, "x");
+    });
+    EXPECT_EQ(Lines(lines.begin() + 2, lines.end()),
+              (Lines{"\\emline{10.000}{10.000}{1}{30.000}{30.000}{2}", "\\emline{0.000}{80.000}{3}{1.000}{79.000}{4}",
+                     "\\protect\\xxviiipt\\rm", "\\put(10.000,10.000){\\line(1,0){20.000}}",
+                     "\\put(10.000,10.000){\\line(0,1){60.000}}", "\\put(30.000,70.000){\\line(-1,0){20.000}}",
+                     "\\put(30.000,70.000){\\line(0,-1){60.000}}", "\\put(60.000,40.000){\\makebox(0,0)[]{$\\alpha$}}",
+                     "\\put(1.500,78.000){\\makebox(0,0)[rb]{x}}", "\\end{picture}"}));
+
+    lines = Run(false, true, [](LatexDevice& d) {
+        d.Line(10, 70, 30, 50);
+        d.Line(10, 10, 10.05f, 10);   // a very short line: one period
+        d.PutPixel(20, 20, 5);
+        d.SetTextStyle(1, 0, 12);
+        d.PutPixel(20, 20, 5);
+    });
+    EXPECT_EQ(Lines(lines.begin() + 2, lines.end()),
+              (Lines{"\\protect\\vpt\\rm", "\\multiput(9.550,9.870)(0.08475,0.08475){236}{.}",
+                     "\\multiput(9.550,69.870)(0.05000,0.00000){1}{.}", "\\put(19.550,59.870){.}",
+                     "\\protect\\xiipt\\rm", "\\protect\\vpt\\rm", "\\put(19.550,59.870){.}", "\\end{picture}"}));
+}
+
+TEST_F(LatexTest, MetricsSizeNamesAndWriteErrors)
+{
+    EXPECT_EQ(RomanSize(1), "i");
+    EXPECT_EQ(RomanSize(4), "iv");
+    EXPECT_EQ(RomanSize(12), "xii");
+    EXPECT_EQ(RomanSize(28), "xxviii");
+    EXPECT_EQ(RomanSize(30), "xxx");
+    EXPECT_EQ(RomanSize(31), "");
+    LatexDevice d;
+    d.Open(Path("m.tex"), 120, 80, true, false, "\\sf");
+    d.SetTextStyle(1, 0, 12);
+    EXPECT_NEAR(d.TextWidth("abcd"), 4 * 12 * 0.35146f / 2, 1e-5);
+    EXPECT_NEAR(d.TextHeight(""), 12 * 0.35146f * 0.75f, 1e-5);
+    d.SetTextStyle(1, 0, 31);
+    EXPECT_EQ(d.Result(), 14);
+    EXPECT_TRUE(d.Close());
+    EXPECT_EQ(FileLines(Path("m.tex"))[8], "\\protect\\xiipt\\sf");
+
+    LatexDevice bad;
+    bad.Open(Path("no/dir/x.tex"), 120, 80, true, false, "\\rm");
+    EXPECT_EQ(bad.Result(), 12);
+    LatexDevice full;
+    full.Open("/dev/full", 120, 80, true, false, "\\rm");
+    for (int i = 0; i < 5000; ++i) full.Line(0, 0, 1, 1);
+    EXPECT_FALSE(full.Close());
+    EXPECT_EQ(full.Result(), 12);
+}
+
+// LaTeX compiles the document and a wrapped fragment with both line
+// kinds, with our emlines2 style; dvips and ghostscript read the result.
+TEST_F(LatexTest, LatexCompilesThePicture)
+{
+    if (!HaveTool("latex")) GTEST_SKIP() << "LaTeX is not installed";
+    BuildScene();
+    const std::string style = std::string(KURVO_SOURCE_DIR) + "/tex/emlines2.sty";
+    std::filesystem::copy_file(style, Path("emlines2.sty"));
+    int n = 0;
+    for (bool fragment : {false, true})
+        for (bool emlines : {true, false}) {
+            config.texInputFile = fragment;
+            config.texEmlines = emlines;
+            // Without emlines a document loads no style of ours: a size LaTeX
+            // knows; the fragments take any size through emlines2.
+            config.texFontSize = fragment ? (emlines ? 28 : 13) : (emlines ? 11 : 12);
+            const std::string stem = "pic" + std::to_string(++n);
+            bool writeFailed = false;
+            ASSERT_EQ(LatexOutputRun(Path(stem + ".tex"), writeFailed), 0);
+            std::string main = stem;
+            if (fragment) {
+                main = "wrap" + std::to_string(n);
+                WriteFileBytes(Path(main + ".tex"), "\\documentclass{article}\n\\usepackage[cp437de]{inputenc}\n\\usepackage{emlines2}\n"
+                                                    "\\begin{document}\n\\input{" + stem + ".tex}\n\\end{document}\n");
+            }
+            const std::string command = "cd " + dir_ + " && latex -interaction=nonstopmode " + main +
+                                        ".tex >" + main + ".out 2>&1 && dvips -q " + main + ".dvi -o " + main +
+                                        ".ps >>" + main + ".out 2>&1 && gs -q -dSAFER -dBATCH -dNOPAUSE "
+                                        "-sDEVICE=png16m -r60 -sOutputFile=" + main + ".png " + main + ".ps >>" + main + ".out 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << ReadFileBytes(Path(main + ".out"));
+        }
+}
+
+class CadTest : public DevicesTest {};
+
+TEST_F(CadTest, LayoutTextsAndEmptyTable)
+{
+    plot.yMax = 100;
+    plot.yTicks.decimals = 0;
+    plot.xMax = 10;
+    plot.xTicks.decimals = 0;
+    FreeText t;
+    t.text = "mitte";
+    t.relX = 0.5f;
+    t.relY = 0.5f;
+    plot.freeTexts.push_back(t);
+    ASSERT_TRUE(WriteCadScript(Path("a.scr")));
+    const Lines lines = FileLines(Path("a.scr"));
+    // left = (5 + 3) * 3 = 24, right = 120 - 2 * 3 / 2 = 117, top = 75.5, bottom = 12.
+    EXPECT_EQ(lines, (Lines{"zoom fenster 0,0 120.0000,80.0000", "stil romanc romanc 3.0000 1.0 0 N N N",
+                            "text rechts 117.0000,0 0 ", "text rechts 3.0000,75.5000 90 ",
+                            "text zentrieren 70.5000,77.0000 0 ", "linie 24.0000,12.0000 117.0000,12.0000 ",
+                            "linie 117.0000,12.0000 117.0000,75.5000 ", "linie 117.0000,75.5000 24.0000,75.5000 ",
+                            "linie 24.0000,75.5000 24.0000,12.0000 ", "text 70.5000,43.7500 0 mitte",
+                            "zoom grenzen"}));
+}
+
+TEST_F(CadTest, CurvesPointsSymbolsAndTicks)
+{
+    AddCurve({1, 2}, {3, 4}, 0);
+    const int k = AddCurve({1}, {1}, 2);
+    curveTable[k].count = 1;
+    curveTable[k].symbol = 5;   // the triangle pointing down on the screen
+    curveTable[k].symbolSize = 100;
+    plot.xMin = 0;
+    plot.xMax = 4;
+    plot.yMin = 0;
+    plot.yMax = 4;
+    plot.xTicks = AxisTicks{10, 0.0f, 2, 0};
+    plot.yTicks = AxisTicks{10, 0.0f, 1, 0};
+    ASSERT_TRUE(WriteCadScript(Path("c.scr")));
+    const Lines lines = FileLines(Path("c.scr"));
+    // left = (3 + 3) * 3 = 18, right = 120 - 1.5 = 118.5, bottom 12, top 75.5.
+    const Lines ticks = {"linie 18.0000,12.0000 18.0000,9.0000 ", "text zentrieren 18.0000,4.5000 0 0",
+                         "linie 43.1250,12.0000 43.1250,9.0000 ", "text zentrieren 43.1250,4.5000 0 1",
+                         "linie 15.0000,12.0000 18.0000,12.0000 ", "text rechts 13.5000,10.5000 0 0"};
+    ASSERT_GE(lines.size(), 9u + ticks.size());
+    EXPECT_EQ(Lines(lines.begin() + 9, lines.begin() + 9 + static_cast<long>(ticks.size())), ticks);
+    const Lines rest(lines.begin() + 9 + static_cast<long>(ticks.size()), lines.end());
+    // Points are zero-length lines; the symbol's tip (0, 40) points up in the script.
+    const float d = 100 * (75.5f - 12) / 10000;
+    EXPECT_EQ(rest[0], "linie 43.1250,59.6250 43.1250,59.6250 ");
+    EXPECT_EQ(rest[1], "linie 68.2500,75.5000 68.2500,75.5000 ");
+    EXPECT_EQ(rest[2], "linie 43.1250," + Fixed(27.875 + d * 40, 4) + " " + Fixed(43.125 + d * 34, 4) + "," +
+                           Fixed(27.875 - d * 21, 4) + " ");
+    EXPECT_EQ(rest.back(), "zoom grenzen");
+}

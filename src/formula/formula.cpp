@@ -1,5 +1,9 @@
 // The formula compiler (scanner, unary minus, reduction passes) and the
 // evaluator of its code list.
+//
+// Index: the evaluation plan; the operation list; scanning and number
+// conversion; unary minus; the reduction sweeps and passes; the plan
+// builder; CompileFormula; Power; EvaluateFormula and its derivatives.
 #include "formula/formula.h"
 
 #include <charconv>
@@ -64,8 +68,9 @@ void ResetFormula()
 namespace {
 
 // The vocabulary of the language in one list: every operation with its
-// token text. The compiler scans and reduces with it, the evaluator's
-// switch handles exactly these codes (checked below).
+// token text. The compiler scans and reduces with it; the evaluator's
+// switch names every Op of it, and the check below keeps the function
+// names and their codes in step.
 enum class Arity : uint8_t { Prefix, Infix, Bracket, End };
 
 struct OpInfo {
@@ -238,15 +243,14 @@ bool Scan(const std::string& text, Compiler& c)
             i = end;
             continue;
         }
-        bool matched = false;
+        // Operators and brackets become tokens; blanks and stray points
+        // are passed over.
         for (const OpInfo& info : kOperations) {
             if ((info.arity == Arity::Infix || info.arity == Arity::Bracket) && ch == info.text[0]) {
                 c.tokens.push_back(Code(info.op));
-                matched = true;
                 break;
             }
         }
-        (void)matched;   // blanks and stray points are passed over
         ++i;
     }
     return !c.tokens.empty();
@@ -535,12 +539,14 @@ long double EvaluateFormula(float x, const long double* parameters)
         case Op::Divide: acc = a / Operand(e->bFrom, e->b, acc, xl, s); break;
         case Op::Subtract: acc = a - Operand(e->bFrom, e->b, acc, xl, s); break;
         case Op::Add: acc = a + Operand(e->bFrom, e->b, acc, xl, s); break;
-        case Op::End: return a;
+        case Op::End:
+            return a;
+        case Op::None:
         case Op::Open:
         case Op::Close:
         default:
-            // Only a failed compilation leaves such an entry; its list must
-            // not be evaluated, and the value is then meaningless.
+            // A plan is reset to entries of no operation while a text is
+            // compiled: a rejected text's list ends here, meaningless but safe.
             return a;
         }
         if (e->store)

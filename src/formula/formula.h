@@ -10,6 +10,7 @@
 // Op codes of the code list; the same numbers are the token codes of the
 // compiler (operands are the slot numbers 0..100).
 enum class Op : uint8_t {
+    None = 0,   // an unused entry
     Sin = 200, Cos = 201, Tan = 202, ArcTan = 203, Sqrt = 204, Sqr = 205, Exp = 206,
     Ln = 207, Negate = 208,
     Power = 240, Multiply = 241, Divide = 242, Subtract = 243, Add = 244,

@@ -3,4 +3,5 @@ kurvo_test(data_tests
     ${CMAKE_SOURCE_DIR}/tests/unit/data_curves_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/data_reader_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/data_graphic_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/data_unidat_test.cpp
 )

@@ -237,3 +237,37 @@ TEST_F(BoxTest, RandomInputLeavesNothingBehind)
         EXPECT_LE(text.Str().size(), 79u);
     }
 }
+
+// The colour of each character cell of the key line: the first character
+// and every one after a blank in the hotkey colour, from "-" or character
+// 255 on in the text colour.
+TEST_F(BoxTest, KeyLineColoursKeyNames)
+{
+    const std::string text = "F1-Hilfe  ESC-Abbruch \xFF" "x y";
+    const std::string hot = "HHTTTTTTHHHHTTTTTTTTTHTTH";   // H hotkey, T text, per character
+    ResetKeyLine(text);
+    const int L = UiLineHeight();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ')
+            continue;
+        const int want = hot[i] == 'H' ? UiColour(ColHotkey) : UiColour(ColPopupText);
+        int painted = 0;
+        for (int y = 0; y <= L; ++y)
+            for (int x = 8 + 8 * static_cast<int>(i); x < 16 + 8 * static_cast<int>(i); ++x) {
+                const int p = Pixel(x, y);
+                if (p != UiColour(ColPopupBackground)) {
+                    EXPECT_EQ(p, want) << "character " << i << " of " << text;
+                    ++painted;
+                }
+            }
+        EXPECT_GT(painted, 0) << "character " << i;
+    }
+    PushKeyLine("Oben");
+    EXPECT_EQ(KeyLineDepth(), 2);
+    PopKeyLine();
+    PopKeyLine();
+    PopKeyLine();   // an empty stack stays empty
+    EXPECT_EQ(KeyLineDepth(), 0);
+    PushKeyLine(std::string(300, 'x'));
+    EXPECT_EQ(KeyLineTop().size(), 255u);
+}

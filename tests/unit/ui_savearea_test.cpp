@@ -95,3 +95,19 @@ TEST_F(SaveAreaTest, MovableTextStaysOnTheScreen)
     OutTextXY(100, 100, "Beschriftung");
     EXPECT_TRUE(ScreenPixels() == moved);
 }
+
+TEST_F(SaveAreaTest, MovableTextFollowsTheMouseUntilTheLeftButton)
+{
+    UseMouse();
+    PaintPattern();
+    MovableText text;
+    text.Create(100, 100, "Text", 1, 1, 15);
+    // The mouse is confined to the rectangle; keys are not read meanwhile.
+    LoadInputScript("point 200 150\nkey Enter\npoint 600 400\nclick left\nkey z\n");
+    int x = 0, y = 0;
+    text.Drag(50, 50, 300, 300, x, y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 300);
+    text.Free();
+    EXPECT_EQ(ReadInput(), Key::Enter);
+}

@@ -1,0 +1,87 @@
+// Output of the fullest plot the program holds: 128 curves of 16383 points
+// as EPS, HP-GL and printer bitmap.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/config.h"
+#include "data/curves.h"
+#include "devices/hpgl.h"
+#include "devices/postscript.h"
+#include "devices/printer.h"
+#include "platform/cp437.h"
+#include "plot/screen.h"
+#include "plot/settings.h"
+
+namespace {
+
+void FullTable()
+{
+    static bool built = false;
+    if (built) return;
+    built = true;
+    ResetCurveTable();
+    ResetPlotSettings();
+    ResetConfig();
+    screenSettings.driverPath = Cp437(KURVO_BUILD_DIR);
+    curveTable.nameCount = 1;
+    curveTable.names[1] = "BENCH.DAT";
+    for (int k = 1; k <= 128; ++k) {
+        Curve& c = curveTable[k];
+        c = Curve{};
+        c.count = 16383;
+        c.x.assign(16384, 0.0f);
+        c.y.assign(16384, 0.0f);
+        for (int i = 1; i <= 16383; ++i) {
+            c.x[i] = static_cast<float>(i);
+            c.y[i] = static_cast<float>(std::sin(i * 0.001 + k) * 100.0 + k);
+        }
+        c.first = 1;
+        c.last = 16383;
+        c.nameNumber = 1;
+    }
+    curveTable.curveCount = 128;
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+}
+
+void BM_Eps(benchmark::State& state)
+{
+    FullTable();
+    config.psEncapsulated = true;
+    for (auto _ : state) {
+        bool failed = false;
+        benchmark::DoNotOptimize(PostScriptOutputRun("bench.eps", "bench.eps", failed));
+    }
+    std::remove("bench.eps");
+}
+BENCHMARK(BM_Eps)->Unit(benchmark::kMillisecond);
+
+void BM_Hpgl(benchmark::State& state)
+{
+    FullTable();
+    for (auto _ : state) {
+        bool failed = false;
+        benchmark::DoNotOptimize(PlotterOutputRun("bench.plt", failed));
+    }
+    std::remove("bench.plt");
+}
+BENCHMARK(BM_Hpgl)->Unit(benchmark::kMillisecond);
+
+void BM_Printer(benchmark::State& state)
+{
+    FullTable();
+    for (auto _ : state) {
+        bool failed = false;
+        int rowBytes = 0;
+        benchmark::DoNotOptimize(PrinterOutputRun("bench.prn", rowBytes, failed));
+    }
+    std::remove("bench.prn");
+}
+BENCHMARK(BM_Printer)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -10,6 +10,10 @@ std::string ErrorText(int number);
 constexpr int kFpInvalid = 1, kFpDenormal = 2, kFpZeroDivide = 4, kFpOverflow = 8,
               kFpUnderflow = 16;
 
+// Collecting starts and stops around a batch; nothing ever traps. While
+// collecting, invalid operation, zero divide and overflow are gathered
+// (underflow and denormal operands are quiet, as in the program's control
+// word); outside, FpuTakeFlags reads the arithmetic's own flags.
 void FpuInstallHandler();
 void FpuRemoveHandler();
 int FpuTakeFlags();      // read and clear the collected flags

@@ -32,8 +32,10 @@ struct CodeEntry {
 // The current formula. CompileFormula writes the code list and the constant
 // slots (6 and up); every evaluation writes slots 0..5, which keep the x and
 // the parameters of the latest evaluation until the next one, also across a
-// new compilation. Valid for evaluation only after CompileFormula returned
-// true; the code list then ends with an End entry within its 50 entries.
+// new compilation. The result slots are the evaluator's scratch: a result
+// that only the next operation reads never reaches its slot. Valid for
+// evaluation only after CompileFormula returned true; the code list then
+// ends with an End entry within its 50 entries.
 struct Formula {
     std::array<CodeEntry, kCodeEntries + 1> code{};   // entries 1..50; 0 unused
     std::array<long double, kSlotCount> slots{};

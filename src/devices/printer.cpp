@@ -62,8 +62,10 @@ void PrinterDevice::Open(const std::string& diskName, float widthDots, float hei
     thickness_ = 2;
     const int fontResult = LoadFontInt(font_, fontDirectory_, 1, 0, 0);
     if (fontResult != 0) {
+        // A bitmap that will never be drawn is not left behind.
         std::fclose(file_);
         file_ = nullptr;
+        std::remove(diskName.c_str());
         result_ = fontResult;
     }
 }

@@ -221,3 +221,49 @@ TEST_F(StrokeFontTest, GeneratedFontsCoverTheCodePage)
         EXPECT_GT(StrokeTextWidth(font, "Kurvo"), 0.0f);
     }
 }
+
+// Damaged font files: every truncation and many byte changes of a real
+// font either load or give 13, and drawing what loaded stays inside the
+// file image (the sanitizer build checks every access).
+TEST_F(StrokeFontTest, DamagedFontFilesNeverReadOutsideTheImage)
+{
+    const std::string original = ReadFileBytes(FontDir() + "TRIP.chr");
+    ASSERT_GT(original.size(), 1000u);
+    std::string all;
+    for (int c = 32; c < 256; ++c) all.push_back(static_cast<char>(c));
+    unsigned seed = 12345;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xffffff;
+    };
+    int loaded = 0, rejected = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::string bytes = original;
+        if (round < 200) {
+            bytes.resize(next() % original.size());
+        } else {
+            for (int k = 0; k < 1 + round % 8; ++k) {
+                // Damage mostly the header and the tables, where offsets live.
+                const size_t at = round % 2 ? next() % 1000 : next() % bytes.size();
+                bytes[at] = static_cast<char>(next() & 0xff);
+            }
+        }
+        StrokeFontImage image;
+        const int result = ParseStrokeFont(std::vector<uint8_t>(bytes.begin(), bytes.end()), image);
+        ASSERT_TRUE(result == 0 || result == 13);
+        if (result != 0) {
+            ++rejected;
+            continue;
+        }
+        ++loaded;
+        StrokeFont font;
+        font.number = 1;
+        font.image = image;
+        font.xScale = font.yScale = 10.0f;
+        float sum = 0.0f;
+        OutStrokeText(font, 0, 0, all, [&](float x, float y) { sum += x + y; }, [&](float x, float y) { sum += x - y; });
+        EXPECT_TRUE(sum == sum);
+    }
+    EXPECT_GT(rejected, 150);
+    EXPECT_GT(loaded, 10);
+}

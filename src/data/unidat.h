@@ -3,6 +3,11 @@
 
 #include <string>
 
+// Walks the block headers from the start to the end of the file: 0 when
+// all are valid (blocks then holds their number), -2 for a short or bad
+// header (also one without all fixed fields, with a type code outside 0..7
+// or with data past the end of the file), -6 for no such file.
+int CheckUniDat(const std::string& diskName, int& blocks);
 // True when every block of the file has a valid UniDat header.
 bool IsUniDatFile(const std::string& diskName);
 // The readers; each appends curves or sets the error of the curve table.

@@ -22,7 +22,9 @@ std::string Block(unsigned n, int xType, int yType, long double x0, long double 
 {
     std::string h = Word(length) + "\x04UniD" + Word(n) + static_cast<char>(xType) + static_cast<char>(yType)
                     + Extended(x0) + Extended(dx) + Extended(y0) + Extended(dy);
-    h += std::string(1, static_cast<char>(length - 52)) + std::string(length - 52, 'B');
+    // The block name fills the rest of a longer header.
+    const unsigned name = length > 52 ? length - 52 : 0;
+    h += std::string(1, static_cast<char>(name)) + std::string(name, 'B');
     return h.substr(0, length) + data;
 }
 

@@ -18,7 +18,7 @@
 //
 // Every font covers code page 437 from 32 to 255. Hershey has the ASCII
 // range; accented letters are composed from the base letter and the
-// face's own accent glyph (` ' ^ ~ and the full stop for dots), German
+// face's own tilde and full stop (for dots) or small strokes of ours, German
 // sharp s, box drawing,
 // shades, blocks and mathematical signs are drawn from small stroke
 // tables in this file.
@@ -397,7 +397,14 @@ private:
                 out.push_back({{centre - lean * 0.1 * cap + o, y1}, {centre + lean * 0.12 * cap + o, y2}});
             return out;
         }
-        case Accent::Circumflex: return place(Get('^'), 0.25 * cap);
+        case Accent::Circumflex: {
+            // Hershey's ^ is an arrow in most faces: a hat of our own.
+            const double y1 = top - gap, y2 = top - gap - 0.22 * cap, w = 0.16 * cap;
+            std::vector<Stroke> out;
+            for (double o : {0.0, 0.04 * cap})
+                out.push_back({{centre - w, y1 - o}, {centre, y2 - o}, {centre + w, y1 - o}});
+            return out;
+        }
         case Accent::Tilde: return place(Get('~'), 0.2 * cap);
         case Accent::Ring: {
             Stroke ring;

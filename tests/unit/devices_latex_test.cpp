@@ -190,3 +190,15 @@ TEST_F(CadTest, CurvesPointsSymbolsAndTicks)
                            Fixed(27.875 - d * 21, 4) + " ");
     EXPECT_EQ(rest.back(), "zoom grenzen");
 }
+
+TEST_F(LatexTest, ScenesMatchGoldens)
+{
+    BuildScene();
+    config.texEmlines = false;
+    bool writeFailed = true;
+    ASSERT_EQ(LatexOutputRun(Path("scene.tex"), writeFailed), 0);
+    EXPECT_FALSE(writeFailed);
+    ExpectMatchesGolden(Path("scene.tex"), "devices_scene.tex");
+    ASSERT_TRUE(WriteCadScript(Path("scene.scr")));
+    ExpectMatchesGolden(Path("scene.scr"), "devices_scene.scr");
+}

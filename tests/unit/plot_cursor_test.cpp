@@ -148,6 +148,7 @@ TEST_F(Cursor, FollowsTheMouseToTheNearestPoint)
     EXPECT_EQ(CursorReadInput(), 'a');
     EXPECT_EQ(cursor.point, 61);
     SetHeadlessMouse(false);
+    MouseReset();
 }
 
 TEST_F(Cursor, CaptionAppearingMovesTheFrame)

@@ -11,6 +11,7 @@
 #include "platform/graph.h"
 #include "plot/screen.h"
 #include "plot_fixture.h"
+#include "ui/input.h"
 
 // The graphics variable of this program: its file name in upper case + "GRAPH".
 inline std::string GraphVariable() { return "PLOT_TESTSGRAPH"; }
@@ -28,6 +29,7 @@ protected:
     {
         ResetPlotWorld();
         SetHeadlessMouse(false);
+        MouseReset();
         LoadInputScript("");
         setenv(GraphVariable().c_str(), "GD:HEADLESS", 1);
         if (!GraphicsActive()) {

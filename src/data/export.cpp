@@ -1,0 +1,74 @@
+// "ASCII-File ausgeben": a range of points of the current curve as an X Y table.
+#include "data/export.h"
+
+#include <sys/stat.h>
+
+#include "data/curves.h"
+#include "data/filewrite.h"
+#include "dos/errors.h"
+#include "platform/bios.h"
+#include "platform/cp437.h"
+#include "plot/cursor.h"
+#include "plot/settings.h"
+#include "ui/dialog.h"
+
+namespace {
+
+bool IsAsciiAlnum(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+std::string ShortFileName(const std::string& source, const std::string& extension)
+{
+    std::string name;
+    for (size_t i = 0; i < source.size() && name.size() < 8; ++i) {
+        if (i > 0 && !IsAsciiAlnum(source[i]))
+            break;
+        name += source[i];
+    }
+    if (name.empty())
+        name = "test";
+    return name + extension;
+}
+
+std::string ExportText(int k, int from, int to)
+{
+    const Curve& c = curveTable[k];
+    std::string out;
+    for (int i = from; i <= to && i <= c.count; ++i) {
+        if (i < 1)
+            continue;
+        out += FormatReal(static_cast<float>(static_cast<long double>(c.x[i]) * plot.xScale), 10) + " "
+               + FormatReal(static_cast<float>(static_cast<long double>(c.y[i]) * plot.yScale), 10) + "\r\n";
+    }
+    return out;
+}
+
+void ExportValues()
+{
+    int from = 0, to = 0;
+    if (!PickTwoPoints(from, to))
+        return;
+    const int k = cursor.curve;
+    const Curve& c = curveTable[k];
+    std::string name = ShortFileName(c.nameNumber <= curveTable.nameCount ? curveTable.names[c.nameNumber] : "", ".txt");
+    bool cancelled = false;
+    InputBox(name, "Ausgabedatei: ", cancelled);
+    if (cancelled)
+        return;
+    const std::string diskName = ToUtf8(name);
+    struct stat existing {};
+    if (::stat(diskName.c_str(), &existing) == 0 && !AskYesNo(Cp437("Datei existiert. Überschreiben ?")))
+        return;
+    // A failed write is reported like a failed creation, and the old file
+    // stays as it was.
+    const int error = WriteFileSafely(diskName, ExportText(k, from, to));
+    if (error != 0) {
+        MessageBox(ErrorText(error));
+        return;
+    }
+    Sound(1760, 250);
+}

@@ -109,9 +109,63 @@ def binary(kind):
     return out
 
 
+def unidat():
+    # Two blocks: a scan with computed X (400 + 0.25 i) and signed counts,
+    # and a calibration line with single X values and scaled words (0.01 r - 5).
+    def block(n, xtype, ytype, x0, dx, y0, dy, data, name):
+        fixed = b"\x04UniD" + struct.pack("<Hbb", n, xtype, ytype)
+        fixed += extended(x0) + extended(dx) + extended(y0) + extended(dy)
+        label = bytes([len(name)]) + name.encode("ascii")
+        header = fixed + label
+        return struct.pack("<H", len(header) + 2) + header + data
+    n = 60
+    counts = b"".join(struct.pack("<h", int(20 + 400 * math.exp(-((i - 30) / 6.0) ** 2 / 2))) for i in range(n))
+    first = block(n, 6, 3, 400.0, 0.25, 0.0, 1.0, counts, "Scan 1")
+    xs = b"".join(struct.pack("<f", 400.5 + 1.3 * i) for i in range(12))
+    ys = b"".join(struct.pack("<H", 3000 + 700 * i) for i in range(12))
+    second = block(12, 7, 5, 0.0, 1.0, -5.0, 0.01, xs + ys, "Kalibrierung")
+    return first + second
+
+
+def spectrum():
+    # 512 channels of a gamma spectrum, calibrated to 2 keV per channel from 10 keV.
+    ys = b"".join(struct.pack("<f", 50 * math.exp(-i / 150.0) + 300 * math.exp(-((i - 330) / 4.0) ** 2 / 2)
+                               + 120 * math.exp(-((i - 180) / 5.0) ** 2 / 2)) for i in range(512))
+    return ys + bytes(12) + b"\x01" + extended(10.0) + extended(2.0) + bytes(12)
+
+
+def graphic():
+    # The program's own graphic file: log Y axis, symbols, error bars, free texts.
+    lines = ["Kurvo graphicfile",
+             "! DATE = Monday 14.3.1994",
+             "! TIME = 10:30:0",
+             "! X-AXIS =  0.0 10.00000000 LIN",
+             "! Y-AXIS = 1.000000000 10000.00000 LOG",
+             "! GRID = ON",
+             "! X-TEXT = Zeit / h",
+             "! Y-TEXT = Aktivit\x84t / Bq",
+             "! CAPTION = Zerfall zweier Pr\x84parate",
+             "! TEXT = lch 0.6000 0.2000 Halbwertszeit 1.5 h",
+             "! TEXT = rbh 0.9500 0.9000 Messreihe A",
+             "! NAME = probe_a.txt",
+             "! NAME = probe_b.txt",
+             "! CURVE = ON SYMBOL:DIAMOND SYMBOLSIZE:4 NAME-NR:1 Y-ERRORBAR:ON ERRORCOUNT:1 "]
+    for i in range(11):
+        y = 8000 * 2 ** (-i / 1.5)
+        lines.append(f"{i:.9f} {y:.9g} {max(1.0, 0.05 * y):.9g} ")
+    lines.append("! CURVE = ON SYMBOL:TRIANGLElEFT SYMBOLSIZE:3 NAME-NR:2 ")
+    for i in range(11):
+        lines.append(f"{i + 0.5:.9f} {3000 * 2 ** (-(i + 0.5) / 4.0):.9g} ")
+    lines.append("! CURVE = ON SYMBOL:LINE NAME-NR:2 ")
+    for i in range(21):
+        lines.append(f"{i * 0.5:.9f} {3000 * 2 ** (-(i * 0.5) / 4.0):.9g} ")
+    return "".join(line + "\r\n" for line in lines).encode("latin-1")
+
+
 def main():
     files = {"peak.txt": peak(), "multi.txt": multi(), "errors.txt": errors(),
-             "header.txt": header(), "decades.txt": decades()}
+             "header.txt": header(), "decades.txt": decades(),
+             "unidat.uni": unidat(), "spectrum.nnn": spectrum(), "graphic.krv": graphic()}
     for kind in range(1, 9):
         files[f"type{kind}.byt"] = binary(kind)
     for name, data in files.items():

@@ -173,6 +173,32 @@ TEST(GaussJordanInversion, InverseSolutionAndSingularity)
     EXPECT_FALSE(GaussJordan(1, zero, c));
 }
 
+TEST(GaussJordanInversion, OnlyTheUndampedStepSeesASingularMatrix)
+{
+    ReducedData data;
+    data.count = 5;
+    for (int i = 1; i <= 5; ++i) {
+        data.x[i] = static_cast<float>(i);
+        data.y[i] = 1.0f;
+    }
+    LMState s;
+    s.model = 0;
+    s.m = 2;
+    s.list = {1, 2};
+    s.alpha[0] = {1, 1};
+    s.alpha[1] = {1, 1};
+    s.current[1] = 1;
+    s.current[2] = 1;
+    s.current[3] = 3;
+    s.chiSquareOld = 1e30f;
+    s.lambda = 0.5f;
+    EXPECT_TRUE(LMStep(s, data)) << "the damping makes it regular";
+    s.alpha[0] = {1, 1};
+    s.alpha[1] = {1, 1};
+    s.lambda = 0.0f;
+    EXPECT_FALSE(LMStep(s, data));
+}
+
 TEST(StartValues, PeakAndTimeCourse)
 {
     ReducedData d;

@@ -204,14 +204,17 @@ void TakeMouseHead(int button)
 
 void ScriptUsedUp()
 {
+    // The handler may wait for input itself, or leave by an exception (tests).
     if (bios.ending)
         return;
-    bios.ending = true;
+    struct Ending {
+        Ending() { bios.ending = true; }
+        ~Ending() { bios.ending = false; }
+    } ending;
     if (bios.exitHandler)
         bios.exitHandler(2);
     else
         std::exit(2);
-    bios.ending = false;
 }
 
 // A ticks or snap line at the head takes effect.

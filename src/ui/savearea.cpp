@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <thread>
 
+#include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "ui/input.h"
@@ -338,8 +340,9 @@ void MovableText::Drag(int xmin, int ymin, int xmax, int ymax, int& x, int& y)
             MoveTo(mx, my);
             if (PollMouse() == Key::MouseLeft)
                 break;
-            if (!InputPending())
-                InputIdle();
+            // Keys wait in the buffer meanwhile; only the mouse moves the text.
+            ScriptIdle();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     } else {
         int step = 4;

@@ -244,11 +244,11 @@ TEST_F(BoxTest, RandomInputLeavesNothingBehind)
 TEST_F(BoxTest, KeyLineColoursKeyNames)
 {
     const std::string text = "F1-Hilfe  ESC-Abbruch \xFF" "x y";
-    const std::string hot = "HHTTTTTTHHHHTTTTTTTTTHTTH";   // H hotkey, T text, per character
+    const std::string hot = "HHTTTTTT  HHHTTTTTTTT TT H";   // H hotkey, T text, per character
     ResetKeyLine(text);
     const int L = UiLineHeight();
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ')
+        if (text[i] == ' ' || text[i] == '\xFF')   // both are drawn blank
             continue;
         const int want = hot[i] == 'H' ? UiColour(ColHotkey) : UiColour(ColPopupText);
         int painted = 0;

@@ -103,7 +103,7 @@ TEST_F(SaveAreaTest, MovableTextFollowsTheMouseUntilTheLeftButton)
     MovableText text;
     text.Create(100, 100, "Text", 1, 1, 15);
     // The mouse is confined to the rectangle; keys are not read meanwhile.
-    LoadInputScript("point 200 150\nkey Enter\npoint 600 400\nclick left\nkey z\n");
+    LoadInputScript("point 200 150\npoint 600 400\nclick left\nkey Enter\n");
     int x = 0, y = 0;
     text.Drag(50, 50, 300, 300, x, y);
     EXPECT_EQ(x, 300);

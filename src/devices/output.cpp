@@ -321,7 +321,3 @@ void OutputMenu()
     }
 }
 
-// Until the value export exists, the item does nothing. Remove this when
-// data/ defines ExportValues (a weak definition would hide an archive
-// member that is not otherwise linked in).
-[[gnu::weak]] void ExportValues() {}

@@ -81,6 +81,28 @@ TEST_F(ScreenLayout, RedrawZonesAndNarrowerWindowWithTheCursor)
     EXPECT_FLOAT_EQ(Screen().frame.left, off.left);
 }
 
+// A curve drawn alone after the redraw (as loading and fitting do) paints
+// exactly what the redraw paints for it.
+TEST_F(ScreenLayout, SingleCurveOnTheRedrawnScreen)
+{
+    AddCurve({1.0f, 2.0f, 3.0f, 4.0f}, {1.0f, 4.0f, 9.0f, 16.0f}, {}, {0.5f, 1.0f, 1.0f, 0.5f});
+    const int k = AddCurve({1.5f, 2.5f, 3.5f}, {12.0f, 8.0f, 3.0f});
+    curveTable[k].style = static_cast<uint8_t>(CurveStyle::Symbols);
+    curveTable[k].symbol = 2;
+    plot.xMin = 0.0f;
+    plot.xMax = 5.0f;
+    plot.yMin = -2.0f;
+    plot.yMax = 20.0f;
+    UpdateAxes();
+    Redraw();
+    const std::vector<uint8_t> whole = ScreenPixels();
+    curveTable[k].shown = false;
+    Redraw();
+    curveTable[k].shown = true;
+    DrawCurve(Screen(), k);
+    EXPECT_EQ(ScreenPixels(), whole);
+}
+
 TEST_F(ScreenLayout, KeyLineAndStatusLine)
 {
     ResetKeyLines();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/graph.h"
+#include "plot/screen.h"
 #include "ui/colours.h"
 #include "ui/dialog.h"
 #include "ui/popup.h"
@@ -45,16 +46,27 @@ void DrawBar(int y1, int y2, int yCentre, const std::string& text)
     SetColor(colour);
 }
 
+// Text heights in the UI font, whatever font the caller has set.
+int UiTextHeight(const std::string& text)
+{
+    int font = 0, direction = 0, size = 1, h = 0, v = 0;
+    GetTextSettings(font, direction, size, h, v);
+    SetTextStyle(screenSettings.font, HorizDir, screenSettings.size);
+    const int height = TextHeight(text);
+    SetTextStyle(font, direction, size);
+    return height;
+}
+
 } // namespace
 
 int UiLineHeight()
 {
-    return 3 * TextHeight("(") / 2;
+    return 3 * UiTextHeight("(") / 2;
 }
 
 int PopupLineHeight()
 {
-    return TextHeight("W") + 4;
+    return UiTextHeight("W") + 4;
 }
 
 void DrawKeyLine()

@@ -202,6 +202,9 @@ TEST_F(Cursor, SelectionShowsAndHides)
     EXPECT_TRUE(curveTable[1].shown);
     EXPECT_TRUE(curveTable[2].shown);
     EXPECT_FALSE(curveTable[3].shown);
+    LoadInputScript("text 3\nkey Esc\n");   // cancelled: nothing changes
+    ShowSelectedCurves();
+    EXPECT_FALSE(curveTable[3].shown);
     LoadInputScript("key Enter\n");   // empty: every curve
     ShowSelectedCurves();
     EXPECT_TRUE(curveTable[3].shown);
@@ -220,6 +223,60 @@ TEST_F(Cursor, StyleDialogSetsTheSizeOnEveryItem)
     DisplayStyleCommand();
     EXPECT_EQ(curveTable[1].style, static_cast<uint8_t>(CurveStyle::Symbols));
     EXPECT_EQ(curveTable[1].symbol, 5);
+}
+
+TEST_F(Cursor, StyleDialogReopensOnSizeZeroAndSetsErrorBars)
+{
+    ThreeCurves();
+    curveTable[1].hasYError = true;
+    curveTable[1].yError.assign(101, 1.0f);
+    curveTable[1].showYError = false;
+    // Size 0 is refused by reopening; then only the size is assigned.
+    LoadInputScript("key g\ntext 0\nkey Enter\nkey Esc\nkey g\ntext 4\nkey Enter\nkey S\n"
+                    "text 1\nkey Enter\n");
+    DisplayStyleCommand();
+    EXPECT_FALSE(ScriptEventPending());
+    EXPECT_EQ(curveTable[1].symbolSize, 4);
+    EXPECT_EQ(curveTable[1].style, static_cast<uint8_t>(CurveStyle::Line));
+    struct Case {
+        const char* keys;
+        int16_t step;
+        bool showY;
+    };
+    const Case cases[] = {
+        {"key j\ntext 3\nkey Enter\nkey B\n", 3, false},
+        {"key y\n", 3, true},      // shown again: the curve has Y errors
+        {"key Y\n", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        LoadInputScript(std::string(c.keys) + "text 1 3\nkey Enter\n");
+        DisplayStyleCommand();
+        EXPECT_EQ(curveTable[1].errorBarStep, c.step);
+        EXPECT_EQ(curveTable[1].showYError, c.showY);
+    }
+    // Curve 3 has no Y errors: switching them on leaves them off.
+    EXPECT_FALSE(curveTable[3].showYError);
+    LoadInputScript("key Esc\n");
+    DisplayStyleCommand();
+    EXPECT_EQ(curveTable[1].errorBarStep, 3);
+}
+
+TEST_F(Cursor, FreeTextPlacedByMouse)
+{
+    ThreeCurves();
+    SetHeadlessMouse(true);
+    MouseReset();
+    const PlotFrame f = Screen().frame;
+    const int x = static_cast<int>(f.left + 0.25f * (f.right - f.left));
+    const int y = static_cast<int>(f.top + 0.75f * (f.bottom - f.top));
+    LoadInputScript("point " + std::to_string(x) + " " + std::to_string(y) + "\nclick left\n");
+    PlaceFreeText("Maus");
+    SetHeadlessMouse(false);
+    MouseReset();
+    ASSERT_EQ(plot.freeTexts.size(), 1u);
+    EXPECT_NEAR(plot.freeTexts[0].relX, 0.25f, 0.01f);
+    EXPECT_NEAR(plot.freeTexts[0].relY, 0.75f, 0.01f);
 }
 
 TEST_F(Cursor, FreeTextPlacedByKeysInsideTheFrame)

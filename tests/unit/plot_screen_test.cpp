@@ -103,6 +103,40 @@ TEST_F(ScreenLayout, SingleCurveOnTheRedrawnScreen)
     EXPECT_EQ(ScreenPixels(), whole);
 }
 
+// Text-coloured pixels where the exponent labels go: left of the X title
+// line and at the foot of the Y title strip.
+TEST_F(ScreenLayout, ExponentLabelsOnlyWithAnExponent)
+{
+    auto labelPixels = [] {
+        const PlotFrame& f = Screen().frame;
+        const std::vector<uint8_t> p = ScreenPixels();
+        const int width = GetMaxX() + 1;
+        int x = 0, y = 0;
+        for (int row = static_cast<int>(f.bottom + 3.1f * f.H); row < f.bottom + 4.1f * f.H; ++row)
+            for (int col = static_cast<int>(f.left); col < f.left + 6 * f.W; ++col)
+                x += p[static_cast<size_t>(row * width + col)] == config.colours[ColText];
+        for (int row = static_cast<int>(f.bottom - 6 * f.W); row < f.bottom; ++row)
+            for (int col = 0; col < 1.2f * f.H; ++col)
+                y += p[static_cast<size_t>(row * width + col)] == config.colours[ColText];
+        return std::make_pair(x, y);
+    };
+    AddCurve({1.0f, 2.0f}, {1.0f, 2.0f});
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    Redraw();
+    EXPECT_EQ(labelPixels(), std::make_pair(0, 0));
+    ResetPlotWorld();
+    AddCurve({1000.0f, 2000.0f}, {0.001f, 0.002f});
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    Redraw();
+    const auto [x, y] = labelPixels();
+    EXPECT_GT(x, 20);
+    EXPECT_GT(y, 20);
+}
+
 TEST_F(ScreenLayout, KeyLineAndStatusLine)
 {
     ResetKeyLines();

@@ -1,0 +1,16 @@
+// Fuzz target: the program's own graphic file read back, then drawn.
+#include "data/graphicfile.h"
+#include "fuzz_world.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzStartOnce(true);
+    FuzzResetWorld();
+    const std::string path = FuzzWriteFile("input.kgr", data, size);
+    try {
+        if (ReadGraphicFile(path))
+            Redraw();
+    } catch (const FuzzScriptUsedUp&) {
+    }
+    return 0;
+}

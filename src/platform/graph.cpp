@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -523,35 +524,6 @@ void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, bool xorMode)
     if (graph.width == 0)
         ResetGraphState();
     const auto value = static_cast<uint8_t>(colour & 15);
-    // Most lines of a plot are short segments well inside the window: the
-    // same steps in plain int arithmetic.
-    if (x1 >= graph.clipX1 && x1 <= graph.clipX2 && x2 >= graph.clipX1 && x2 <= graph.clipX2 &&
-        y1 >= graph.clipY1 && y1 <= graph.clipY2 && y2 >= graph.clipY1 && y2 <= graph.clipY2) {
-        const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-        const int width = graph.width;
-        uint8_t* p = graph.pixels.data() + static_cast<size_t>(y1) * width + x1;
-        const int stepX = x2 >= x1 ? 1 : -1;
-        const int stepY = y2 >= y1 ? width : -width;
-        const bool xMajor = dx >= dy;
-        const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-        const int majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
-        const int den = 2 * major;
-        int r = major;
-        for (int i = 0; i <= major; ++i) {
-            if (xorMode)
-                *p ^= value;
-            else
-                *p = value;
-            p += majorStep;
-            r += 2 * minor;
-            if (r >= den) {
-                r -= den;
-                p += minorStep;
-            }
-        }
-        graph.dirty = true;
-        return;
-    }
     if (xorMode)
         ScreenLine<true>(x1, y1, x2, y2, value);
     else
@@ -566,12 +538,60 @@ constexpr int64_t kFar = int64_t{1} << 30;
 
 int Clamped(int64_t v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); }
 
+
+// The same steps as ScreenLine in plain int arithmetic, for a line whose
+// end points both lie inside the clip rectangle.
+template <bool Xor>
+inline void InsideLine(uint8_t* p, int major, int minor, std::ptrdiff_t majorStep,
+                       std::ptrdiff_t minorStep, uint8_t value)
+{
+    const int den = 2 * major, inc = 2 * minor;
+    int r = major;
+    for (int i = 0; i <= major; ++i) {
+        if constexpr (Xor)
+            *p ^= value;
+        else
+            *p = value;
+        p += majorStep;
+        r += inc;
+        if (r >= den) {
+            r -= den;
+            p += minorStep;
+        }
+    }
+}
+
 } // namespace
 
 void Line(int x1, int y1, int x2, int y2)
 {
     const int64_t ox = graph.view.x1, oy = graph.view.y1;
     int64_t ax = x1 + ox, ay = y1 + oy, bx = x2 + ox, by = y2 + oy;
+    // Most lines of a plot are short segments well inside the window.
+    if (ax >= graph.clipX1 && ax <= graph.clipX2 && bx >= graph.clipX1 && bx <= graph.clipX2 &&
+        ay >= graph.clipY1 && ay <= graph.clipY2 && by >= graph.clipY1 && by <= graph.clipY2) {
+        const int dx = static_cast<int>(bx > ax ? bx - ax : ax - bx);
+        const int dy = static_cast<int>(by > ay ? by - ay : ay - by);
+        const std::ptrdiff_t width = graph.width;
+        uint8_t* p = graph.pixels.data() + ay * width + ax;
+        const std::ptrdiff_t stepX = bx >= ax ? 1 : -1;
+        const std::ptrdiff_t stepY = by >= ay ? width : -width;
+        const auto value = static_cast<uint8_t>(graph.colour);
+        const bool xorMode = graph.writeMode == XorPut;
+        if (dx >= dy) {
+            if (xorMode)
+                InsideLine<true>(p, dx, dy, stepX, stepY, value);
+            else
+                InsideLine<false>(p, dx, dy, stepX, stepY, value);
+        } else {
+            if (xorMode)
+                InsideLine<true>(p, dy, dx, stepY, stepX, value);
+            else
+                InsideLine<false>(p, dy, dx, stepY, stepX, value);
+        }
+        graph.dirty = true;
+        return;
+    }
     if (std::max({std::abs(ax), std::abs(ay), std::abs(bx), std::abs(by)}) > kFar) {
         // Cut the line to the far box first; what is visible of a line this
         // long moves by less than a pixel.

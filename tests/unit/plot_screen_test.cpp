@@ -59,6 +59,26 @@ TEST(StartGraphics, FailureLineNamesThePath)
     EXPECT_EQ(screenSettings.driverName, "NOSUCHDRIVER");
 }
 
+// Driver 16 is the user driver "VESA16"; without a display it cannot start.
+TEST(StartGraphics, DriverSixteenIsVesa16)
+{
+    const bool wasActive = GraphicsActive();
+    if (wasActive)
+        StopGraphics();
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv(GraphVariable().c_str(), "GD:16 GM:1", 1);
+    testing::internal::CaptureStdout();
+    const bool started = StartGraphics();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(screenSettings.driverName, "VESA16");
+    EXPECT_EQ(screenSettings.mode, 1);
+    if (started)
+        StopGraphics();
+    else
+        EXPECT_EQ(out.rfind("Grafik-Fehler: ", 0), 0u) << out;
+}
+
 class ScreenLayout : public HeadlessScreen {};
 
 TEST_F(ScreenLayout, RedrawZonesAndNarrowerWindowWithTheCursor)

@@ -50,11 +50,14 @@ uint8_t HotkeyChar(const DialogItem& item)
     return static_cast<uint8_t>(item.label[item.hotkey - 1u]);
 }
 
+// Clears a row up to the frame: a negative number of FormatReal may run one
+// character past its column. The highlight's right edge is cleared with it;
+// callers draw the highlight again.
 void ClearRow(const MenuFrame& f, int k, int fromX)
 {
     const int yb = f.Baseline(k);
     SetFillStyle(SolidFill, UiColour(ColPopupBackground));
-    Bar(fromX, yb - TextHeight("W") - 1, f.x1 + (1 + f.labelWidth + f.valueWidth) * f.cw, yb);
+    Bar(fromX, yb - TextHeight("W") - 1, f.x2 - 1, yb);
 }
 
 void DrawToggle(int x, int yb, bool on)
@@ -146,6 +149,7 @@ void EditItem(MenuFrame& f, int k)
     }
     UseUiFont();
     DrawItem(f, k);
+    f.Highlight(k, UiColour(ColHighlight));
 }
 
 // The choice list of kinds 8..12 on the item's variable.
@@ -235,6 +239,7 @@ bool Choose(MenuFrame& f, uint8_t& selection, int k)
             bool& value = *static_cast<bool*>(item.target);
             value = !value;
             DrawItem(f, k);
+            f.Highlight(k, UiColour(ColHighlight));
         }
         return false;
     case ItemKind::Integer:
@@ -259,6 +264,7 @@ bool Choose(MenuFrame& f, uint8_t& selection, int k)
         ChooseItemValue(item);
         UseUiFont();
         DrawItem(f, k);
+        f.Highlight(k, UiColour(ColHighlight));
         return item.kind == ItemKind::Colour;
     }
     return false;

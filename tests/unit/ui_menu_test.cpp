@@ -305,3 +305,41 @@ TEST_F(MenuTest, ColourDialogReopensUntilEsc)
                           "dialog Default-Farben\ndialog Black\nchosen 5\nchosen 5\n"
                           "dialog Default-Farben\nchosen 0\n");
 }
+
+// An item drawn again after a change looks exactly as if the box had been
+// opened with the new value: nothing of the old value or the editor stays.
+TEST_F(MenuTest, RedrawnItemsLeaveNoResidue)
+{
+    std::vector<uint8_t> seen;
+    inPlace = [&] { seen = ScreenPixels(); };
+    float real = -3e38f;   // eleven characters in a column of ten
+    String79 text(std::string(30, 'w'));
+    bool flag = true;
+    std::vector<DialogItem> realBox{
+        {"Wert:", 1, 0, ItemKind::Real, &real, nullptr},
+        {"Bild", 1, 0, ItemKind::ProcInPlace, nullptr, InPlaceProc},
+    };
+    std::vector<DialogItem> textBox{
+        {"Text:", 1, 0, ItemKind::Text, &text, nullptr},
+        {"Schalter:", 1, 0, ItemKind::Toggle, &flag, nullptr},
+        {"Bild", 1, 0, ItemKind::ProcInPlace, nullptr, InPlaceProc},
+    };
+    const std::pair<std::vector<DialogItem>*, const char*> cases[] = {
+        {&realBox, "key w\ntext 1\nkey Enter\n"},
+        {&textBox, "key t\nkey Up\ntext ab\nkey Enter\nkey s\n"},
+    };
+    for (const auto& [items, keys] : cases) {
+        LoadInputScript(std::string(keys) + "key b\nkey Esc\n");
+        uint8_t selection = 1;
+        RunDialog(50, 50, items->data(), static_cast<int>(items->size()), selection);
+        const std::vector<uint8_t> changed = seen;
+        LoadInputScript("key b\nkey Esc\n");
+        selection = 1;
+        RunDialog(50, 50, items->data(), static_cast<int>(items->size()), selection);
+        EXPECT_TRUE(seen == changed) << keys;
+    }
+    inPlace = nullptr;
+    EXPECT_EQ(real, 1.0f);
+    EXPECT_EQ(text.Str(), "ab");
+    EXPECT_FALSE(flag);
+}

@@ -39,7 +39,12 @@ struct PlotSettings {
     bool cursorOn = false;
 };
 
-// The one plot settings record of the run.
+// The one plot settings record of the run. Written by the axis commands,
+// the label dialog, loading and clearing; UpdateAxes keeps it consistent
+// with the curve data. Invariants after every command: xMax > xMin and
+// yMax > yMin; each exponent is a multiple of 3 and the scale is 10 to its
+// power; a log axis has exponent 0 and scale 1. ResetPlotSettings is the
+// start state (tests).
 extern PlotSettings plot;
 
 // The 27 tick steps, index 1..27 (index 0 unused); index 10 is the step 1.

@@ -36,7 +36,7 @@ inline const std::string& FuzzEscapeKeys()
 {
     static const std::string keys = [] {
         std::string s;
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 50; ++i)
             s += "key Esc\n";
         return s;
     }();

@@ -385,6 +385,16 @@ void LiveMouseButton(int button, bool down)
     }
 }
 
+void MouseScreenChanged()
+{
+    MouseDriver& m = bios.mouse;
+    m.rangeX1 = m.rangeY1 = 0;
+    m.rangeX2 = GetMaxX();
+    m.rangeY2 = GetMaxY();
+    m.x = (GetMaxX() + 1) / 2;
+    m.y = (GetMaxY() + 1) / 2;
+}
+
 bool MouseDriverReset()
 {
     bios.shielded = false;

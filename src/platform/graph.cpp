@@ -114,6 +114,24 @@ bool DisplayReachable()
     return (display && *display) || (wayland && *wayland);
 }
 
+namespace {
+
+// The GD: option of a graphics variable names the HEADLESS driver (by name
+// or by its number).
+bool NamesHeadless(const std::string& variable)
+{
+    const std::string v = Upper(variable);
+    for (size_t at = v.find("GD:"); at != std::string::npos; at = v.find("GD:", at + 1)) {
+        const size_t start = at + 3;
+        const std::string value = v.substr(start, v.find(' ', start) - start);
+        if (value == "HEADLESS" || value == std::to_string(kHeadlessNumber))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // The graphics variable is named after the program file: kurvo reads
 // KURVOGRAPH, kurvo286 KURVO286GRAPH.
 bool HeadlessRun()
@@ -134,12 +152,12 @@ bool HeadlessRun()
                 p.resize(dot);
             base = Upper(p);
         }
+        // Test programs and tools have no variable of their own and follow
+        // the main program's.
         const char* own = std::getenv((base + "GRAPH").c_str());
-        const char* plain = std::getenv("KURVOGRAPH");
-        named = (own && Upper(own).find("HEADLESS") != std::string::npos) ||
-                        (plain && Upper(plain).find("HEADLESS") != std::string::npos)
-                    ? 1
-                    : 0;
+        if (!own && base != "KURVO" && base != "KURVO286")
+            own = std::getenv("KURVOGRAPH");
+        named = own && NamesHeadless(own) ? 1 : 0;
     }
     return named == 1;
 }
@@ -254,6 +272,7 @@ void InitGraph(int& driver, int& mode, const std::string& driverPath)
     }
     graph.active = true;
     graph.dirty = true;
+    MouseScreenChanged();
     driver = number;
     lastResult = grOk;
 }
@@ -299,8 +318,8 @@ const uint8_t* FrameBuffer()
         ResetGraphState();
     return graph.pixels.data();
 }
-int GetMaxX() { return graph.width - 1; }
-int GetMaxY() { return graph.height - 1; }
+int GetMaxX() { return (graph.width ? graph.width : 640) - 1; }
+int GetMaxY() { return (graph.height ? graph.height : 480) - 1; }
 int GetMaxColor() { return 15; }
 
 // ---- errors --------------------------------------------------------------

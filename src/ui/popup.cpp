@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/startup.h"
+#include "dos/errors.h"
+#include "platform/cp437.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
 #include "ui/colours.h"
@@ -49,9 +52,10 @@ void PlaceBox(int xPercent, int yPercent, long w, long h, int& x1, int& y1, int&
 void SaveAreaFailure()
 {
     // Run-time error 101 (disk write error): the screen under a popup
-    // could be saved nowhere.
-    if (GraphicsActive())
-        CloseGraph();
-    std::fprintf(stderr, "Laufzeitfehler 101: Bildschirmbereich nicht zu sichern\n");
+    // could be saved nowhere. The program ends with the display back in
+    // text mode, where the message can be read.
+    ExitHook(101);
+    std::printf("%s\n", ToUtf8("Laufzeitfehler 101: " + ErrorText(101)).c_str());
+    std::fflush(stdout);
     std::exit(101);
 }

@@ -111,3 +111,22 @@ TEST_F(SaveAreaTest, MovableTextFollowsTheMouseUntilTheLeftButton)
     text.Free();
     EXPECT_EQ(ReadInput(), Key::Enter);
 }
+
+TEST_F(SaveAreaTest, NoMediumLeftEndsTheProgramWithError101)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    saveAreaHeapLimit = 40000;
+    setenv("TMP", "ui_no_such_directory", 1);
+    EXPECT_EXIT(
+        {
+            SaveArea area;
+            area.Save(0, 0, 100, 100);
+        },
+        ::testing::ExitedWithCode(101), "");
+    // The medium asked for alone fails without ending anything.
+    SaveArea area;
+    EXPECT_FALSE(area.Save(0, 0, 100, 100, SaveMedium::File));
+    EXPECT_FALSE(area.Save(0, 0, 100, 100, SaveMedium::Ems));
+    EXPECT_TRUE(area.Empty());
+    unsetenv("TMP");
+}

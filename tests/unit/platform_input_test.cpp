@@ -262,6 +262,14 @@ TEST_F(InputTest, MotionMovesThePositionInPixels)
     MouseDriverPosition(x, y, buttons);
     EXPECT_EQ(x, 600);
     EXPECT_EQ(y, 20);
+    // A larger screen widens the range.
+    int driver = InstallUserDriver("HEADLESS"), mode = 1;
+    InitGraph(driver, mode, "");
+    LoadInputScript("point 790 590\n");
+    MouseDriverPosition(x, y, buttons);
+    EXPECT_EQ(x, 790);
+    EXPECT_EQ(y, 590);
+    CloseGraph();
     // Without a mouse, mouse lines are passed over.
     SetHeadlessMouse(false);
     LoadInputScript("click left\nmove 40 0\nkey z\n");

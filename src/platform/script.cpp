@@ -217,7 +217,8 @@ bool ParseScriptLine(const std::string& raw, std::vector<ScriptEvent>& out)
 std::vector<ScriptEvent> ParseScript(const std::string& text)
 {
     std::vector<ScriptEvent> events;
-    size_t pos = 0;
+    // An editor's byte order mark is not part of the first command.
+    size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     int number = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);

@@ -177,6 +177,7 @@ TEST(ScriptParser, BadLinesAreSkipped)
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[events.size() - 2].a, 'x');
     EXPECT_EQ(events.back().a, 'y');
+    EXPECT_EQ(ParseScript("\xEF\xBB\xBFkey a\r\nkey b").size(), 2u);
 }
 
 TEST_F(InputTest, EventsArriveInScriptOrderWhateverTheProgramPolls)

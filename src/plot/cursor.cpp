@@ -149,10 +149,10 @@ void PlaceMouseOnPoint()
     if (!MousePresent() || !CurveUsable(Current()))
         return;
     const PlotFrame& f = Screen().frame;
-    MouseSetPosition(static_cast<int>(std::lround(PointX(cursor.point))),
-                     static_cast<int>(std::lround((f.top + f.bottom) / 2.0f)));
-    int y = 0;
-    MouseGetPosition(cursor.mouseX, y);
+    // Reading the position back here would take motion the user has not
+    // made yet; the placed x is what the next poll compares with.
+    cursor.mouseX = static_cast<int>(std::lround(PointX(cursor.point)));
+    MouseSetPosition(cursor.mouseX, static_cast<int>(std::lround((f.top + f.bottom) / 2.0f)));
 }
 
 // The point of the current window nearest to the screen x, found by
@@ -325,12 +325,9 @@ void CursorOn()
     cursor.point = curveTable[k].first;
     plot.cursorOn = true;
     CloseList();
-    // Only motion from here on moves the cursor.
-    if (MousePresent()) {
-        int y = 0;
-        MouseGetPosition(cursor.mouseX, y);
-    }
     Redraw();
+    // The mouse starts on the cursor, so only motion from here on moves it.
+    PlaceMouseOnPoint();
 }
 
 void CursorOff()

@@ -170,6 +170,7 @@ TEST_F(BoxTest, EveryPopupRestoresThePixels)
         {"input", [] { std::string t = "x"; bool c; InputBox(t, "Name:", c); }},
         {"notice", [] { ShowNotice("Einen Augenblick bitte ..."); HideNotice(); }},
         {"list box", [&] { ListBox b; b.Open(&entries, 8, 8, 2, 3, 50, 50); b.Run(); b.Close(); }},
+        {"list box filled later", [&] { ListBox b; b.Open(nullptr, 8, 8, 2, 1, 20, 20); b.SetItems(entries, 8, 3); b.Run(); b.Close(); }},
         {"screen saver", [] { ScreenSaver(); }},
     };
     for (const auto& [name, run] : popups) {

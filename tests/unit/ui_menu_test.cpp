@@ -267,29 +267,44 @@ TEST_F(MenuTest, ListBoxPagesWithoutWrapping)
         entries.push_back("Eintrag " + std::to_string(i));
     ListBox box;
     box.Open(&entries, 12, 12, 10, 1, 50, 50);
+    // The arrows above and below the entries, drawn in the highlight colour.
+    const auto Arrow = [&box](bool up) {
+        int x1, y1, x2, y2;
+        box.Geometry(x1, y1, x2, y2);
+        const int xc = (x1 + x2) / 2, from = up ? y1 + 3 : y2 - 10;
+        for (int y = from; y <= from + 7; ++y)
+            for (int x = xc - 4; x <= xc + 4; ++x)
+                if (Pixel(x, y) == UiColour(ColHighlight))
+                    return true;
+        return false;
+    };
     struct Case {
         const char* keys;
         int selection, top;
+        bool up, down;
     };
     const Case cases[] = {
-        {"key Up\nkey Enter\n", 1, 0},            // never wraps
-        {"key End\nkey Enter\n", 25, 20},         // entries 21-25
-        {"key Down\nkey Enter\n", 25, 20},
-        {"key Home\nkey Enter\n", 1, 0},
-        {"key PgDn\nkey Enter\n", 11, 10},
-        {"key PgUp\nkey Enter\n", 1, 0},
-        {"key PgDn\nkey PgDn\nkey PgDn\nkey Enter\n", 25, 20},
-        {"key Esc\n", 0, 20},
+        {"key Up\nkey Enter\n", 1, 0, false, true},      // never wraps
+        {"key End\nkey Enter\n", 25, 20, true, false},   // entries 21-25
+        {"key Down\nkey Enter\n", 25, 20, true, false},
+        {"key Home\nkey Enter\n", 1, 0, false, true},
+        {"key PgDn\nkey Enter\n", 11, 10, true, true},
+        {"key PgUp\nkey Enter\n", 1, 0, false, true},
+        {"key PgDn\nkey PgDn\nkey PgDn\nkey Enter\n", 25, 20, true, false},
+        {"key Esc\n", 0, 20, true, false},
     };
     for (const Case& c : cases) {
         LoadInputScript(c.keys);
         const int result = box.Run();
         EXPECT_EQ(result, c.selection) << c.keys;
         EXPECT_EQ(box.Top(), c.top) << c.keys;
+        EXPECT_EQ(Arrow(true), c.up) << c.keys;
+        EXPECT_EQ(Arrow(false), c.down) << c.keys;
     }
     box.Select(11);
     EXPECT_EQ(box.Top(), 10);
     box.Close();
+    EXPECT_EQ(NewTrace(), "list 25\n");
 }
 
 TEST_F(MenuTest, ColourDialogReopensUntilEsc)

@@ -17,12 +17,13 @@
 namespace {
 
 // The window session. Exists between WindowOpen and WindowClose; the
-// texture has the framebuffer's size, scale >= 1.
+// texture has the framebuffer's size, scale >= 1; tall is 2 for the
+// 640 x 200 mode, whose pixels were twice as high as wide on the PC.
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0, scale = 1;
+    int width = 0, height = 0, scale = 1, tall = 1;
     std::vector<uint32_t> rgb;
     std::chrono::steady_clock::time_point lastPresent{};
     SDL_AudioDeviceID audio = 0;
@@ -134,9 +135,10 @@ bool WindowOpen(int width, int height, const std::string& title)
         return false;
     win.width = width;
     win.height = height;
-    win.scale = FitScale(width, height);
+    win.tall = height == 200 ? 2 : 1;
+    win.scale = FitScale(width, height * win.tall);
     win.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width * win.scale, height * win.scale, SDL_WINDOW_SHOWN);
+                                  width * win.scale, height * win.tall * win.scale, SDL_WINDOW_SHOWN);
     if (!win.window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -145,8 +147,6 @@ bool WindowOpen(int width, int height, const std::string& title)
     if (!win.renderer)
         win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     if (win.renderer) {
-        SDL_RenderSetLogicalSize(win.renderer, width, height);
-        SDL_RenderSetIntegerScale(win.renderer, SDL_TRUE);
         win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_STREAMING, width, height);
     }
@@ -226,7 +226,7 @@ void WindowPoll()
         case SDL_TEXTINPUT: TextInput(e.text.text); break;
         case SDL_MOUSEMOTION:
             LiveMouseMotion(static_cast<double>(e.motion.xrel) / win.scale,
-                            static_cast<double>(e.motion.yrel) / win.scale);
+                            static_cast<double>(e.motion.yrel) / (win.scale * win.tall));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -13,7 +13,8 @@ bool KeyPressed();
 // first and its scan code on the next call. Waits while nothing is there.
 uint8_t ReadKeyChar();
 // Discards what a live keyboard or mouse has queued; script events are
-// future input and stay.
+// future input and stay (also through the press, release and motion
+// queries with which the program resets the driver right after a discard).
 void DiscardLiveInput();
 
 // ---- mouse driver (interrupt 33h emulation) ------------------------------
@@ -33,7 +34,9 @@ void MouseDriverSetRange(int x1, int y1, int x2, int y2);
 // Function 11: motion counters in mickeys since the last call
 // (8 mickeys per 8 pixels horizontally, 16 per 8 pixels vertically).
 void MouseDriverMotion(int& dx, int& dy);
-// Functions 21-23: the driver state as an opaque block.
+// Functions 21-23: the driver state as an opaque block. A restore also puts
+// back script mouse events taken since the save, so a look at the buttons
+// between the two consumes nothing.
 int MouseDriverStateSize();
 void MouseDriverSaveState(void* buffer);
 void MouseDriverRestoreState(const void* buffer);
@@ -42,14 +45,18 @@ void MouseDriverRestoreState(const void* buffer);
 // The BIOS tick counter, 18.2065 ticks per second (virtual under HEADLESS).
 uint32_t BiosTicks();
 // A tone of the given frequency for the given time. Windows play it; the
-// HEADLESS driver only writes "beep" to the trace.
+// HEADLESS driver only writes "beep" to the trace (a window traces it too).
+// Returns at once.
 void Sound(int hertz, int milliseconds);
 
 // ---- scripted interface --------------------------------------------------
 // True when the next line of the input script is an event (key, text, code,
 // click, move, point); a ticks or snap line stops the look-ahead.
 bool ScriptEventPending();
-// Let pending script lines that are not events (ticks, snap) take effect.
+// Let pending script lines that are not events (ticks, snap) take effect:
+// one such line per call. Every wait loop calls it: when the script is used
+// up, HEADLESS ends the program here (exit handler, code 2); a window shows
+// the picture and waits a few milliseconds for input instead.
 void ScriptIdle();
 // One line to the trace file (text in code page 437; written as UTF-8).
 void Trace(const std::string& line);

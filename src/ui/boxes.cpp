@@ -22,11 +22,13 @@ struct NoticeBox {
 };
 NoticeBox notice;
 
-void OpenNotice(std::string text, const std::string& hint)
+// Shown texts are cut to 79 characters; the blank text that only sizes the
+// input box is taken whole, so that a long prompt still fits beside its field.
+void OpenNotice(std::string text, const std::string& hint, bool cut = true)
 {
     if (notice.open)
         HideNotice();
-    if (text.size() > 79)
+    if (cut && text.size() > 79)
         text.resize(79);
     UseUiFont();
     const int m = 2 * TextWidth("M");
@@ -109,7 +111,7 @@ void InputBox(std::string& text, const std::string& prompt, bool& cancelled)
 {
     Trace("input " + prompt);
     std::string shown = prompt.size() > 79 ? prompt.substr(0, 79) : prompt;
-    OpenNotice(std::string(shown.size() + 18, ' '), std::string());
+    OpenNotice(std::string(shown.size() + 18, ' '), std::string(), false);
     const int m = TextWidth("M");
     const int x = notice.x1 + 2 * m;
     const int y = notice.y1 + TextHeight("M") + 2 * m;

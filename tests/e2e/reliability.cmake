@@ -1,0 +1,6 @@
+# Reliability runs of the whole program: every bad input file loaded
+# headless (tests/bad/), writers on a file system that runs full, memcheck.
+add_test(NAME e2e_reliability_bad_input
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/reliability_bad.sh $<TARGET_FILE:kurvo>)
+set_tests_properties(e2e_reliability_bad_input PROPERTIES
+    ENVIRONMENT "KURVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS e2e)

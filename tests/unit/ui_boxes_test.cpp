@@ -272,3 +272,46 @@ TEST_F(BoxTest, KeyLineColoursKeyNames)
     PushKeyLine(std::string(300, 'x'));
     EXPECT_EQ(KeyLineTop().size(), 255u);
 }
+
+namespace {
+std::vector<uint8_t> atScriptEnd;
+void CaptureAndStop(int)
+{
+    atScriptEnd = ScreenPixels();
+    throw ScriptUsedUp();
+}
+} // namespace
+
+// The field while a long text is edited: scrolled one character per key,
+// "«" left of the window when characters are hidden there, "»" right of it.
+TEST_F(BoxTest, LineEditorScrollMarks)
+{
+    const std::string typed = "abcdefghijklmnopqrstuvwxyz0123";   // 30 characters
+    std::string script = "text " + typed + "\n";
+    for (int i = 0; i < 18; ++i)
+        script += "key Left\n";
+    SetFillStyle(SolidFill, 1);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    SetExitHandler(CaptureAndStop);
+    LoadInputScript(script);
+    std::string text;
+    bool cancelled = false;
+    MoveTo(100, 100);
+    EXPECT_THROW(EditLine(text, 79, cancelled), ScriptUsedUp);
+    SetExitHandler([](int) { throw ScriptUsedUp(); });
+    ASSERT_FALSE(atScriptEnd.empty());
+    // The same field drawn by hand: characters 13..29 in the window.
+    SetFillStyle(SolidFill, UiColour(ColPopupBackground));
+    Bar(100 - 8, 100 - TextHeight("/"), 100 + 8 * 18, 100);
+    SetColor(UiColour(ColPopupText));
+    SetTextJustify(LeftText, BottomText);
+    OutTextXY(100, 100, typed.substr(12, 17));
+    OutTextXY(100 - 8, 100, "\xAE");
+    OutTextXY(100 + 8 * 17, 100, "\xAF");
+    const std::vector<uint8_t> expected = ScreenPixels();
+    for (int y = 80; y <= 110; ++y)
+        for (int x = 80; x <= 260; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(GetMaxX() + 1) + static_cast<size_t>(x);
+            ASSERT_EQ(atScriptEnd[i], expected[i]) << "at " << x << ", " << y;
+        }
+}

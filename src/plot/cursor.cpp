@@ -212,9 +212,9 @@ KeyCode ReadFollowingMouse()
         if (!ScriptEventPending() && !KeyPressed())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const KeyCode key = ReadInput();
-    FollowMouse();
-    return key;
+    // No following after the event: motion behind a click belongs to the
+    // next event, and the click is for the point the cursor is on now.
+    return ReadInput();
 }
 
 void Move(int32_t pointStep, int32_t curveStep)

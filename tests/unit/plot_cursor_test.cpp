@@ -151,6 +151,31 @@ TEST_F(Cursor, FollowsTheMouseToTheNearestPoint)
     MouseReset();
 }
 
+// Each click takes the point under the mouse as it was when clicked, not
+// where the motion behind it leads.
+TEST_F(Cursor, PickTwoPointsWithTheMouse)
+{
+    ThreeCurves();
+    SetHeadlessMouse(true);
+    MouseReset();
+    CursorOn();
+    const PlotFrame& f = Screen().frame;
+    const int y = static_cast<int>((f.top + f.bottom) / 2);
+    auto at = [&](float x) {
+        return "point " + std::to_string(static_cast<int>(std::lround(MapX(f, x)))) + " " +
+               std::to_string(y) + "\n";
+    };
+    LoadInputScript(at(70.0f) + "click left\n" + at(20.0f) + "click left\n");
+    int from = 0, to = 0;
+    ASSERT_TRUE(PickTwoPoints(from, to));
+    EXPECT_EQ(from, 20);
+    EXPECT_EQ(to, 70);
+    LoadInputScript(at(30.0f) + "click right\n");
+    EXPECT_FALSE(PickTwoPoints(from, to));
+    SetHeadlessMouse(false);
+    MouseReset();
+}
+
 TEST_F(Cursor, CaptionAppearingMovesTheFrame)
 {
     ThreeCurves();

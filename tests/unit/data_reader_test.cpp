@@ -94,8 +94,11 @@ TEST_F(ReaderTest, TextWithoutXSortingAndLongLines)
     // Auto-sort orders the points; a line is looked at up to 65535
     // characters, so a number behind that is not on it; Ctrl-Z ends the file.
     std::string text = "3 30\n1 10\n2 20\n";
-    text += "4" + std::string(65540, ' ') + "40\n";
-    text += "4.5" + std::string(1000, ' ') + "45\n";
+    text += "4";
+    text.append(65540, ' ');
+    text += "40\n4.5";
+    text.append(1000, ' ');
+    text += "45\n";
     text += "5 50\n\x1A" "6 60\n";
     ASSERT_TRUE(Load("sort", "txt", text));
     EXPECT_EQ(Values(curveTable[1].x), (std::vector<float>{1, 2, 3, 4.5f, 5}));

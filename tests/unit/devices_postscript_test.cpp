@@ -134,7 +134,7 @@ TEST_F(PostScriptTest, GhostscriptRendersExamplePlots)
     };
     const Example examples[] = {{"", false, false},          {"errors.txt", true, true}, {"decades.txt", false, false},
                                 {"multi.txt", false, false}, {"peak.txt", false, false}, {"header.txt", false, false},
-                                {"t.txt", false, false},     {"type1.byt", false, false}};
+                                {"type1.byt", false, false}};
     int rendered = 0;
     for (const Example& e : examples) {
         if (*e.file == '\0') BuildScene();

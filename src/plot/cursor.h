@@ -28,6 +28,8 @@ void CloseCursorList();
 // F5 (fullRedraw true: switching off redraws the whole screen) and the main
 // menu item, which only clears the readout.
 void CursorCommand(bool fullRedraw);
+// The F5 form under its own name: off with a full redraw, or on.
+inline void ToggleCursor() { CursorCommand(true); }
 // Draws or erases (exclusive-or) the cross-hair at the current point.
 void DrawCrossHair();
 // Moves the cursor by points and curves and refreshes the readout; (0, 0)
@@ -42,6 +44,7 @@ KeyCode CursorReadInput();
 bool PickTwoPoints(int& from, int& to);
 // Ins: the X range between two picked points.
 void ZoomCommand();
+inline void ZoomToPoints() { ZoomCommand(); }
 
 // "Kurven: " into curveTable.curveSelection; false when cancelled or nothing chosen.
 bool SelectCurves();

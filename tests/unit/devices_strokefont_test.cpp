@@ -2,6 +2,8 @@
 // drawing in both directions, the integer variant, and the generated fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -103,8 +105,8 @@ TEST_F(StrokeFontTest, LoadResultsAndThePreviousFontStaying)
     headerOutside[5] = 0xff;
     std::vector<uint8_t> tooLarge = good;
     tooLarge.resize(kStrokeFontMaxBytes + 1, 0);
-    std::vector<uint8_t> lateMark(130, 'x');
-    lateMark.insert(lateMark.end(), good.begin() + 4, good.end());
+    std::vector<uint8_t> lateMark(130 + good.size() - 4, 'x');
+    std::copy(good.begin() + 4, good.end(), lateMark.begin() + 130);
     for (const auto& bad : {noMark, truncated, badOffset, headerOutside, tooLarge, lateMark}) {
         PutFont(2, bad);
         EXPECT_EQ(LoadFont(font, Dir(), 2, 0, 5.0f), 13);

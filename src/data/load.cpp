@@ -47,6 +47,8 @@ int DosErrorNumber(int err)
     case EROFS:
         return 150;
     case ENOSPC:
+    case EFBIG:    // past the file size limit: the disk is full for this file
+    case EDQUOT:
         return 101;
     default:
         return 100;

@@ -4,3 +4,6 @@ add_test(NAME e2e_reliability_bad_input
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/reliability_bad.sh $<TARGET_FILE:kurvo>)
 set_tests_properties(e2e_reliability_bad_input PROPERTIES
     ENVIRONMENT "KURVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS e2e)
+add_test(NAME e2e_reliability_disk_full
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/reliability_full.sh $<TARGET_FILE:kurvo>)
+set_tests_properties(e2e_reliability_disk_full PROPERTIES LABELS e2e SKIP_RETURN_CODE 77)

@@ -9,6 +9,7 @@
 #   reliability_bad.sh PROGRAM
 set -u
 PROGRAM=$1
+case $PROGRAM in /*) ;; *) PROGRAM=$(pwd)/$PROGRAM ;; esac
 SOURCE=${KURVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kurvo_bad.XXXXXX") || exit 1
 cp "$SOURCE"/tests/bad/* "$dir"/ || exit 1

@@ -1,6 +1,8 @@
 // The flat binary reader: values of one of eight number formats, point by
 // point, converted to singles.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -138,36 +140,64 @@ bool ReadBinaryFile(const std::string& diskName, bool wasEmpty)
         return false;
     }
     std::vector<float> values(static_cast<size_t>(n) * static_cast<size_t>(perPoint));
-    for (size_t i = 0; i < values.size(); ++i) {
-        const long double v = DecodeValue(type, data.data() + i * static_cast<size_t>(size));
-        const float f = static_cast<float>(v);
-        if (!std::isfinite(f)) {
-            SetReadError(ReadError::NotFinitePoint, static_cast<long>(i / static_cast<size_t>(perPoint)) + 1);
-            return false;
+    // The type is fixed for the whole file: one loop per type.
+    size_t bad = SIZE_MAX;
+    auto decodeAll = [&](auto decode) {
+        const uint8_t* p = data.data();
+        for (size_t i = 0; i < values.size(); ++i, p += size) {
+            const float f = static_cast<float>(decode(p));
+            if (!std::isfinite(f) && bad == SIZE_MAX)
+                bad = i;
+            values[i] = f;
         }
-        values[i] = f;
+    };
+    switch (type) {
+    case 1: decodeAll([](const uint8_t* p) { return DecodeValue(1, p); }); break;
+    case 2: decodeAll([](const uint8_t* p) { return DecodeValue(2, p); }); break;
+    case 3: decodeAll([](const uint8_t* p) { return DecodeValue(3, p); }); break;
+    case 4: decodeAll([](const uint8_t* p) { return DecodeValue(4, p); }); break;
+    case 5: decodeAll([](const uint8_t* p) { return DecodeReal48(p); }); break;
+    case 6: decodeAll([](const uint8_t* p) {
+        float f;
+        std::memcpy(&f, p, 4);
+        return f;
+    }); break;
+    case 7: decodeAll([](const uint8_t* p) {
+        double d;
+        std::memcpy(&d, p, 8);
+        return d;
+    }); break;
+    default: decodeAll([](const uint8_t* p) { return DecodeExtended(p); }); break;
+    }
+    if (bad != SIZE_MAX) {
+        SetReadError(ReadError::NotFinitePoint, static_cast<long>(bad / static_cast<size_t>(perPoint)) + 1);
+        return false;
     }
     const int before = t.curveCount;
     if (!AllocateCurves(k, n, readerOptions.withXErrors, readerOptions.withYErrors))
         return false;
-    const bool withX = readerOptions.withX;
-    const bool withXErrors = readerOptions.withXErrors;
-    const bool withYErrors = readerOptions.withYErrors;
-    const float* v = values.data();
-    for (int32_t i = 1; i <= n; ++i) {
-        float x = static_cast<float>(i - 1), xError = 0.0f;
-        if (withX)
-            x = *v++;
-        if (withXErrors)
-            xError = *v++;
+    // Point i holds X, the X error, then each curve's Y and Y error. The
+    // points are handed out in blocks, curve by curve (as the text reader
+    // does), so that the arrays of many curves are not all written at once.
+    const size_t stride = static_cast<size_t>(perPoint);
+    const size_t xErrorOffset = readerOptions.withX ? 1 : 0;
+    const size_t firstY = xErrorOffset + (readerOptions.withXErrors ? 1 : 0);
+    const size_t perCurve = readerOptions.withYErrors ? 2 : 1;
+    constexpr int32_t kBlockPoints = 256;
+    for (int32_t from = 1; from <= n; from += kBlockPoints) {
+        const int32_t to = std::min(n, from + kBlockPoints - 1);
         for (int j = 1; j <= k; ++j) {
             Curve& c = t.curves[before + j];
-            c.x[i] = x;
-            if (withXErrors)
-                c.xError[i] = xError;
-            c.y[i] = *v++;
-            if (withYErrors)
-                c.yError[i] = *v++;
+            const size_t y = firstY + static_cast<size_t>(j - 1) * perCurve;
+            const float* v = values.data() + static_cast<size_t>(from - 1) * stride;
+            for (int32_t i = from; i <= to; ++i, v += stride) {
+                c.x[i] = readerOptions.withX ? v[0] : static_cast<float>(i - 1);
+                if (readerOptions.withXErrors)
+                    c.xError[i] = v[xErrorOffset];
+                c.y[i] = v[y];
+                if (readerOptions.withYErrors)
+                    c.yError[i] = v[y + 1];
+            }
         }
     }
     if (!wasEmpty)

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -310,6 +312,35 @@ bool ParseLine(std::string_view line, float* values, int needed, bool& allFinite
     return true;
 }
 
+// The values of pass one, uninitialised until a line fills them.
+class KeptValues {
+public:
+    bool Reserve(size_t n)
+    {
+        float* fresh = new (std::nothrow) float[n];
+        if (fresh == nullptr)
+            return false;
+        if (used_ > 0)
+            std::memcpy(fresh, data_.get(), used_ * sizeof(float));
+        data_.reset(fresh);
+        capacity_ = n;
+        return true;
+    }
+    // Room for n values behind those taken; nullptr when memory runs out.
+    float* Room(size_t n)
+    {
+        if (used_ + n > capacity_ && !Reserve(2 * capacity_ + n))
+            return nullptr;
+        return data_.get() + used_;
+    }
+    void Take(size_t n) { used_ += n; }
+    const float* Data() const { return data_.get(); }
+
+private:
+    std::unique_ptr<float[]> data_;
+    size_t used_ = 0, capacity_ = 0;
+};
+
 } // namespace
 
 bool ParseDataLine(std::string_view line, float* values, int needed)
@@ -339,13 +370,20 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
     }
     // Pass one reads every line once and keeps the values of the data
     // lines that can still be used; pass two only hands them out.
-    std::vector<float> kept;
     // Room for every value a file of this size can hold in usable lines
-    // (each value takes at least two characters), so that it never moves.
+    // (each value takes at least two characters), so that it rarely moves.
+    size_t expected = static_cast<size_t>(perPoint) * 64;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         const size_t most = static_cast<size_t>(perPoint) * (kMaxPoints + 1);
-        kept.reserve(std::min(most, static_cast<size_t>(info.st_size) / 2 + static_cast<size_t>(perPoint)));
+        expected = std::min(most, static_cast<size_t>(info.st_size) / 2 + static_cast<size_t>(perPoint));
+    }
+    KeptValues kept;
+    if (!kept.Reserve(expected)) {
+        ::close(fd);
+        curveTable.errorCode = 4;
+        curveTable.errorText = "Kein Platz im Hauptspeicher";
+        return false;
     }
     LineSource source(fd);
     std::string_view line;
@@ -363,14 +401,19 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
         }
         // The values go straight behind those kept so far; a line that
         // is no data line, or one past the limit, gives its room back.
-        const size_t mark = kept.size();
-        kept.resize(mark + static_cast<size_t>(perPoint));
+        float* room = kept.Room(static_cast<size_t>(perPoint));
+        if (room == nullptr) {
+            ::close(fd);
+            curveTable.errorCode = 4;
+            curveTable.errorText = "Kein Platz im Hauptspeicher";
+            return false;
+        }
         bool allFinite = true;
-        const bool data = ParseLine(line, kept.data() + mark, perPoint, allFinite);
-        if (!data || dataLines >= kMaxPoints)
-            kept.resize(mark);
+        const bool data = ParseLine(line, room, perPoint, allFinite);
         if (!data)
             continue;
+        if (dataLines < kMaxPoints)
+            kept.Take(static_cast<size_t>(perPoint));
         ++dataLines;
         if (dataLines <= kMaxPoints && !allFinite && firstBadLine == 0)
             firstBadLine = lines;
@@ -389,25 +432,31 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
     if (!AllocateCurves(k, dataLines, readerOptions.withXErrors, readerOptions.withYErrors))
         return false;
 
-    const bool withX = readerOptions.withX;
-    const bool withXErrors = readerOptions.withXErrors;
-    const bool withYErrors = readerOptions.withYErrors;
-    const float* v = kept.data();
-    for (int32_t i = 1; i <= dataLines; ++i) {
-        float x = 0.0f, xError = 0.0f;
-        if (withX)
-            x = *v++;
-        if (withXErrors)
-            xError = *v++;
+    // Pass two hands the kept values out: line i holds X, the X error,
+    // then each curve's Y and Y error. The lines are handed out in blocks,
+    // curve by curve, so that the arrays of many curves (which lie a
+    // power of two apart) are not all written at once.
+    const size_t stride = static_cast<size_t>(perPoint);
+    const size_t xOffset = 0;
+    const size_t xErrorOffset = readerOptions.withX ? 1 : 0;
+    const size_t firstY = xErrorOffset + (readerOptions.withXErrors ? 1 : 0);
+    const size_t perCurve = readerOptions.withYErrors ? 2 : 1;
+    constexpr int32_t kBlockLines = 256;
+    for (int32_t from = 1; from <= dataLines; from += kBlockLines) {
+        const int32_t to = std::min(dataLines, from + kBlockLines - 1);
         for (int j = 1; j <= k; ++j) {
             Curve& c = t.curves[before + j];
-            if (withX)
-                c.x[i] = x;
-            if (withXErrors)
-                c.xError[i] = xError;
-            c.y[i] = *v++;
-            if (withYErrors)
-                c.yError[i] = *v++;
+            const size_t y = firstY + static_cast<size_t>(j - 1) * perCurve;
+            const float* v = kept.Data() + static_cast<size_t>(from - 1) * stride;
+            for (int32_t i = from; i <= to; ++i, v += stride) {
+                if (readerOptions.withX)
+                    c.x[i] = v[xOffset];
+                if (readerOptions.withXErrors)
+                    c.xError[i] = v[xErrorOffset];
+                c.y[i] = v[y];
+                if (readerOptions.withYErrors)
+                    c.yError[i] = v[y + 1];
+            }
         }
     }
     if (!wasEmpty)

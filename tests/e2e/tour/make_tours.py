@@ -63,7 +63,8 @@ class Tour:
                 f.write(self.env + "\n")
 
 
-def dialog_help(t, open_keys, label, start, count, first_help, helps=None):
+def dialog_help(t, open_keys, label, start, count, first_help, helps=None,
+                close=("key Esc",)):
     """Opens a dialog, asks for the help page of every item once round, closes
     it with Esc. The dialog opens on item start; Down wraps at the end."""
     t.comment(f"{label}: the help page of every item")
@@ -79,7 +80,7 @@ def dialog_help(t, open_keys, label, start, count, first_help, helps=None):
         t.expect.append(f"help {topic}" if topic else "message Leider keine Hilfe verfügbar!")
         t.key("Down")
         item = item % count + 1
-    t.key("Esc")
+    t.keys.extend(close)
     t.snap("b", before)
     t.expect.append("chosen 0")
 
@@ -172,6 +173,139 @@ for item in range(1, 20):
     previous = item
 # Last: discard the file; the plot is empty afterwards.
 dialog_choose(t, ["key Enter"], MAIN[0], previous, 19, 10, after=[], same=False)
+tours.append(t)
+
+# F2: the output menu and every device dialog; nothing is written to a
+# port or a file (the first item of each device dialog is not chosen).
+t = Tour("output", "messung1.txt", PEAK)
+dialog_help(t, ["key F2"], "Ausgabe auf Drucker...", 1, 7, 21)
+devices = [
+    # menu item, first label, items, first help, value moves
+    (1, "Drucken", 9, 119, {2: EDIT, 3: LIST, 4: EDIT, 5: EDIT, 6: TOGGLE, 7: EDIT,
+                             8: LIST, 9: LIST}),
+    (2, "TeX-File anlegen", 8, 106, {2: EDIT, 3: EDIT, 4: EDIT, 5: EDIT, 6: EDIT,
+                                     7: TOGGLE, 8: TOGGLE}),
+    (3, "Plotten", 12, 83, {2: EDIT, 3: LIST, 4: EDIT, 5: EDIT, 6: EDIT, 7: EDIT, 8: EDIT,
+                            9: EDIT, 10: TOGGLE, 11: EDIT, 12: LIST}),
+    (4, "ACAD-File anlegen", 5, 114, {2: EDIT, 3: EDIT, 4: EDIT, 5: EDIT}),
+    (5, "Postscript-Ausgabe", 11, 95, {2: EDIT, 3: LIST, 4: TOGGLE, 5: EDIT, 6: EDIT,
+                                       7: EDIT, 8: EDIT, 9: TOGGLE, 10: EDIT, 11: LIST}),
+]
+for item, label, count, first, moves in devices:
+    opener = ["key F2"] + ["key Down"] * (item - 1) + ["key Enter"]
+    dialog_help(t, opener, label, 1, count, first)
+    dialog_values(t, opener, label, 1, count, moves)
+# The graphic file asks for a name first: Esc.
+dialog_choose(t, ["key F2"], "Ausgabe auf Drucker...", 1, 7, 6, after=["key Esc"],
+              expect=["input Ausgabedatei: ", "cancelled"])
+# The value table has the range picked with the cursor: Esc, then F5 takes
+# the cursor off and draws the whole screen.
+dialog_choose(t, ["key F2"], "Ausgabe auf Drucker...", 1, 7, 7, after=["key Esc", "key F5"])
+tours.append(t)
+
+# F3: the read dialog.
+t = Tour("load", "messung1.txt", PEAK)
+dialog_help(t, ["key F3"], "Nächste Datei", 1, 11, 72)
+dialog_values(t, ["key F3"], "Nächste Datei", 1, 11,
+              {4: EDIT, 5: LIST, 6: EDIT, 7: TOGGLE, 8: TOGGLE, 9: TOGGLE, 10: TOGGLE,
+               11: TOGGLE})
+# "Nächste Datei" asks for messung2, which does not exist.
+dialog_choose(t, ["key F3"], "Nächste Datei", 1, 11, 1, after=["key Enter", "key Esc"],
+              expect=["input Datei: ", "message messung2.txt  existiert nicht!"])
+# The directory list, left with Esc.
+dialog_choose(t, ["key F3"], "Nächste Datei", 1, 11, 2, after=["key Esc"])
+tours.append(t)
+
+# The axis keys and the axis dialog.
+t = Tour("axes", "messung1.txt", PEAK)
+dialog_help(t, ["key x"], "x-Min:     (x)", 1, 9, 31)
+dialog_values(t, ["key x"], "x-Min:     (x)", 1, 9,
+              {1: EDIT, 2: EDIT, 3: EDIT, 4: EDIT, 7: TOGGLE})
+for k, item in (("X", 2), ("y", 3), ("Y", 4)):
+    dialog_values(t, [f"key {k}"], "x-Min:     (x)", item, 9, {item: EDIT})
+tours.append(t)
+
+# B: axis texts and free texts.
+t = Tour("labels", "messung1.txt", PEAK)
+dialog_help(t, ["key B"], "X-Beschriftung:", 1, 9, 44)
+dialog_values(t, ["key B"], "X-Beschriftung:", 1, 9, {1: EDIT, 2: EDIT, 3: EDIT, 7: LIST,
+                                                     8: LIST, 9: LIST})
+dialog_choose(t, ["key B"], "X-Beschriftung:", 1, 9, 4, after=["key Esc"])
+tours.append(t)
+
+# D: the display dialog; three curves, so every choice asks which ones.
+t = Tour("display", "multi1.txt /3", MULTI)
+dialog_help(t, ["key D"], "Linie", 1, 19, 53)
+dialog_values(t, ["key D"], "Linie", 1, 19, {12: EDIT, 14: EDIT})
+for item in list(range(1, 12)) + [13] + list(range(15, 20)):
+    dialog_choose(t, ["key D"], "Linie", 1, 19, item, after=["key Esc"],
+                  expect=["input Kurven: ", "cancelled"])
+# A: the curve selection, cancelled.
+t.pair(["key A", "key Esc"], ["input Kurven: ", "cancelled"])
+tours.append(t)
+
+# F: the fit dialog.
+t = Tour("fit", "messung1.txt", PEAK)
+dialog_help(t, ["key F"], "Gerade Fitten", 1, 12, 128)
+dialog_values(t, ["key F"], "Gerade Fitten", 1, 12, {10: EDIT, 11: EDIT})
+tours.append(t)
+
+# K and W: value transforms and set values.
+t = Tour("transform", "messung1.txt", PEAK)
+dialog_help(t, ["key K"], "X-Addition", 1, 13, 140)
+asked = {1: "Summand: ", 2: "Summand: ", 3: "Faktor: ", 4: "Faktor: ", 5: "Divisor: ",
+         6: "Divisor: ", 11: "Potenz: ", 12: "Potenz: "}
+for item in range(1, 14):
+    # exp(400) and exp(200) overflow; the logarithms change the plot at once.
+    expect = [f"input {asked[item]}", "cancelled"] if item in asked else \
+        ["message Zahlenbereich überschritten!"] if item in (7, 8) else []
+    dialog_choose(t, ["key K"], "X-Addition", item - 1 if item > 1 else 1, 13, item,
+                  after=["key Esc", "key Esc"], same=item not in (9, 10), expect=expect)
+dialog_help(t, ["key W"], "y-Werte setzen", 1, 4, 153)
+for item in range(1, 5):
+    dialog_choose(t, ["key W"], "y-Werte setzen", item - 1 if item > 1 else 1, 4, item,
+                  after=["key Esc", "key Esc"])
+tours.append(t)
+
+# N: new curves from curves.
+t = Tour("newcurve", "multi1.txt /3", MULTI)
+# The bar starts on "Addiere" the first time, then on the last choice.
+dialog_help(t, ["key N"], "Kurve A:", 3, 15, 157)
+dialog_values(t, ["key N"], "Kurve A:", 3, 15, {1: EDIT, 2: EDIT, 11: EDIT, 12: EDIT, 15: EDIT})
+tours.append(t)
+
+# I: search, integral, extrema, means.
+t = Tour("search", "messung1.txt", PEAK)
+dialog_help(t, ["key I"], "Suche X(Y)", 1, 8, 172)
+dialog_values(t, ["key I"], "Suche X(Y)", 1, 8, {3: EDIT})
+tours.append(t)
+
+# Z: plot a function.
+t = Tour("function", "messung1.txt", PEAK)
+dialog_help(t, ["key Z"], "Funktion zeichnen", 1, 14, 180)
+dialog_values(t, ["key Z"], "Funktion zeichnen", 1, 14,
+              {2: EDIT, 3: EDIT, 4: EDIT, 5: EDIT, 6: EDIT, 7: EDIT, 8: EDIT, 10: TOGGLE,
+               11: TOGGLE, 12: TOGGLE, 13: TOGGLE, 14: TOGGLE})
+tours.append(t)
+
+# U: run a program; /bin/true ends at once.
+t = Tour("run", "messung1.txt", PEAK)
+dialog_help(t, ["key U"], "Programm ausführen", 1, 3, 28)
+dialog_values(t, ["key U"], "Programm ausführen", 1, 3, {2: EDIT, 3: EDIT})
+tours.append(t)
+
+# F10: the Quit dialog and the colour dialog inside it.
+t = Tour("quit", "messung1.txt", PEAK)
+dialog_help(t, ["key F10"], "Quit", 1, 4, 40)
+colours = ["key F10", "key Down", "key Down", "key Down", "key Enter"]
+# Esc leaves the colour dialog for the Quit dialog, which opens again.
+dialog_help(t, colours, "Default-Farben", 1, 20, 0, helps=[0] * 20,
+            close=("key Esc", "key Esc"))
+tours.append(t)
+
+# "?": the info screen; its lines have no help.
+t = Tour("info", "messung1.txt", PEAK)
+dialog_help(t, ["key ?"], "Prozessor: ≥80386", 8, 8, 0, helps=[0] * 8)
 tours.append(t)
 
 for tour in tours:

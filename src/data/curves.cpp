@@ -10,6 +10,7 @@
 
 #include "core/config.h"
 #include "data/reader.h"
+#include "fit/fitcommand.h"
 #include "plot/cursor.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
@@ -177,6 +178,7 @@ void ClearAll()
     plot.xExponent = plot.yExponent = 0;
     plot.xLog = plot.yLog = false;
     plot.grid = false;
+    ClearFitResults();
 }
 
 bool DiscardLastFileData()

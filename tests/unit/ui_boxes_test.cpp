@@ -315,3 +315,43 @@ TEST_F(BoxTest, LineEditorScrollMarks)
             ASSERT_EQ(atScriptEnd[i], expected[i]) << "at " << x << ", " << y;
         }
 }
+
+namespace {
+std::string hintAtScriptEnd;
+void CaptureHint(int)
+{
+    hintAtScriptEnd = KeyLineTop();
+    throw ScriptUsedUp();
+}
+} // namespace
+
+// The key line each popup shows while it waits for input.
+TEST_F(BoxTest, KeyLineHintsOfThePopups)
+{
+    std::vector<std::string> entries{"eins"};
+    DialogItem items[] = {{"Eins", 1, 0, ItemKind::Action, nullptr, nullptr}};
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[&] { uint8_t s = 1; RunDialog(50, 50, items, 1, s); },
+         "F1-Hilfe   ESC-Abbruch   \x19   \x18   \x11\xC4\xD9-Auswahl"},
+        {[] { std::string t; bool c; EditLine(t, 79, c); },
+         Cp437("ESC-Abbruch   ") + "\x11\xC4\xD9" + Cp437("-Übernahme   ↑-Löschen")},
+        {[] { MessageBox("x"); }, Cp437("Drücke irgend eine Taste ...")},
+        {[] { AskYesNo("x"); }, "J,Y,\x11\xC4\xD9-Ja   N,ESC-Nein"},
+        {[&] { ListBox b; b.Open(&entries, 4, 4, 1, 1, 50, 50); b.Run(); },
+         Cp437("ESC-Abbruch   ") + "\x11\xC4\xD9" + Cp437("-Auswahl  ↑ ↓ PgUp PgDn Home End-Blättern")},
+    };
+    for (const auto& [popup, hint] : cases) {
+        SetUp();
+        SetExitHandler(CaptureHint);
+        hintAtScriptEnd = "none";
+        EXPECT_THROW(popup(), ScriptUsedUp);
+        EXPECT_EQ(hintAtScriptEnd, hint);
+    }
+    SetExitHandler([](int) { throw ScriptUsedUp(); });
+    SetUp();
+    ShowNotice("Einen Augenblick bitte ...");
+    EXPECT_EQ(KeyLineTop(), "");
+    EXPECT_EQ(KeyLineDepth(), 1);
+    HideNotice();
+    EXPECT_EQ(KeyLineDepth(), 0);
+}

@@ -85,8 +85,10 @@ void Extrema(const float* x, const float* y, int first, int second, bool maxima)
         const Real xe = -p[1] / (2.0L * p[2]);
         const Real ye = p[0] + p[1] * xe + p[2] * xe * xe;
         ++found;
-        AddResult("x" + std::to_string(found), xe);
-        AddResult("y" + std::to_string(found), ye);
+        // Built by appending: g++ 12 warns falsely about "x" + std::string.
+        const std::string number = std::to_string(found);
+        AddResult(std::string("x").append(number), xe);
+        AddResult(std::string("y").append(number), ye);
     }
     searchResults.failed = false;
 }

@@ -214,6 +214,19 @@ dialog_choose(t, ["key F3"], "Nächste Datei", 1, 11, 1, after=["key Enter", "ke
               expect=["input Datei: ", "message messung2.txt  existiert nicht!"])
 # The directory list, left with Esc.
 dialog_choose(t, ["key F3"], "Nächste Datei", 1, 11, 2, after=["key Esc"])
+# "Laufwerk wechseln..." opens the drive list on top of the dialog, which
+# opens on the item chosen last.
+t.comment("the drive list")
+before = t.snap("a")
+t.key("F3", "Down")
+inside = t.snap("a")
+t.key("Enter")
+t.snap("o", inside)
+t.key("Esc")
+t.snap("b", inside)
+t.key("Esc")
+t.snap("b", before)
+t.expect += ["dialog Nächste Datei", "dialog Laufwerk: /", "chosen 0", "chosen 0"]
 tours.append(t)
 
 # The axis keys and the axis dialog.
@@ -230,7 +243,11 @@ t = Tour("labels", "messung1.txt", PEAK)
 dialog_help(t, ["key B"], "X-Beschriftung:", 1, 9, 44)
 dialog_values(t, ["key B"], "X-Beschriftung:", 1, 9, {1: EDIT, 2: EDIT, 3: EDIT, 7: LIST,
                                                      8: LIST, 9: LIST})
-dialog_choose(t, ["key B"], "X-Beschriftung:", 1, 9, 4, after=["key Esc"])
+dialog_choose(t, ["key B"], "X-Beschriftung:", 1, 9, 4, after=["key Esc"],
+              expect=["input Text: ", "cancelled"])
+# Without free texts there is nothing to delete.
+dialog_choose(t, ["key B"], "X-Beschriftung:", 1, 9, 5, after=[])
+dialog_choose(t, ["key B"], "X-Beschriftung:", 1, 9, 6, after=[])
 tours.append(t)
 
 # D: the display dialog; three curves, so every choice asks which ones.
@@ -248,6 +265,13 @@ tours.append(t)
 t = Tour("fit", "messung1.txt", PEAK)
 dialog_help(t, ["key F"], "Gerade Fitten", 1, 12, 128)
 dialog_values(t, ["key F"], "Gerade Fitten", 1, 12, {10: EDIT, 11: EDIT})
+# Every fit picks its range with the cursor: Esc, then F5 takes the cursor
+# off and draws the whole screen again.
+for item in range(1, 10):
+    dialog_choose(t, ["key F"], "Gerade Fitten", 1, 12, item, after=["key Esc", "key F5"],
+                  expect=["beep"])
+dialog_choose(t, ["key F"], "Gerade Fitten", 1, 12, 12, after=["key Esc"],
+              expect=["message Es liegen keine Werte vor"])
 tours.append(t)
 
 # K and W: value transforms and set values.
@@ -278,6 +302,13 @@ tours.append(t)
 t = Tour("search", "messung1.txt", PEAK)
 dialog_help(t, ["key I"], "Suche X(Y)", 1, 8, 172)
 dialog_values(t, ["key I"], "Suche X(Y)", 1, 8, {3: EDIT})
+# A cancelled pick shows the results so far: none yet.
+previous = 1
+for item in (1, 2, 4, 5, 6, 7, 8):
+    dialog_choose(t, ["key I"], "Suche X(Y)", previous, 8, item,
+                  after=["key Esc", "key Esc", "key F5"] if item < 8 else ["key Esc"],
+                  expect=(["beep"] if item < 8 else []) + ["message Es liegen keine Werte vor"])
+    previous = item
 tours.append(t)
 
 # Z: plot a function.
@@ -287,6 +318,22 @@ dialog_values(t, ["key Z"], "Funktion zeichnen", 1, 14,
               {2: EDIT, 3: EDIT, 4: EDIT, 5: EDIT, 6: EDIT, 7: EDIT, 8: EDIT, 10: TOGGLE,
                11: TOGGLE, 12: TOGGLE, 13: TOGGLE, 14: TOGGLE})
 tours.append(t)
+
+# An empty formula does not compile, for the plot and for the fit.
+# The plot runs before the dialog reports its item.
+t.comment("Funktion zeichnen")
+before = t.snap("a")
+t.key("Z", "Enter", "Esc")
+t.snap("b", before)
+t.expect += ["dialog Funktion zeichnen", "message Syntax-Fehler!", "chosen 1"]
+t.comment("Parameter fitten")
+before = t.snap("a")
+t.key("Z")
+t.keys += ["key Down"] * 8
+t.key("Enter", "Esc", "Esc")
+t.snap("b", before)
+t.expect += ["dialog Funktion zeichnen", "message Syntaxfehler !", "dialog Funktion zeichnen",
+             "chosen 0"]
 
 # U: run a program; /bin/true ends at once.
 t = Tour("run", "messung1.txt", PEAK)

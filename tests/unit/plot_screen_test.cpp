@@ -2,6 +2,7 @@
 // layout with and without the cursor, and the exponent labels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -155,6 +156,46 @@ TEST_F(ScreenLayout, ExponentLabelsOnlyWithAnExponent)
     const auto [x, y] = labelPixels();
     EXPECT_GT(x, 20);
     EXPECT_GT(y, 20);
+}
+
+// The screen leaves out dot-long lines that repeat the end of the previous
+// line; the picture must be the one every segment drawn by the library gives.
+TEST_F(ScreenLayout, DenseCurveEqualsEverySegmentDrawn)
+{
+    std::vector<float> x, y;
+    for (int i = 0; i < 5000; ++i) {
+        x.push_back(static_cast<float>(i));
+        // Only points 50n + 1, 50n + 2 and 50n + 25 .. 50n + 35 lie in the
+        // Y range: the dot-long segment 50n + 1 to 50n + 2 stands alone
+        // and must be drawn.
+        const int m = i % 50;
+        const bool out = !(m == 1 || m == 2 || (m >= 25 && m <= 35));
+        // Steps of a whole unit: long runs of points on one pixel.
+        y.push_back(out ? 100.0f : static_cast<float>(std::floor(std::sin(i * 0.01) * 3.0)));
+    }
+    const int k = AddCurve(x, y);
+    AutoscaleX();
+    plot.yMin = -5.0f;
+    plot.yMax = 5.0f;
+    UpdateAxes();
+    Redraw();
+    const PlotFrame f = Screen().frame;
+    auto clear = [] {
+        SetFillStyle(SolidFill, 0);
+        Bar(0, 0, GetMaxX(), GetMaxY());
+    };
+    clear();
+    DrawCurve(Screen(), k);
+    const std::vector<uint8_t> viaDevice = ScreenPixels();
+    clear();
+    SetColor(config.colours[ColCurve1]);
+    const Curve& c = curveTable[k];
+    for (int i = c.first; i < c.last; ++i)
+        if (c.y[i] <= plot.yMax && c.y[i + 1] <= plot.yMax)
+            Line(static_cast<int>(std::lround(MapX(f, c.x[i]))), static_cast<int>(std::lround(MapY(f, c.y[i]))),
+             static_cast<int>(std::lround(MapX(f, c.x[i + 1]))),
+             static_cast<int>(std::lround(MapY(f, c.y[i + 1]))));
+    EXPECT_EQ(ScreenPixels(), viaDevice);
 }
 
 TEST_F(ScreenLayout, KeyLineAndStatusLine)

@@ -3,6 +3,8 @@
 // HEADLESS driver with an input script and the trace for the commands.
 #pragma once
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,7 +80,12 @@ protected:
 // Commands with their dialogs: graphics on, a script per case, the trace.
 class OpsCommandTest : public OpsTest {
 protected:
-    static const char* TraceName() { return "ops_trace.txt"; }
+    // One trace per test program: ops_tests and dos_run_tests run side by side.
+    static const char* TraceName()
+    {
+        static const std::string name = std::string(program_invocation_short_name) + "_trace.txt";
+        return name.c_str();
+    }
 
     static void SetUpTestSuite()
     {

@@ -19,6 +19,7 @@ class Tour:
     def __init__(self, name, args, setup, env=""):
         self.name, self.args, self.setup, self.env = name, args, setup, env
         self.keys, self.expect, self.count = [], [], 0
+        self.final = ["@last exit 2"]
 
     def key(self, *names):
         for n in names:
@@ -51,7 +52,7 @@ class Tour:
         with open(base + ".keys", "w") as f:
             f.write("\n".join(self.keys) + "\n")
         with open(base + ".expect", "w") as f:
-            f.write("\n".join(self.expect + ["!message Helpfile fehlt!", "@last exit 2"]) + "\n")
+            f.write("\n".join(self.expect + ["!message Helpfile fehlt!"] + self.final) + "\n")
         with open(base + ".args", "w") as f:
             f.write(self.args + "\n")
         with open(base + ".setup", "w") as f:
@@ -105,9 +106,11 @@ def dialog_values(t, open_keys, label, start, count, moves, close=("key Esc",)):
 
 
 def dialog_choose(t, open_keys, label, start, count, item, after=("key Esc",) * 3,
-                  same=True, expect=()):
+                  same=True, expect=(), during=()):
     """Opens a dialog, chooses one item that closes it and answers what the
-    command asks with after (Esc cancels); same: the plot is unchanged."""
+    command asks with after (Esc cancels); same: the plot is unchanged.
+    during: trace lines of a procedure item, which runs before the dialog
+    reports its item; expect: what comes after."""
     t.comment(f"{label}: item {item}")
     before = t.snap("a")
     for k in open_keys:
@@ -115,6 +118,7 @@ def dialog_choose(t, open_keys, label, start, count, item, after=("key Esc",) * 
     t.expect.append(f"dialog {label}")
     t.keys.extend(["key Down"] * ((item - start) % count))
     t.key("Enter")
+    t.expect.extend(during)
     t.expect.append(f"chosen {item}")
     t.expect.extend(expect)
     for k in after:
@@ -321,11 +325,8 @@ tours.append(t)
 
 # An empty formula does not compile, for the plot and for the fit.
 # The plot runs before the dialog reports its item.
-t.comment("Funktion zeichnen")
-before = t.snap("a")
-t.key("Z", "Enter", "Esc")
-t.snap("b", before)
-t.expect += ["dialog Funktion zeichnen", "message Syntax-Fehler!", "chosen 1"]
+dialog_choose(t, ["key Z"], "Funktion zeichnen", 1, 14, 1, after=["key Esc"],
+              during=["message Syntax-Fehler!"])
 t.comment("Parameter fitten")
 before = t.snap("a")
 t.key("Z")
@@ -339,6 +340,16 @@ t.expect += ["dialog Funktion zeichnen", "message Syntaxfehler !", "dialog Funkt
 t = Tour("run", "messung1.txt", PEAK)
 dialog_help(t, ["key U"], "Programm ausführen", 1, 3, 28)
 dialog_values(t, ["key U"], "Programm ausführen", 1, 3, {2: EDIT, 3: EDIT})
+# A program that is not there, then one that ends at once: graphics stop
+# and start again with the whole screen drawn.
+for program, expect in (("./fehlt", ["run ./fehlt ", "message Programm nicht gefunden"]),
+                        ("/bin/true", ["run /bin/true "])):
+    t.comment(f"run {program}")
+    t.key("U", "Down", "Down", "Enter", "Up")
+    t.text(program)
+    t.key("Enter", "Esc")
+    t.expect += ["dialog Programm ausführen", "chosen 0"]
+    dialog_choose(t, ["key U"], "Programm ausführen", 1, 3, 1, after=["key Esc"], expect=expect)
 tours.append(t)
 
 # F10: the Quit dialog and the colour dialog inside it.
@@ -349,6 +360,18 @@ colours = ["key F10", "key Down", "key Down", "key Down", "key Enter"]
 dialog_help(t, colours, "Default-Farben", 1, 20, 0, helps=[0] * 20,
             close=("key Esc", "key Esc"))
 tours.append(t)
+
+dialog_values(t, colours, "Default-Farben", 1, 20,
+              {1: ["key Enter"], **{k: LIST for k in range(5, 21)}},
+              close=("key Esc", "key Esc"))
+# "Dos-Shell" runs the command interpreter named by COMSPEC.
+dialog_choose(t, ["key F10"], "Quit", 1, 4, 2, after=[], during=["run /bin/true"])
+# "Einstellung speichern" writes the settings and the dialog opens again.
+t.comment("Einstellung speichern, then Quit")
+t.key("F10", "Down", "Down", "Enter", "Up", "Up", "Enter")
+t.expect += ["dialog Quit", "dialog Quit", "@file kurvo.cfg", "@exit 0"]
+t.final = ["@last exit 0"]
+t.env = "COMSPEC=/bin/true"
 
 # "?": the info screen; its lines have no help.
 t = Tour("info", "messung1.txt", PEAK)

@@ -247,7 +247,7 @@ void LoadCommand()
         {"Auto-Sort:", 6, 81, ItemKind::Toggle, &readerOptions.autoSort, nullptr},
         {"Auto-Detekt:", 6, 82, ItemKind::Toggle, &config.autoDetect, nullptr},
     };
-    static uint8_t selection = 1;
+    uint8_t selection = 1;      // the dialog always opens on "Nächste Datei"
     RunDialog(35, 7, items, 11, selection);
     if (selection == 1) {
         loadName = baseName;

@@ -240,14 +240,15 @@ TEST_F(MenuTest, ProcedureKindsAndTrace)
         {"Hier", 1, 0, ItemKind::ProcInPlace, nullptr, InPlaceProc},
         {"Zu", 1, 0, ItemKind::ProcClose, nullptr, CountingProc},
     };
-    LoadInputScript("key n\nkey h\nkey z\n");
-    uint8_t selection = 1;
+    // The reopened box keeps the selection: Enter runs "Nochmal" again.
+    LoadInputScript("key n\nkey Enter\nkey h\nkey z\n");
+    uint8_t selection = 2;
     RunDialog(50, 50, items, 3, selection);
     inPlace = nullptr;
-    EXPECT_EQ(procRuns, 2);
+    EXPECT_EQ(procRuns, 3);
     EXPECT_EQ(seenDepth, 1);   // the box was open while it ran
     EXPECT_EQ(selection, 3);
-    EXPECT_EQ(NewTrace(), "dialog Nochmal\ndialog Nochmal\nchosen 3\n");
+    EXPECT_EQ(NewTrace(), "dialog Nochmal\ndialog Nochmal\ndialog Nochmal\nchosen 3\n");
 }
 
 TEST_F(MenuTest, HelpWithoutTopicShowsTheViewersMessage)

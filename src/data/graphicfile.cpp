@@ -230,27 +230,39 @@ bool ToInteger(const std::string& s, long& value)
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-// The lines of the file, each cut to kMaxLine characters, ends CR LF, LF or CR.
-bool ReadLines(const std::string& diskName, std::vector<std::string>& lines)
-{
-    std::ifstream in(diskName, std::ios::binary);
-    if (!in)
-        return false;
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return false;
-    size_t i = 0;
-    while (i < all.size()) {
-        size_t end = all.find_first_of("\r\n", i);
-        if (end == std::string::npos)
-            end = all.size();
-        lines.push_back(all.substr(i, std::min(end - i, kMaxLine)));
-        i = end + 1;
-        if (end < all.size() && all[end] == '\r' && i < all.size() && all[i] == '\n')
-            ++i;
+// The file's lines one by one, each cut to kMaxLine characters; lines
+// end in CR LF, LF or CR.
+class GraphicLines {
+public:
+    bool Open(const std::string& diskName)
+    {
+        std::ifstream in(diskName, std::ios::binary);
+        if (!in)
+            return false;
+        all_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
     }
-    return true;
-}
+    bool Next(std::string& line)
+    {
+        if (pos_ >= all_.size())
+            return false;
+        size_t end = all_.find_first_of("\r\n", pos_);
+        if (end == std::string::npos)
+            end = all_.size();
+        line.assign(all_, pos_, std::min(end - pos_, kMaxLine));
+        pos_ = end + 1;
+        if (end < all_.size() && all_[end] == '\r' && pos_ < all_.size() && all_[pos_] == '\n')
+            ++pos_;
+        ++number_;
+        return true;
+    }
+    int32_t Number() const { return number_; }
+
+private:
+    std::string all_;
+    size_t pos_ = 0;
+    int32_t number_ = 0;
+};
 
 struct AxisLineResult {
     bool given = false;
@@ -391,8 +403,8 @@ bool ReadGraphicFile(const std::string& diskName)
     CurveTable& t = curveTable;
     ClearAll();
     config.curvesPerFile = 0;
-    std::vector<std::string> lines;
-    if (!ReadLines(diskName, lines)) {
+    GraphicLines lines;
+    if (!lines.Open(diskName)) {
         Fail(5, "Auslesefehler in Zeile 0");
         return false;
     }
@@ -419,8 +431,9 @@ bool ReadGraphicFile(const std::string& diskName)
     };
 
     try {
-        for (size_t n = 0; n < lines.size(); ++n) {
-            const std::string line = Trim(lines[n]);
+        std::string raw;
+        while (lines.Next(raw)) {
+            const std::string line = Trim(raw);
             if (line.empty() || line[0] != '!') {
                 if (current == nullptr)
                     continue;
@@ -436,7 +449,7 @@ bool ReadGraphicFile(const std::string& diskName)
                 for (int m = 0; m < needed; ++m)
                     finite = finite && std::isfinite(v[m]);
                 if (!finite && badLine == 0)
-                    badLine = static_cast<int32_t>(n + 1);
+                    badLine = lines.Number();
                 current->x.push_back(v[j++]);
                 if (current->hasXError)
                     current->xError.push_back(v[j++]);

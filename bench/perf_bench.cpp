@@ -1,0 +1,177 @@
+// The hot paths on the very files of bench/data (D1 one peak, D2 16 curves,
+// D3 the maximum table, D4 a 1000-point peak): text load of both passes,
+// the redraw of what was loaded, the Gauss fit of the peaks, and the
+// binary load at 1, 16 and 128 curves to show how it grows.
+//
+// The data folder is KURVO_BENCH_DATA, else /tmp/bench-data; it is made
+// with bench/data when the files are missing.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/config.h"
+#include "data/curves.h"
+#include "data/reader.h"
+#include "fit/nonlinear.h"
+#include "platform/bios.h"
+#include "platform/graph.h"
+#include "plot/screen.h"
+#include "plot/settings.h"
+
+namespace {
+
+std::filesystem::path DataFolder()
+{
+    static const std::filesystem::path dir = [] {
+        const char* given = std::getenv("KURVO_BENCH_DATA");
+        std::filesystem::path d = given && *given ? given : "/tmp/bench-data";
+        if (!std::filesystem::exists(d / "d3.txt")) {
+            const std::string command = "python3 '" KURVO_SOURCE_DIR "/bench/data' '" + d.string() + "' >/dev/null";
+            if (std::system(command.c_str()) != 0)
+                std::fprintf(stderr, "bench/data could not make %s\n", d.c_str());
+        }
+        return std::filesystem::absolute(d);
+    }();
+    return dir;
+}
+
+// Binary single-precision tables (X and the curves per point) in a folder
+// of this run.
+std::filesystem::path ScratchFolder()
+{
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("kurvo_perf_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+std::string MakeSingles(int curves)
+{
+    const std::string name = "s" + std::to_string(curves) + ".sgl";
+    const auto path = ScratchFolder() / name;
+    if (std::filesystem::exists(path))
+        return name;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    for (int i = 0; i < kMaxPoints; ++i)
+        for (int k = 0; k <= curves; ++k) {
+            const float v = k == 0 ? static_cast<float>(i) * 0.01f : static_cast<float>(std::sin(i * 0.001 + k));
+            std::fwrite(&v, 4, 1, out);
+        }
+    std::fclose(out);
+    return name;
+}
+
+// Reads folder/name as `curves` curves of the file type into an empty
+// table, as the load command does after its dialog; false with the
+// reader's message.
+bool LoadFile(const std::filesystem::path& folder, const std::string& name, int curves, int type)
+{
+    std::filesystem::current_path(folder);
+    ResetCurveTable();
+    ResetPlotSettings();
+    ResetConfig();
+    ResetReaderOptions();
+    config.curvesPerFile = static_cast<int16_t>(curves);
+    config.fileType = static_cast<uint8_t>(type);
+    config.autoDetect = false;
+    const size_t dot = name.find('.');
+    baseName = name.substr(0, dot);
+    config.extension = name.substr(dot + 1);
+    return ReadDataFile(true) && curveTable.curveCount == curves;
+}
+
+void Loading(benchmark::State& state, const std::filesystem::path& folder, const std::string& name,
+             int curves, int type)
+{
+    if (!std::filesystem::exists(folder / name)) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    for (auto _ : state) {
+        if (!LoadFile(folder, name, curves, type)) {
+            state.SkipWithError(curveTable.errorText.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(curveTable[curves].y.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(folder / name)));
+}
+
+// Arguments: the data set number and its curve count.
+void LoadText(benchmark::State& state)
+{
+    const std::string name = "d" + std::to_string(state.range(0)) + ".txt";
+    Loading(state, DataFolder(), name, static_cast<int>(state.range(1)), 0);
+}
+BENCHMARK(LoadText)->Args({1, 1})->Args({2, 16})->Args({3, 128})->Unit(benchmark::kMillisecond);
+
+void LoadBinary(benchmark::State& state)
+{
+    const int curves = static_cast<int>(state.range(0));
+    Loading(state, ScratchFolder(), MakeSingles(curves), curves, static_cast<int>(FileType::Single));
+}
+BENCHMARK(LoadBinary)->Arg(1)->Arg(16)->Arg(128)->Unit(benchmark::kMillisecond);
+
+void StartHeadless()
+{
+    if (GraphicsActive())
+        return;
+    setenv("PERF_BENCHGRAPH", "GD:HEADLESS", 1);   // the program name + GRAPH
+    if (!StartGraphics())
+        std::exit(1);
+}
+
+// The full redraw (the composer into the framebuffer) of D1, D2 and D3
+// as the program shows them after loading.
+void RedrawLoaded(benchmark::State& state)
+{
+    StartHeadless();
+    const std::string name = "d" + std::to_string(state.range(0)) + ".txt";
+    if (!LoadFile(DataFolder(), name, static_cast<int>(state.range(1)), 0)) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    for (auto _ : state)
+        Redraw();
+    state.SetItemsProcessed(state.iterations() * state.range(1) * kMaxPoints);
+}
+BENCHMARK(RedrawLoaded)->Args({1, 1})->Args({2, 16})->Args({3, 128})->Unit(benchmark::kMillisecond);
+
+// The Gauss fit of the whole of D1 (16383 points, iterated on 512 means)
+// and of D4 (1000 points), from the program's own start estimate.
+void GaussFitLoaded(benchmark::State& state)
+{
+    const std::string name = "d" + std::to_string(state.range(0)) + ".txt";
+    if (!LoadFile(DataFolder(), name, 1, 0)) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    LoadInputScript("");
+    const Curve& c = curveTable[1];
+    for (auto _ : state) {
+        FitParameters p{};
+        float chi = 0.0f;
+        if (!FitCurve(static_cast<int>(FitModelKind::Gauss), c.x.data(), c.y.data(), 1, c.count, p, chi)) {
+            state.SkipWithError("fit failed");
+            break;
+        }
+        benchmark::DoNotOptimize(chi);
+    }
+}
+BENCHMARK(GaussFitLoaded)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,10 +1,15 @@
 // The nonlinear fits: data reduction, start values, the Gauss-Jordan
 // inversion, every iterative model against an independent least-squares
-// fit in double precision, failures and the Esc key.
+// fit in double precision and against gnuplot's fit, failures and the Esc key.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "fit/nonlinear.h"
@@ -412,6 +417,84 @@ TEST(NonlinearFit, EscEndsWithTheParametersReached)
     ASSERT_TRUE(FitCurve(0, d.x.data(), d.y.data(), 1, d.Count(), full, fullChi));
     EXPECT_NE(p[1], full[1]);
     EXPECT_LE(fullChi, chi);
+}
+
+// gnuplot's own fit, an outside least-squares reference: the formula in its
+// syntax, the start values and the data; the fitted values come back.
+std::vector<double> GnuplotFit(const std::string& formula, const std::vector<std::string>& names,
+                               const std::vector<double>& start, const Points& d)
+{
+    const std::string data = "gnuplot_fit.dat", script = "gnuplot_fit.gp", result = "gnuplot_fit.out";
+    {
+        std::ofstream out(data);
+        out.precision(9);
+        for (int i = 1; i <= d.Count(); ++i)
+            out << d.x[i] << ' ' << d.y[i] << '\n';
+        std::ofstream gp(script);
+        gp.precision(17);
+        gp << "set fit quiet\nset fit logfile '/dev/null'\nset fit limit 1e-14\nset fit maxiter 1000\n";
+        std::string via;
+        for (size_t k = 0; k < names.size(); ++k) {
+            gp << names[k] << " = " << start[k] << "\n";
+            via += (k ? "," : "") + names[k];
+        }
+        gp << "f(x) = " << formula << "\nfit f(x) '" << data << "' using 1:2 via " << via << "\n";
+        gp << "set print '" << result << "'\n";
+        for (const std::string& name : names)
+            gp << "print sprintf('%.12e', " << name << ")\n";
+    }
+    std::remove(result.c_str());
+    if (std::system(("gnuplot " + script + " >/dev/null 2>&1").c_str()) != 0) return {};
+    std::ifstream in(result);
+    std::vector<double> values;
+    for (double v; in >> v;)
+        values.push_back(v);
+    for (const std::string& name : {data, script, result})
+        std::remove(name.c_str());
+    return values;
+}
+
+TEST(NonlinearFit, GnuplotAgreesOnThePeaksAndTheTimeCourse)
+{
+    if (std::system("command -v gnuplot >/dev/null 2>&1") != 0) GTEST_SKIP() << "gnuplot is not installed";
+    const std::string gauss = "A/(sqrt(2*pi)*s)*exp(-0.5*((x-x0)/s)**2)";
+    const std::string lorentz = "A*W/(2*pi)/(W**2/4+(x-x0)**2)";
+    struct GnuplotCase {
+        int model;
+        Model f;
+        std::string formula;
+        std::vector<std::string> names;
+        std::vector<double> truth;
+    };
+    const auto withBackground = [](Model peak) {
+        return [peak](double x, const std::vector<double>& p) { return peak(x, p) + Background(x, p); };
+    };
+    const GnuplotCase cases[] = {
+        {0, Gauss, gauss, {"A", "s", "x0"}, {10, 2, 5}},
+        {1, withBackground(Gauss), gauss + "+U", {"A", "s", "x0", "U"}, {10, 1.5, 4, 0.5}},
+        {2, withBackground(Gauss), gauss + "+U+G*x", {"A", "s", "x0", "U", "G"}, {10, 1.5, 4, 0.5, 0.1}},
+        {3, Lorentz, lorentz, {"A", "W", "x0"}, {10, 2, 5}},
+        {4, withBackground(Lorentz), lorentz + "+U", {"A", "W", "x0", "U"}, {10, 1.5, 4, 0.5}},
+        {5, withBackground(Lorentz), lorentz + "+U+G*x", {"A", "W", "x0", "U", "G"}, {10, 1.5, 4, 0.5, 0.1}},
+        {7, TimeCourse, "x<=t0 ? 0 : A*(exp(-c1*(x-t0))-exp(-c2*(x-t0)))", {"A", "c1", "c2", "t0"},
+         {10, 0.3, 2, 1}},
+    };
+    for (const GnuplotCase& c : cases) {
+        Noise noise;
+        Points d;
+        for (int i = 0; i < 301; ++i) {
+            const double x = 0.05 * i;
+            d.Add(static_cast<float>(x), static_cast<float>(c.f(x, c.truth) + 0.05 * noise.Next()));
+        }
+        FitParameters p{};
+        float chi = -1.0f;
+        ASSERT_TRUE(FitCurve(c.model, d.x.data(), d.y.data(), 1, d.Count(), p, chi)) << c.model;
+        const std::vector<double> reference = GnuplotFit(c.formula, c.names, c.truth, d);
+        ASSERT_EQ(reference.size(), c.names.size()) << "gnuplot fit of model " << c.model;
+        for (size_t k = 0; k < reference.size(); ++k)
+            EXPECT_NEAR(double(p[k + 1]), reference[k], 1e-3 * std::fabs(reference[k]))
+                << "model " << c.model << " parameter " << c.names[k];
+    }
 }
 
 } // namespace

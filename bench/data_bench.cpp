@@ -30,7 +30,9 @@ std::filesystem::path Folder()
 // Gauss peaks with noise in the layout of the benchmark data (bench/data).
 std::string MakeText(int curves)
 {
-    const std::string name = "d" + std::to_string(curves) + ".txt";
+    std::string name = "d";
+    name += std::to_string(curves);
+    name += ".txt";
     const auto path = Folder() / name;
     if (std::filesystem::exists(path))
         return name;
@@ -55,7 +57,9 @@ std::string MakeText(int curves)
 
 std::string MakeSingles(int curves)
 {
-    const std::string name = "d" + std::to_string(curves) + ".sgl";
+    std::string name = "d";
+    name += std::to_string(curves);
+    name += ".sgl";
     const auto path = Folder() / name;
     if (std::filesystem::exists(path))
         return name;

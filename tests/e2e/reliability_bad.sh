@@ -95,9 +95,12 @@ onto_good() {
 }
 
 # Loads the start file ARGS... of the command line into an empty table;
-# EXPECT as above but "loaded N" means N curves; then the main menu.
+# EXPECT as above but "loaded N" means N curves ("loaded N points P": the
+# first of P points); then the main menu.
 at_start() {
     case=$1; expect=$2; shift 2
+    points=
+    case $expect in *' points '*) points=${expect##* }; expect=${expect% points *} ;; esac
     keys=""
     case $expect in
     message*) keys="key Enter\nkey Space\nkey Enter\nkey Esc\n" ;;
@@ -108,7 +111,8 @@ at_start() {
     message*) in_order "$expect" "dialog Ausgabe...                  (F-2)" ;;
     loaded*)
         in_order "entered out.krv" "beep" "dialog Ausgabe...                  (F-2)"
-        [ "$(curves)" = "${expect#loaded }" ] || fail "$case: $(curves) curves, expected ${expect#loaded }" ;;
+        [ "$(curves)" = "${expect#loaded }" ] || fail "$case: $(curves) curves, expected ${expect#loaded }"
+        [ -z "$points" ] || [ "$(points 1)" = "$points" ] || fail "$case: $(points 1) points, expected $points" ;;
     esac
 }
 
@@ -135,7 +139,11 @@ at_start wrongheader.nnn "message Kein Spektrum-File (2093 Bytes)!" wrongheader.
 at_start truncated.krv "message Weniger als zwei Werte!" truncated.krv /G
 at_start header_only.krv "message Weniger als zwei Werte!" header_only.krv
 at_start blocks.krv "message Zu viele Kurven" blocks.krv
-at_start control "loaded 1" "$control"
+# A trailing part of a value is ignored; values no single float holds refuse the file.
+at_start truncated.sgl "loaded 1 points 5" truncated.sgl /S
+at_start huge.dbl "message Ungültiger Zahlenwert bei Punkt 3" huge.dbl /D
+at_start nan.dbl "message Ungültiger Zahlenwert bei Punkt 2" nan.dbl /D
+at_start control "loaded 1 points 4" "$control"
 at_start control-missing "message $(printf 'no\033[2Jfile.txt')  existiert nicht!" "$(printf 'no\033[2Jfile.txt')"
 
 if [ "$failures" -ne 0 ]; then

@@ -376,6 +376,60 @@ t.env = "COMSPEC=/bin/true"
 # "?": the info screen; its lines have no help.
 t = Tour("info", "messung1.txt", PEAK)
 dialog_help(t, ["key ?"], "Prozessor: ≥80386", 8, 8, 0, helps=[0] * 8)
+# Enter on the last line shows the logo until a key.
+dialog_choose(t, ["key ?"], "Prozessor: ≥80386", 8, 8, 8, after=["key Space"])
+tours.append(t)
+
+# The mouse alone: left button opens, motion moves, the middle button asks
+# for help (item 4, "Alles löschen"), the right button closes.
+t = Tour("mouse", "messung1.txt", PEAK, env="KURVO_MOUSE=1")
+before = t.snap("a")
+t.keys += ["click left"]
+t.snap("o", before)
+t.keys += ["move 0 20", "move 0 20"]
+t.pair(["click middle", "click right"], ["dialog " + MAIN[0], "help 5"])
+t.keys += ["click right"]
+t.snap("b", before)
+t.expect.append("chosen 0")
+# A value edited by mouse: the right button leaves the field unchanged.
+t.pair(["key x", "click left", "click right", "click right"],
+       ["dialog x-Min:     (x)", "chosen 0"])
+tours.append(t)
+
+# Popups on popups and the screen saver inside them: each comes back as it was.
+t = Tour("nested", "messung1.txt", PEAK)
+t.comment("the screen saver in a dialog, in an edit field and on a help page")
+before = t.snap("a")
+t.key("x")
+inside = t.snap("a")
+t.key("Ctrl+F10")
+t.snap("o", inside)
+t.key("a")
+t.snap("b", inside)
+t.key("Enter")
+t.text("12")
+t.keys.append("ticks 3000")
+t.key("a", "Esc")
+t.snap("b", inside)
+t.key("F1")
+page = t.snap("a")
+t.key("Ctrl+F10", "a")
+t.snap("b", page)
+t.key("Esc")
+t.snap("b", inside)
+t.key("Esc")
+t.snap("b", before)
+t.expect += ["dialog x-Min:     (x)", "help 31", "chosen 0"]
+t.comment("a number that does not convert is asked for again")
+t.pair(["key K", "key Enter", "text 1,5", "key Enter", "key Esc"],
+       ["dialog X-Addition", "chosen 1", "input Summand: ", "entered 1,5", "input Summand: ",
+        "cancelled"])
+t.comment("the yes/no box takes only its keys")
+t.pair(["key F9", "key a", "key Space", "key F1", "key Esc"],
+       ["ask Sind sie sicher ?", "answer no"])
+t.comment("the main menu with its hotkeys: X opens the axis dialog")
+t.pair(["key Enter", "key X", "key Esc"], ["dialog " + MAIN[0], "chosen 6", "dialog x-Min:     (x)",
+                                          "chosen 0"])
 tours.append(t)
 
 for tour in tours:

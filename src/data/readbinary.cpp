@@ -1,6 +1,7 @@
 // The flat binary reader: values of one of eight number formats, point by
 // point, converted to singles.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -115,7 +116,7 @@ bool ReadBinaryFile(const std::string& diskName, bool wasEmpty)
     }
     std::ifstream in(diskName, std::ios::binary);
     if (!in) {
-        SetReadError(ReadError::ReadFailure, 0);
+        SetReadError(ReadError::OpenFailure, DosErrorNumber(errno));
         return false;
     }
     in.seekg(0, std::ios::end);

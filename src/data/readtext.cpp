@@ -365,7 +365,7 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
     }
     const int fd = ::open(diskName.c_str(), O_RDONLY);
     if (fd < 0) {
-        SetReadError(ReadError::ReadFailure, 0);
+        SetReadError(ReadError::OpenFailure, DosErrorNumber(errno));
         return false;
     }
     // Pass one reads every line once and keeps the values of the data

@@ -58,6 +58,28 @@ long double BackgroundValue(int model, long double x, const FitParameters& p)
     return p[4] + p[5] * x;
 }
 
+// The Gauss derivatives from the peak's value at xl.
+void GaussDerivatives(long double xl, const FitParameters& p, long double peak, std::array<long double, 6>& d)
+{
+    const long double g = static_cast<float>(peak);
+    const long double u = static_cast<float>((xl - p[3]) / p[2]);
+    d[1] = g / p[1];
+    d[2] = g / p[2] * (u * u - 1.0L);
+    d[3] = u * g / p[2];
+    d[4] = 1.0L;
+    d[5] = xl;
+}
+
+// The time-course derivatives after t0 from its two exponentials.
+void TimeCourseDerivatives(long double t, const FitParameters& p, long double e1, long double e2,
+                           std::array<long double, 6>& d)
+{
+    d[1] = e1 - e2;
+    d[2] = -t * p[1] * e1;
+    d[3] = t * p[1] * e2;
+    d[4] = p[1] * (p[2] * e1 - p[3] * e2);
+}
+
 } // namespace
 
 std::array<FitModel, kModelCount> fitModels = StartModels();
@@ -99,13 +121,7 @@ void ModelDerivatives(int model, float x, const FitParameters& p, std::array<lon
 {
     const long double xl = x;
     if (IsGauss(model)) {
-        const long double g = static_cast<float>(GaussPeak(xl, p));
-        const long double u = static_cast<float>((xl - p[3]) / p[2]);
-        d[1] = g / p[1];
-        d[2] = g / p[2] * (u * u - 1.0L);
-        d[3] = u * g / p[2];
-        d[4] = 1.0L;
-        d[5] = xl;
+        GaussDerivatives(xl, p, GaussPeak(xl, p), d);
     } else if (IsLorentz(model)) {
         const long double l = static_cast<float>(LorentzPeak(xl, p));
         const long double dx = xl - p[3];
@@ -120,11 +136,7 @@ void ModelDerivatives(int model, float x, const FitParameters& p, std::array<lon
             d[1] = d[2] = d[3] = d[4] = 0.0L;
         } else {
             const long double t = xl - p[4];
-            const long double e1 = std::exp(-p[2] * t), e2 = std::exp(-p[3] * t);
-            d[1] = e1 - e2;
-            d[2] = -t * p[1] * e1;
-            d[3] = t * p[1] * e2;
-            d[4] = p[1] * (p[2] * e1 - p[3] * e2);
+            TimeCourseDerivatives(t, p, std::exp(-p[2] * t), std::exp(-p[3] * t), d);
         }
         d[5] = 0.0L;
     } else if (model == static_cast<int>(FitModelKind::Formula)) {
@@ -306,6 +318,32 @@ bool GaussJordan(int m, LMMatrix& a, std::array<long double, kMaxFitted>& b)
     return true;
 }
 
+namespace {
+
+// ModelDerivatives and ModelValue at one point, the exponentials of the
+// Gauss peak and of the time course computed once for both: the same
+// values, half the exponentials of an iteration step.
+float ValueAndDerivatives(int model, float x, const FitParameters& p, std::array<long double, 6>& d)
+{
+    const long double xl = x;
+    if (IsGauss(model)) {
+        const long double peak = GaussPeak(xl, p);
+        GaussDerivatives(xl, p, peak, d);
+        return static_cast<float>(peak + BackgroundValue(model, xl, p));
+    }
+    if (model == static_cast<int>(FitModelKind::TimeCourse) && xl > p[4]) {
+        const long double t = xl - p[4];
+        const long double e1 = std::exp(-p[2] * t), e2 = std::exp(-p[3] * t);
+        TimeCourseDerivatives(t, p, e1, e2, d);
+        d[5] = 0.0L;
+        return static_cast<float>(p[1] * (e1 - e2));
+    }
+    ModelDerivatives(model, x, p, d);
+    return ModelValue(model, x, p);
+}
+
+} // namespace
+
 void CurvatureSums(int model, const ReducedData& data, const FitParameters& p, int m,
                    const std::array<int, kMaxFitted>& list,
                    std::array<std::array<float, kMaxFitted>, kMaxFitted>& alpha,
@@ -318,8 +356,7 @@ void CurvatureSums(int model, const ReducedData& data, const FitParameters& p, i
     chiSquare = 0.0f;
     std::array<long double, 6> d{};
     for (int i = 1; i <= data.count; ++i) {
-        ModelDerivatives(model, data.x[i], p, d);
-        const float f = ModelValue(model, data.x[i], p);
+        const float f = ValueAndDerivatives(model, data.x[i], p, d);
         const float dy = data.y[i] - f;
         for (int j = 0; j < m; ++j) {
             const long double t = d[list[j]];   // weight 1: every point has sigma 1

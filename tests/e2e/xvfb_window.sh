@@ -24,6 +24,7 @@ finish() {
     wait 2>/dev/null
 }
 trap finish EXIT
+trap 'finish; exit 1' INT TERM
 fail() {
     echo "FAIL $*"
     echo "--- trace:"; cat trace.txt 2>/dev/null

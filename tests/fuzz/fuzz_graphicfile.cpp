@@ -1,4 +1,5 @@
-// Fuzz target: the program's own graphic file read back, then drawn.
+// Fuzz target: the program's own graphic file read back, drawn, and
+// written again.
 #include "data/graphicfile.h"
 #include "fuzz_world.h"
 
@@ -8,8 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzResetWorld();
     const std::string path = FuzzWriteFile("input.kgr", data, size);
     try {
-        if (ReadGraphicFile(path))
+        if (ReadGraphicFile(path)) {
             Redraw();
+            WriteGraphicFileTo((FuzzScratchDir() / "again.kgr").string());
+        }
     } catch (const FuzzScriptUsedUp&) {
     }
     return 0;

@@ -206,7 +206,7 @@ void StartProgram(int argc, char** argv)
     ParseSwitches();
     // 17.
     if (!startup.arguments.empty()) {
-        loadName = Cp437(startup.arguments[0]).substr(0, 79);
+        loadName = DisplayNameOf(startup.arguments[0]).substr(0, 79);
         LoadDataFile();
     }
     // 18.

@@ -199,7 +199,7 @@ void BrowseFiles(std::string& name, const std::string& mask, bool& cancelled)
             break;
         const FileEntry entry = list[static_cast<size_t>(chosen) - 1];
         if (entry.kind == EntryKind::File) {
-            name = Cp437(entry.diskName);
+            name = DisplayNameOf(entry.diskName);
             cancelled = false;
             break;
         }

@@ -19,7 +19,7 @@ bool IsTextByte(unsigned char c)
 
 int DetectFileType(const std::string& name)
 {
-    const std::string diskName = ToUtf8(name);
+    const std::string diskName = DiskNameOf(name);
     struct stat info {};
     if (::stat(diskName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return config.fileType;

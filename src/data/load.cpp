@@ -121,7 +121,7 @@ bool ReadDataFile(bool wasEmpty)
     t.errorCode = 0;
     t.errorText = "OK.";
     const std::string name = DataFileName();
-    const std::string diskName = ToUtf8(name);
+    const std::string diskName = DiskNameOf(name);
     struct stat info {};
     if (::stat(diskName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         SetReadError(ReadError::Missing, 0, name);
@@ -171,7 +171,7 @@ void TakeLoadName()
     if (!directory.empty()) {
         if (directory.size() > 1 && directory.back() == '/')
             directory.pop_back();
-        if (::chdir(ToUtf8(directory).c_str()) != 0)
+        if (::chdir(DiskNameOf(directory).c_str()) != 0)
             MessageBox(ErrorText(DosErrorNumber(errno)));
     }
     // The extension starts at the last dot that is not the first character

@@ -2,6 +2,8 @@
 #include "platform/cp437.h"
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -158,4 +160,56 @@ std::string FileNameForDisplay(const std::string& diskName)
         out += c == 0 ? static_cast<char>(254) : static_cast<char>(c);
     }
     return out;
+}
+
+namespace {
+
+// Display form -> real name, for path segments that differ.
+std::map<std::string, std::string>& RememberedNames()
+{
+    static std::map<std::string, std::string> names;
+    return names;
+}
+
+std::vector<std::string> Segments(const std::string& path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            return parts;
+        start = slash + 1;
+    }
+}
+
+} // namespace
+
+std::string DisplayNameOf(const std::string& diskName)
+{
+    std::string shown;
+    const std::vector<std::string> parts = Segments(diskName);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string segment = FileNameForDisplay(parts[i]);
+        if (ToUtf8(segment) != parts[i])
+            RememberedNames()[segment] = parts[i];
+        if (i > 0)
+            shown += '/';
+        shown += segment;
+    }
+    return shown;
+}
+
+std::string DiskNameOf(const std::string& cp437Name)
+{
+    std::string disk;
+    const std::vector<std::string> parts = Segments(cp437Name);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const auto it = RememberedNames().find(parts[i]);
+        if (i > 0)
+            disk += '/';
+        disk += it != RememberedNames().end() ? it->second : ToUtf8(parts[i]);
+    }
+    return disk;
 }

@@ -16,3 +16,13 @@ unsigned char UnicodeToCp437(char32_t u);
 // A file name from the disk (UTF-8 or any bytes) for display: characters
 // outside code page 437 become a stand-in (code 254).
 std::string FileNameForDisplay(const std::string& diskName);
+
+// Names from the disk that code page 437 cannot spell: the program shows and
+// edits their display form and opens them by the real name remembered here,
+// path segment by path segment.
+// The display form of a name from the disk; remembers the real name when
+// the two differ.
+std::string DisplayNameOf(const std::string& diskName);
+// The name on the disk for a name the program holds: the remembered real
+// name of each path segment, else the segment converted to UTF-8.
+std::string DiskNameOf(const std::string& cp437Name);

@@ -5,8 +5,8 @@
 #
 #   install.sh BUILD_DIR SOURCE_DIR
 set -u
-BUILD=$1
-SOURCE=$2
+BUILD=$(cd "$1" && pwd) || exit 1
+SOURCE=$(cd "$2" && pwd) || exit 1
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kurvo_install.XXXXXX") || exit 1
 prefix=$dir/prefix
 failures=0
@@ -32,6 +32,12 @@ done
 # Nothing but the programs in bin/.
 extra=$(ls "$prefix/bin" | grep -vx -e kurvo -e kurvo286)
 [ -z "$extra" ] || fail "more than the programs in bin/: $extra"
+
+# The manual page formats without a warning.
+if command -v groff >/dev/null 2>&1; then
+    warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/kurvo.1" 2>&1)
+    [ -z "$warnings" ] || fail "manual page: $warnings"
+fi
 
 # The GNU forms need no graphics and no display.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY KURVOGRAPH= "$prefix/bin/kurvo" --version)

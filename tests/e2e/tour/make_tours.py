@@ -430,6 +430,17 @@ t.pair(["key F9", "key a", "key Space", "key F1", "key Esc"],
 t.comment("the main menu with its hotkeys: X opens the axis dialog")
 t.pair(["key Enter", "key X", "key Esc"], ["dialog " + MAIN[0], "chosen 6", "dialog x-Min:     (x)",
                                           "chosen 0"])
+t.comment("F8 asks for the name of the graphic file: Esc")
+t.pair(["key F8", "key Esc"], ["input Ausgabedatei: ", "cancelled"])
+t.comment("F5 on and off: off draws the whole screen as before")
+t.pair(["key F5", "key F5"])
+t.comment("popups over the cross-hair cursor")
+t.key("F5")
+for keys in (["key Enter", "key Esc"], ["key F1", "key Esc"], ["key F2", "key Esc"],
+             ["key F3", "key Esc"], ["key x", "key Esc"], ["key F10", "key Esc"],
+             ["key F9", "key n"], ["key ?", "key Esc"]):
+    t.pair(keys)
+t.key("F5")
 tours.append(t)
 
 for tour in tours:

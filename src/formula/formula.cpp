@@ -33,7 +33,10 @@ struct PlanEntry {
     Source aFrom = Source::Slot, bFrom = Source::Slot;
     bool store = false;
     int32_t powerCount = kNoCount;
+    uint8_t kind = 0;   // the evaluator's case: a binary operation with its operand sources, or 0
 };
+// Kinds of the four arithmetic operations: base + 4 * a's source + b's source.
+constexpr uint8_t kKindMultiply = 1, kKindDivide = 17, kKindSubtract = 33, kKindAdd = 49;
 struct EvaluationPlan {
     std::array<PlanEntry, kCodeEntries + 1> entries{};   // 0..49 for code entries 1..50
     // Constants of the text whose extended value a double holds exactly
@@ -403,6 +406,12 @@ void BuildPlan()
         };
         p.aFrom = source(e.a);
         p.bFrom = binary ? source(e.b) : Source::Slot;
+        if (binary && e.op != Code(Op::Power)) {
+            const uint8_t base = e.op == Code(Op::Multiply) ? kKindMultiply
+                                 : e.op == Code(Op::Divide) ? kKindDivide
+                                 : e.op == Code(Op::Subtract) ? kKindSubtract : kKindAdd;
+            p.kind = static_cast<uint8_t>(base + 4 * static_cast<int>(p.aFrom) + static_cast<int>(p.bFrom));
+        }
         if (e.op == Code(Op::End))
             break;
         // Stored when anything after the next operation reads it, or the
@@ -514,40 +523,67 @@ inline long double Operand(Source from, uint8_t slot, long double acc, long doub
 long double EvaluateFormula(float x, const long double* parameters)
 {
     long double* s = formula.slots.data();
+    const double* narrow = plan.narrow.data();
     const long double xl = x;
     s[0] = xl;
     std::memcpy(&s[1], parameters, 5 * sizeof(long double));
     long double acc = 0.0L;
     for (const PlanEntry* e = plan.entries.data();; ++e) {
-        const long double a = Operand(e->aFrom, e->a, acc, xl, s);
-        switch (static_cast<Op>(e->op)) {
-        case Op::Sin: acc = std::sin(a); break;
-        case Op::Cos: acc = std::cos(a); break;
-        case Op::Tan: acc = std::sin(a) / std::cos(a); break;
-        case Op::ArcTan: acc = std::atan(a); break;
-        case Op::Sqrt: acc = std::sqrt(a); break;
-        case Op::Sqr: acc = a * a; break;
-        case Op::Exp: acc = std::exp(a); break;
-        case Op::Ln: acc = std::log(a); break;
-        case Op::Negate: acc = -a; break;
-        case Op::Power:
-            acc = e->powerCount == 2 ? 1.0L * a * a
-                  : e->powerCount != kNoCount ? PowerByProduct(a, e->powerCount)
-                                              : Power(a, Operand(e->bFrom, e->b, acc, xl, s));
-            break;
-        case Op::Multiply: acc = a * Operand(e->bFrom, e->b, acc, xl, s); break;
-        case Op::Divide: acc = a / Operand(e->bFrom, e->b, acc, xl, s); break;
-        case Op::Subtract: acc = a - Operand(e->bFrom, e->b, acc, xl, s); break;
-        case Op::Add: acc = a + Operand(e->bFrom, e->b, acc, xl, s); break;
-        case Op::End:
-            return a;
-        case Op::None:
-        case Op::Open:
-        case Op::Close:
-        default:
-            // A plan is reset to entries of no operation while a text is
-            // compiled: a rejected text's list ends here, meaningless but safe.
-            return a;
+#define KURVO_OPERAND_0(f) s[e->f]
+#define KURVO_OPERAND_1(f) acc
+#define KURVO_OPERAND_2(f) xl
+#define KURVO_OPERAND_3(f) static_cast<long double>(narrow[e->f])
+#define KURVO_BINARY(base, i, j, OPER) \
+        case (base) + 4 * (i) + (j): acc = KURVO_OPERAND_##i(a) OPER KURVO_OPERAND_##j(b); break;
+#define KURVO_BINARY_ROW(base, i, OPER) \
+        KURVO_BINARY(base, i, 0, OPER) KURVO_BINARY(base, i, 1, OPER) \
+        KURVO_BINARY(base, i, 2, OPER) KURVO_BINARY(base, i, 3, OPER)
+#define KURVO_BINARY_ALL(base, OPER) \
+        KURVO_BINARY_ROW(base, 0, OPER) KURVO_BINARY_ROW(base, 1, OPER) \
+        KURVO_BINARY_ROW(base, 2, OPER) KURVO_BINARY_ROW(base, 3, OPER)
+        // The four arithmetic operations have a case for each pair of
+        // operand sources, so that they take one jump and no tests of where
+        // their operands are; everything else takes the general way below.
+        switch (e->kind) {
+        KURVO_BINARY_ALL(kKindMultiply, *)
+        KURVO_BINARY_ALL(kKindDivide, /)
+        KURVO_BINARY_ALL(kKindSubtract, -)
+        KURVO_BINARY_ALL(kKindAdd, +)
+#undef KURVO_BINARY_ALL
+#undef KURVO_BINARY_ROW
+#undef KURVO_BINARY
+#undef KURVO_OPERAND_0
+#undef KURVO_OPERAND_1
+#undef KURVO_OPERAND_2
+#undef KURVO_OPERAND_3
+        default: {
+            const long double a = Operand(e->aFrom, e->a, acc, xl, s);
+            switch (static_cast<Op>(e->op)) {
+            case Op::Sin: acc = std::sin(a); break;
+            case Op::Cos: acc = std::cos(a); break;
+            case Op::Tan: acc = std::sin(a) / std::cos(a); break;
+            case Op::ArcTan: acc = std::atan(a); break;
+            case Op::Sqrt: acc = std::sqrt(a); break;
+            case Op::Sqr: acc = a * a; break;
+            case Op::Exp: acc = std::exp(a); break;
+            case Op::Ln: acc = std::log(a); break;
+            case Op::Negate: acc = -a; break;
+            case Op::Power:
+                acc = e->powerCount == 2 ? 1.0L * a * a
+                      : e->powerCount != kNoCount ? PowerByProduct(a, e->powerCount)
+                                                  : Power(a, Operand(e->bFrom, e->b, acc, xl, s));
+                break;
+            case Op::End:
+                return a;
+            case Op::None:
+            case Op::Open:
+            case Op::Close:
+            default:
+                // A plan is reset to entries of no operation while a text is
+                // compiled: a rejected text's list ends here, meaningless but safe.
+                return a;
+            }
+        }
         }
         if (e->store)
             s[e->dest] = acc;

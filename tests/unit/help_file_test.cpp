@@ -6,8 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/config.h"
+#include "platform/bios.h"
 #include "platform/cp437.h"
+#include "platform/graph.h"
+#include "plot/screen.h"
+#include "ui/colours.h"
+#include "ui/dialog.h"
+#include "ui/help.h"
 #include "ui/helpfile.h"
+#include "ui/input.h"
 
 namespace {
 
@@ -49,7 +57,85 @@ struct Case {
     size_t lines;
 };
 
+struct InputUsedUp {};
+
+int Pixel(int x, int y)
+{
+    return FrameBuffer()[static_cast<size_t>(y) * static_cast<size_t>(GetMaxX() + 1) +
+                         static_cast<size_t>(x)];
+}
+
+// The screen between the key line and the status line, which the key line
+// stack redraws on its own.
+std::vector<uint8_t> MiddlePixels()
+{
+    const size_t width = static_cast<size_t>(GetMaxX() + 1);
+    return std::vector<uint8_t>(FrameBuffer() + 100 * width, FrameBuffer() + 400 * width);
+}
+
 } // namespace
+
+// The page box on 640 x 480 with the 8 x 8 font: two lines of at most four
+// characters at 50 %, 50 % make a box 48 x 40 at (295, 219), and the screen
+// comes back when a key is pressed.
+TEST(HelpViewer, BoxGeometryAndRestore)
+{
+    setenv("KURVO_TRACE", "help_tests_trace.txt", 1);
+    setenv("HELP_TESTSGRAPH", "GD:HEADLESS", 1);
+    SetExitHandler([](int) { throw InputUsedUp(); });
+    ResetConfig();
+    ResetKeyLines();
+    ResetInputState();
+    SetHeadlessMouse(false);
+    LoadInputScript("");
+    ASSERT_TRUE(StartGraphics());
+    FullScreen();
+    ASSERT_EQ(GetMaxX(), 639);
+    ASSERT_EQ(GetMaxY(), 479);
+    SetHelpFileName(WriteFile("viewer.hlp", BuildHelp({{"eins", "zwei"}, {}})));
+    SetFillStyle(SolidFill, 1);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    const std::vector<uint8_t> before = MiddlePixels();
+    const int frame = UiColour(ColPopupFrame);
+    const int text = UiColour(ColPopupText);
+    ASSERT_NE(frame, 1);
+
+    // With no input the viewer is left while its page is up.
+    std::string message;
+    EXPECT_THROW(ShowHelp(50, 50, 1, message), InputUsedUp);
+    EXPECT_EQ(KeyLineTop(), Cp437("Drücke irgend eine Taste ..."));
+    EXPECT_EQ(Pixel(295, 219), frame);
+    EXPECT_EQ(Pixel(343, 259), frame);
+    EXPECT_EQ(Pixel(294, 219), 1);
+    EXPECT_EQ(Pixel(344, 259), 1);
+    EXPECT_EQ(Pixel(295, 260), 1);
+    // Line 1 stands on y1 + lh + 2 lh / 3 + 2 = 237, from x1 + cw + 2 = 305.
+    int textPixels = 0;
+    for (int y = 230; y <= 237; ++y)
+        for (int x = 305; x < 305 + 32; ++x)
+            textPixels += Pixel(x, y) == text;
+    EXPECT_GT(textPixels, 0);
+    for (int x = 296; x < 305; ++x)
+        EXPECT_NE(Pixel(x, 234), text) << x;
+    ResetKeyLines();
+
+    SetFillStyle(SolidFill, 1);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    LoadInputScript("key a\n");
+    EXPECT_TRUE(ShowHelp(50, 50, 1, message));
+    EXPECT_TRUE(MiddlePixels() == before);
+    EXPECT_EQ(KeyLineTop(), "");
+
+    // An empty page is a box of two line heights: 16 x 20 at (311, 229).
+    LoadInputScript("");
+    EXPECT_THROW(ShowHelp(50, 50, 2, message), InputUsedUp);
+    EXPECT_EQ(Pixel(311, 229), frame);
+    EXPECT_EQ(Pixel(327, 249), frame);
+    EXPECT_EQ(Pixel(328, 249), 1);
+    EXPECT_EQ(Pixel(327, 250), 1);
+    ResetKeyLines();
+    StopGraphics();
+}
 
 TEST(HelpFile, ReaderAnswersEveryCaseOfTheViewer)
 {

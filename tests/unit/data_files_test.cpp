@@ -47,6 +47,30 @@ TEST_F(FilesTest, TheListShowsDirectoriesFirstInTheirCase)
     EXPECT_EQ(list[4].diskName, "z.krv");
 }
 
+TEST_F(FilesTest, MoreThanTheListHoldsIsShortenedDirectoriesKept)
+{
+    const auto dir = ScratchDir() / "crowded";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "Unter");
+    for (int i = 0; i < kMaxFileEntries; ++i)
+        std::ofstream(dir / ("m" + std::to_string(10000 + i) + ".dat"));
+    std::filesystem::current_path(dir);
+    int error = 0;
+    // "..", Unter and 2340 files: two names too many.
+    std::vector<FileEntry> list = BuildFileList("*.*", error);
+    EXPECT_EQ(error, 220);
+    ASSERT_EQ(list.size(), static_cast<size_t>(kMaxFileEntries));
+    EXPECT_EQ(list[0].text, "..           <DIR>");
+    EXPECT_EQ(list[1].diskName, "Unter");
+    EXPECT_EQ(list[2].kind, EntryKind::File);
+    // A mask that leaves fewer names gives the whole list.
+    list = BuildFileList("m1000?.dat", error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(list.size(), 12u);
+    std::filesystem::current_path(ScratchDir());
+    std::filesystem::remove_all(dir);
+}
+
 TEST(FileMasks, MatchAsOnDos)
 {
     const struct {

@@ -113,6 +113,41 @@ TEST_F(Cursor, PickTwoPointsOrdersAndCancels)
     EXPECT_FALSE(PickTwoPoints(from, to));
 }
 
+struct InputUsedUp {};
+
+// While the second point is asked for, the first is marked by a line in the
+// frame colour over the whole frame height, and the key line says which
+// point is wanted.
+TEST_F(Cursor, PickTwoPointsMarksTheFirstPoint)
+{
+    config.colours[ColFrame] = 5;
+    ThreeCurves();
+    SetExitHandler([](int) { throw InputUsedUp(); });
+    int from = 0, to = 0;
+    LoadInputScript("key Right\nkey Right\n");
+    EXPECT_THROW(PickTwoPoints(from, to), InputUsedUp);
+    EXPECT_EQ(KeyLineTop(), "Ersten Punkt angeben...");
+    ResetKeyLines();
+    // Point 3 taken, the cursor moved on to point 4.
+    LoadInputScript("key Enter\nkey Right\n");
+    EXPECT_THROW(PickTwoPoints(from, to), InputUsedUp);
+    SetExitHandler(nullptr);
+    EXPECT_EQ(KeyLineTop(), "Zweiten Punkt angeben...");
+    ResetKeyLines();
+    const PlotFrame& f = Screen().frame;
+    const int top = static_cast<int>(std::lround(f.top)) + 1;
+    const int bottom = static_cast<int>(std::lround(f.bottom)) - 1;
+    const int crossRow = static_cast<int>(std::lround(MapY(f, 4.0f)));
+    int marked = 0;
+    for (int x = static_cast<int>(MapX(f, 3.0f)) - 1; x <= static_cast<int>(MapX(f, 3.0f)) + 1; ++x) {
+        int rows = 0;
+        for (int y = top; y <= bottom; ++y)
+            rows += y == crossRow || FrameBuffer()[static_cast<size_t>(y * (GetMaxX() + 1) + x)] == 5;
+        marked += rows == bottom - top + 1;
+    }
+    EXPECT_EQ(marked, 1);
+}
+
 TEST_F(Cursor, ZoomToTwoPoints)
 {
     ThreeCurves();

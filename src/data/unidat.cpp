@@ -161,8 +161,29 @@ int CheckUniDat(const std::string& diskName, int& blocks)
 
 bool IsUniDatFile(const std::string& diskName)
 {
-    int blocks = 0;
-    return CheckUniDat(diskName, blocks) == 0;
+    // Only the lengths and magics of the headers decide here. A file whose
+    // headers say UniDat but whose fields are short, whose type codes are
+    // unknown or whose data end early is still taken as one, so that the
+    // reader refuses it with "Kein UNI-File!" instead of its bytes being
+    // read as a flat binary file.
+    std::vector<uint8_t> file;
+    if (!ReadWholeFile(diskName, file))
+        return false;
+    const long long size = static_cast<long long>(file.size());
+    long long offset = 0;
+    do {
+        if (offset + 2 > size)
+            return false;
+        const uint8_t* p = file.data() + offset;
+        const int length = Word(p);
+        if (length < 7 || length > kLongestHeader || offset + length > size
+            || std::memcmp(p + 2, "\x04UniD", 5) != 0)
+            return false;
+        if (length < 11 || TypeBytes(static_cast<int8_t>(p[9])) < 0 || TypeBytes(static_cast<int8_t>(p[10])) < 0)
+            return true;
+        offset += length + static_cast<long long>(Word(p + 7)) * (TypeBytes(static_cast<int8_t>(p[9])) + TypeBytes(static_cast<int8_t>(p[10])));
+    } while (offset < size);
+    return true;
 }
 
 bool ReadUniDatFile(const std::string& diskName, bool)

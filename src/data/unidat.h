@@ -8,7 +8,9 @@
 // header (also one without all fixed fields, with a type code outside 0..7
 // or with data past the end of the file), -6 for no such file.
 int CheckUniDat(const std::string& diskName, int& blocks);
-// True when every block of the file has a valid UniDat header.
+// The type detection's test: true when the block headers from the start to
+// the end of the file carry a UniDat length and magic (a defective block
+// is left to the reader to refuse).
 bool IsUniDatFile(const std::string& diskName);
 // The readers; each appends curves or sets the error of the curve table.
 bool ReadUniDatFile(const std::string& diskName, bool wasEmpty);

@@ -88,6 +88,26 @@ TEST_F(InstrumentTest, UniDatHeaderChecks)
     int blocks = 0;
     EXPECT_EQ(CheckUniDat((ScratchDir() / "none.uni").string(), blocks), -6);
 
+    // Headers that say UniDat make the detection choose it, so that a
+    // defective block is refused instead of read as a flat binary file.
+    for (const Case& c : cases) {
+        if (c.status == 0 || c.bytes.size() < 7 || c.bytes.compare(2, 5, "\x04UniD") != 0
+            || (static_cast<unsigned char>(c.bytes[0]) | static_cast<unsigned char>(c.bytes[1]) << 8) > 307)
+            continue;
+        ResetDataWorld();
+        config.autoDetect = true;
+        config.fileType = 0;
+        EXPECT_FALSE(Load("defect", "uni", c.bytes)) << c.what;
+        EXPECT_EQ(config.fileType, 9) << c.what;
+        EXPECT_EQ(curveTable.errorText, "Kein UNI-File!") << c.what;
+        EXPECT_EQ(curveTable.curveCount, 0) << c.what;
+    }
+    ResetDataWorld();
+    config.autoDetect = true;
+    ASSERT_TRUE(Load("text", "uni", "1 2\n3 4\n"));
+    EXPECT_EQ(config.fileType, 0);
+
+    ResetDataWorld();
     config.autoDetect = false;
     config.fileType = 9;
     EXPECT_FALSE(Load("bad", "uni", "no blocks here"));

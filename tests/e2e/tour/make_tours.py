@@ -443,5 +443,21 @@ for keys in (["key Enter", "key Esc"], ["key F1", "key Esc"], ["key F2", "key Es
 t.key("F5")
 tours.append(t)
 
+# A saved graphic: log Y axis, grid, axis texts, caption, free texts,
+# symbols and error bars under the popups.
+t = Tour("graphic", "bild.krv", 'cp "$SOURCE/examples/graphic.krv" bild.krv')
+for keys in (["key Enter", "key Esc"], ["key F1", "key Esc"], ["key F2", "key Esc"],
+             ["key F3", "key Esc"], ["key F10", "key Esc"], ["key B", "key Esc"],
+             ["key D", "key Esc"], ["key K", "key Esc"], ["key ?", "key Esc"],
+             ["key F9", "key n"]):
+    t.pair(keys)
+# Y to linear and back to log, by key and by the axis dialog: each switch
+# autoscales Y, so after M the picture comes back the same.
+t.key("M")
+t.pair(["key L", "key L"])
+t.pair(["key x"] + ["key Down"] * 8 + ["key Enter"] + ["key x"] + ["key Down"] * 8 +
+       ["key Enter"], ["dialog x-Min:     (x)", "chosen 9"] * 2)
+tours.append(t)
+
 for tour in tours:
     tour.write()

@@ -69,8 +69,18 @@ struct BiosState {
     // those must not take script events, which are future input. Any other
     // call, and the motion query that ends such a reset, lifts it.
     bool shielded = false;
+    // A key or mouse line at the head that the program does not take (a
+    // mouse-only wait meeting a key, a key wait meeting a click without a
+    // mouse consumer): where it started, to end a script that can never go on.
+    size_t stallNext = static_cast<size_t>(-1);
+    unsigned stallGeneration = 0;
+    std::chrono::steady_clock::time_point stallSince{};
 };
 BiosState bios;
+
+// How long the program may poll past an event it does not read before the
+// run is ended as if the script were used up.
+constexpr auto kScriptStallLimit = std::chrono::seconds(5);
 
 const auto clockStart = std::chrono::steady_clock::now();
 
@@ -252,6 +262,23 @@ void ScriptIdle()
         if (!(h->kind == ScriptKind::Key || IsMouseEvent(h->kind))) {
             ++bios.next;
             RunIdleLine(*h);
+            return;
+        }
+        // The event waits for the side of the program that reads it. A
+        // program that keeps polling something else would wait for ever:
+        // a scripted run then ends as if its script were used up.
+        const auto now = std::chrono::steady_clock::now();
+        if (bios.stallNext != bios.next || bios.stallGeneration != bios.generation) {
+            bios.stallNext = bios.next;
+            bios.stallGeneration = bios.generation;
+            bios.stallSince = now;
+        } else if (!LiveWindow() && now - bios.stallSince > kScriptStallLimit) {
+            std::fprintf(stderr,
+                         "kurvo: input script line %d is not read here (the program waits for "
+                         "other input); the run ends\n",
+                         h->line);
+            bios.stallNext = static_cast<size_t>(-1);
+            ScriptUsedUp();
         }
         return;
     }

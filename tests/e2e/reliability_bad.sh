@@ -144,7 +144,13 @@ at_start truncated.sgl "loaded 1 points 5" truncated.sgl /S
 at_start huge.dbl "message Ungültiger Zahlenwert bei Punkt 3" huge.dbl /D
 at_start nan.dbl "message Ungültiger Zahlenwert bei Punkt 2" nan.dbl /D
 at_start control "loaded 1 points 4" "$control"
-at_start control-missing "message $(printf 'no\033[2Jfile.txt')  existiert nicht!" "$(printf 'no\033[2Jfile.txt')"
+# A missing name with a terminal escape in it: named in the message, and the
+# escape reaches the trace as a visible character, never as itself.
+case=control-missing
+run "key Enter\nkey Space\nkey Enter\nkey Esc\n" "$(printf 'no\033[2Jfile.txt')"
+grep -q '^message no.\{1,3\}\[2Jfile\.txt  existiert nicht!$' trace.txt || fail "$case: no message naming the file"
+grep -q "$(printf '\033')" trace.txt && fail "$case: the escape reached the trace"
+in_order "dialog Ausgabe...                  (F-2)"
 
 if [ "$failures" -ne 0 ]; then
     echo "(kept in $dir)"

@@ -219,10 +219,10 @@ dialog_choose(t, ["key F3"], "Nächste Datei", 1, 11, 1, after=["key Enter", "ke
 # The directory list, left with Esc.
 dialog_choose(t, ["key F3"], "Nächste Datei", 1, 11, 2, after=["key Esc"])
 # "Laufwerk wechseln..." opens the drive list on top of the dialog, which
-# opens on the item chosen last.
+# always opens on its first item.
 t.comment("the drive list")
 before = t.snap("a")
-t.key("F3", "Down")
+t.key("F3", "Down", "Down")
 inside = t.snap("a")
 t.key("Enter")
 t.snap("o", inside)

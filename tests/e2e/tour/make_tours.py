@@ -47,6 +47,10 @@ class Tour:
         self.expect.extend(expect)
         return name
 
+    def inputs(self):
+        """The names the setup copies into the case's directory."""
+        return [w.replace(".", "[.]") for w in self.setup.split()[2::3]]
+
     def write(self):
         base = os.path.join(HERE, self.name)
         with open(base + ".keys", "w") as f:
@@ -59,6 +63,10 @@ class Tour:
             f.write(self.setup + "\n")
         with open(base + ".check", "w") as f:
             f.write('python3 "$SOURCE/tests/e2e/tour/pngsame.py" --pairs .\n')
+            # Nothing was written but the snapshots and the saved settings.
+            f.write("left=$(ls -A | grep -v -x -E '.*[.]png|input[.]keys|trace[.]txt|"
+                    "std(out|err)[.]txt|kurvo[.]cfg|" + "|".join(self.inputs()) + "' || true)\n")
+            f.write('[ -z "$left" ] || { echo "files left behind: $left"; exit 1; }\n')
         if self.env:
             with open(base + ".env", "w") as f:
                 f.write(self.env + "\n")

@@ -1,7 +1,8 @@
 // The hot paths on the very files of bench/data (D1 one peak, D2 16 curves,
 // D3 the maximum table, D4 a 1000-point peak): text load of both passes,
-// the redraw of what was loaded, the Gauss fit of the peaks, and the
-// binary load at 1, 16 and 128 curves to show how it grows.
+// the redraw of what was loaded, the Gauss fit of the peaks and of the
+// means of D1 alone, and the binary load at 1, 16 and 128 curves to show
+// how it grows.
 //
 // The data folder is KURVO_BENCH_DATA, else /tmp/bench-data; it is made
 // with bench/data when the files are missing.
@@ -171,6 +172,32 @@ void GaussFitLoaded(benchmark::State& state)
     }
 }
 BENCHMARK(GaussFitLoaded)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// The Gauss fit of the 511 means the fit of D1 iterates on, taken as the
+// data itself: the iteration alone, beside a reference fit of the same points.
+void GaussFitMeansOfD1(benchmark::State& state)
+{
+    if (!LoadFile(DataFolder(), "d1.txt", 1, 0)) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    LoadInputScript("");
+    const Curve& c = curveTable[1];
+    ReducedData means;
+    ReducePoints(c.x.data(), c.y.data(), 1, c.count, means);
+    for (auto _ : state) {
+        FitParameters p{};
+        float chi = 0.0f;
+        if (!FitCurve(static_cast<int>(FitModelKind::Gauss), means.x.data(), means.y.data(), 1, means.count, p,
+                      chi)) {
+            state.SkipWithError("fit failed");
+            break;
+        }
+        benchmark::DoNotOptimize(chi);
+    }
+    state.counters["points"] = means.count;
+}
+BENCHMARK(GaussFitMeansOfD1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

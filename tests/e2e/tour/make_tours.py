@@ -438,6 +438,17 @@ t.pair(["key F9", "key a", "key Space", "key F1", "key Esc"],
 t.comment("the main menu with its hotkeys: X opens the axis dialog")
 t.pair(["key Enter", "key X", "key Esc"], ["dialog " + MAIN[0], "chosen 6", "dialog x-Min:     (x)",
                                           "chosen 0"])
+t.comment("numbers out of range or not numbers leave a field as it was")
+t.key("D")
+t.keys += ["key Down"] * 11
+for value in ("40000", "-32768", "12a", ""):
+    t.pair(["key Enter"] + ([f"text {value}"] if value else []) + ["key Enter"])
+t.key("Esc")
+t.key("x")
+for value in ("4e38", "-4e38", "1e", "abc"):
+    t.pair(["key Enter", f"text {value}", "key Enter"])
+t.key("Esc")
+t.expect += ["dialog Linie", "chosen 0", "dialog x-Min:     (x)", "chosen 0"]
 t.comment("F8 asks for the name of the graphic file: Esc")
 t.pair(["key F8", "key Esc"], ["input Ausgabedatei: ", "cancelled"])
 t.comment("F5 on and off: off draws the whole screen as before")

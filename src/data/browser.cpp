@@ -131,9 +131,11 @@ std::vector<FileEntry> BuildFileList(const std::string& mask, int& error)
         // Names starting with a dot are the hidden ones here; ".." stays.
         if (name[0] == '.' && name != "..")
             continue;
+        // The mask is typed in the program's code page, so it is matched
+        // against the name as the list shows it.
         if (S_ISDIR(info.st_mode)) {
             directories.push_back({EntryText(name, EntryKind::Directory, 0), EntryKind::Directory, 0, name});
-        } else if (S_ISREG(info.st_mode) && MatchesMask(name, mask)) {
+        } else if (S_ISREG(info.st_mode) && MatchesMask(FileNameForDisplay(name), mask)) {
             const int32_t size = info.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(info.st_size);
             files.push_back({EntryText(name, EntryKind::File, size), EntryKind::File, size, name});
         }

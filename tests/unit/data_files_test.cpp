@@ -45,6 +45,14 @@ TEST_F(FilesTest, TheListShowsDirectoriesFirstInTheirCase)
     ASSERT_EQ(list.size(), 5u);
     EXPECT_EQ(list[3].diskName, "A.KRV");
     EXPECT_EQ(list[4].diskName, "z.krv");
+
+    // The mask is typed in the program's code page: it matches the names
+    // as the list shows them, umlauts in either case.
+    WriteFile("browse/\xC3\x84rger.dat", "1 2\n");
+    list = BuildFileList(Cp437("ä*.DAT"), error);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[3].diskName, "\xC3\x84rger.dat");
+    EXPECT_EQ(list[3].text, Cp437("ärger   .dat        4"));
 }
 
 TEST_F(FilesTest, MoreThanTheListHoldsIsShortenedDirectoriesKept)

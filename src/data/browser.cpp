@@ -160,7 +160,7 @@ bool ChangeDirectory(const std::string& directory)
     std::string path = directory;
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    if (::chdir(ToUtf8(path).c_str()) != 0) {
+    if (::chdir(DiskNameOf(path).c_str()) != 0) {
         MessageBox(ErrorText(DosErrorNumber(errno)));
         return false;
     }
@@ -227,7 +227,7 @@ void ChangeDrive()
     std::vector<std::string> places = {"/"};
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0' && std::string(home) != "/")
-        places.push_back(Cp437(home));
+        places.push_back(DisplayNameOf(home));
     std::vector<DialogItem> items;
     for (const std::string& place : places) {
         DialogItem item;

@@ -216,8 +216,10 @@ bool ReadUniDatFile(const std::string& diskName, bool)
 
 bool ReadSpectrumFile(const std::string& diskName, bool wasEmpty)
 {
+    // The record is the first 2093 bytes; a longer file (chosen as this
+    // type by hand) is read as far as the record goes.
     std::vector<uint8_t> file;
-    if (!ReadWholeFile(diskName, file) || file.size() != 2093) {
+    if (!ReadWholeFile(diskName, file) || file.size() < 2093) {
         curveTable.errorCode = 9;
         curveTable.errorText = "Kein Spektrum-File (2093 Bytes)!";
         return false;

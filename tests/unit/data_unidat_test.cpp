@@ -152,6 +152,10 @@ TEST_F(InstrumentTest, SpectraWithAndWithoutCalibration)
     config.fileType = 10;
     EXPECT_FALSE(Load("short", "nnn", "1 2\n3 4\n"));
     EXPECT_EQ(curveTable.curveCount, 1);
+    // Bytes behind the record do not matter when the type is chosen.
+    ASSERT_TRUE(Load("long", "nnn", Spectrum(true) + "Anhang"));
+    ASSERT_EQ(curveTable.curveCount, 2);
+    EXPECT_EQ(curveTable[2].y[3], 4.0f);
 }
 
 } // namespace

@@ -324,7 +324,8 @@ void ReadFreeText(const std::string& value)
         const size_t start = i;
         while (i < value.size() && IsNumberCharacter(value[i]))
             ++i;
-        if (start == i || !ParseDataLine(value.substr(start, i - start), &rel[n], 1))
+        // A position beyond the single range places no text.
+        if (start == i || !ParseDataLine(value.substr(start, i - start), &rel[n], 1) || !std::isfinite(rel[n]))
             return;
     }
     FreeText t;

@@ -192,6 +192,7 @@ TEST_F(GraphicFileTest, ReaderRules)
               "! TEXT = lch 0.1 0.2 3 Kurven\r\n"
               "! TEXT = CCV 0.3 0.4 zweite\r\n"
               "! TEXT = r x 0.5\r\n"                     // one number: no text
+              "! TEXT = lbh 1e39 0.5 unendlich\r\n"        // beyond the single range: no text
               "! NAME = eins\r\n"
               "! CURVE = OFF SYMBOL:TIMES SYMBOLSIZE:101 NAME-NR:200 ERRORCOUNT:-2\r\n"
               "1 2\r\nKommentar\r\n2 3\r\n-1 4\r\n"

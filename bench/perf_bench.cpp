@@ -43,15 +43,24 @@ std::filesystem::path DataFolder()
 }
 
 // Binary single-precision tables (X and the curves per point) in a folder
-// of this run.
+// of this run, removed when the program ends.
+struct Scratch {
+    std::filesystem::path dir;
+    Scratch() : dir(std::filesystem::temp_directory_path() / ("kurvo_perf_" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(dir);
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
 std::filesystem::path ScratchFolder()
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("kurvo_perf_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const Scratch scratch;
+    return scratch.dir;
 }
 
 std::string MakeSingles(int curves)

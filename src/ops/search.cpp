@@ -230,11 +230,15 @@ void SearchCommand()
         return;
     if (selection != 8) {
         int from = 0, to = 0;
+        // The two points may be taken on different curves (the cursor
+        // changes curve in between): a range that does not lie within the
+        // current curve counts as a cancelled pick.
         if (PickTwoPoints(from, to) && cursor.curve >= 1 &&
             cursor.curve <= curveTable.curveCount) {
             const Curve& c = curveTable[cursor.curve];
-            EvaluateRange(kItemMode[selection], c.x.data(), c.y.data(), from, to,
-                          config.searchValue);
+            if (from >= 1 && from <= to && to <= c.count)
+                EvaluateRange(kItemMode[selection], c.x.data(), c.y.data(), from, to,
+                              config.searchValue);
         }
     }
     ShowSearchResults();

@@ -476,6 +476,12 @@ t.key("M")
 t.pair(["key L", "key L"])
 t.pair(["key x"] + ["key Down"] * 8 + ["key Enter"] + ["key x"] + ["key Down"] * 8 +
        ["key Enter"], ["dialog x-Min:     (x)", "chosen 9"] * 2)
+# Two points picked on different curves (the third has 21 points, the first
+# 11): no range of the current curve, so nothing is evaluated.
+dialog_choose(t, ["key I"], "Suche X(Y)", 1, 8, 1,
+              after=["key Down", "key Down", "key End", "key Enter", "key Up", "key Up",
+                     "key Enter", "key Esc", "key F5"],
+              expect=["beep", "message Es liegen keine Werte vor"])
 tours.append(t)
 
 for tour in tours:

@@ -289,7 +289,9 @@ void ReadAxis(const std::string& value, AxisLineResult& axis)
         axis.low = v[0];
         axis.high = v[1];
     }
-    axis.given = found && axis.low < axis.high && (!axis.log || (axis.low >= 0 && axis.high >= 0));
+    // A limit beyond the single range is no range: the data decide.
+    axis.given = found && std::isfinite(axis.low) && std::isfinite(axis.high) && axis.low < axis.high
+                 && (!axis.log || (axis.low >= 0 && axis.high >= 0));
 }
 
 void ReadFreeText(const std::string& value)

@@ -1,5 +1,6 @@
 // The graphic file: the lines the writer produces, the reader's rules and
 // failures, and a round trip through both.
+#include <cmath>
 #include <sstream>
 
 #include "data/graphicfile.h"
@@ -251,6 +252,15 @@ TEST_F(GraphicFileTest, RangesFromTheFileOrFromTheData)
     EXPECT_LE(plot.yMin, 2.0f);
     EXPECT_GE(plot.yMax, 4.0f);
     EXPECT_EQ(curveTable.names[1], "range.krv");
+
+    // Limits beyond the single range are no range either.
+    WriteFile("huge.krv", "! X-AXIS = -1e39 20 LIN\r\n! Y-AXIS = 1 1e39 LOG\r\n! CURVE = ON\r\n1 2\r\n3 4\r\n");
+    ASSERT_TRUE(ReadBack("huge.krv"));
+    EXPECT_TRUE(std::isfinite(plot.xMin));
+    EXPECT_LE(plot.xMax, 3.0f);
+    EXPECT_TRUE(plot.yLog);
+    EXPECT_TRUE(std::isfinite(plot.yMax));
+    EXPECT_LE(plot.yMax, 0.61f);     // log10 4 and a little room
 }
 
 struct BadGraphic {

@@ -244,7 +244,13 @@ bool StartGraphics()
         name.resize(dot);
 
     screenSettings = ScreenSettings{};
+    // The fonts lie beside the program in the build tree; an installed
+    // program keeps them in ../share/kurvo.
     screenSettings.driverPath = directory;
+    const std::string shared = directory + "../share/kurvo/";
+    if (access((directory + "TRIP.chr").c_str(), R_OK) != 0 &&
+        access((shared + "TRIP.chr").c_str(), R_OK) == 0)
+        screenSettings.driverPath = shared;
     if (const char* env = std::getenv((Upper(name) + "GRAPH").c_str()))
         ParseGraphOptions(env);
 

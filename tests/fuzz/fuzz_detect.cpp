@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         config.fileType = static_cast<uint8_t>(type);
         config.autoDetect = false;
         ReadDataFile(true);
+        FuzzCheckTable();
     } catch (const FuzzScriptUsedUp&) {
     }
     return 0;

@@ -9,7 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzResetWorld();
     const std::string path = FuzzWriteFile("input.kgr", data, size);
     try {
-        if (ReadGraphicFile(path)) {
+        const bool read = ReadGraphicFile(path);
+        FuzzCheckTable();
+        if (read) {
             Redraw();
             WriteGraphicFileTo((FuzzScratchDir() / "again.kgr").string());
         }

@@ -26,8 +26,11 @@ inline bool FuzzLoad(const uint8_t* data, size_t size, int fileType, const char*
     config.extension = extension;
     try {
         ReadDataFile(curveTable.curveCount == 0);
-        if (options & 16)
+        FuzzCheckTable();
+        if (options & 16) {
             ReadDataFile(curveTable.curveCount == 0);
+            FuzzCheckTable();
+        }
     } catch (const FuzzScriptUsedUp&) {
     }
     return true;

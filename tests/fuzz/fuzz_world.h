@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -112,4 +113,31 @@ inline std::string FuzzWriteFile(const std::string& name, const uint8_t* data, s
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path.string();
+}
+
+// What every reader must leave behind: curves within the table's limits,
+// arrays that hold their points, and only finite values (a value no single
+// float can hold is refused, never stored as infinity or NaN).
+inline void FuzzCheckTable()
+{
+    if (curveTable.curveCount > kMaxCurves)
+        std::abort();
+    for (int k = 1; k <= curveTable.curveCount; ++k) {
+        const Curve& c = curveTable[k];
+        if (c.count < 0 || c.count > 16383)
+            std::abort();
+        const size_t need = static_cast<size_t>(c.count) + 1;
+        if (c.x.size() < need || c.y.size() < need)
+            std::abort();
+        if ((c.hasXError && c.xError.size() < need) || (c.hasYError && c.yError.size() < need))
+            std::abort();
+        for (int i = 1; i <= c.count; ++i) {
+            if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i]))
+                std::abort();
+            if (c.hasXError && !std::isfinite(c.xError[i]))
+                std::abort();
+            if (c.hasYError && !std::isfinite(c.yError[i]))
+                std::abort();
+        }
+    }
 }

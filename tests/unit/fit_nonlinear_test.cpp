@@ -454,7 +454,7 @@ std::vector<double> GnuplotFit(const std::string& formula, const std::vector<std
     return values;
 }
 
-TEST(NonlinearFit, GnuplotAgreesOnThePeaksAndTheTimeCourse)
+TEST(NonlinearFit, GnuplotAgreesOnEveryModel)
 {
     if (std::system("command -v gnuplot >/dev/null 2>&1") != 0) GTEST_SKIP() << "gnuplot is not installed";
     const std::string gauss = "A/(sqrt(2*pi)*s)*exp(-0.5*((x-x0)/s)**2)";
@@ -478,7 +478,18 @@ TEST(NonlinearFit, GnuplotAgreesOnThePeaksAndTheTimeCourse)
         {5, withBackground(Lorentz), lorentz + "+U+G*x", {"A", "W", "x0", "U", "G"}, {10, 1.5, 4, 0.5, 0.1}},
         {7, TimeCourse, "x<=t0 ? 0 : A*(exp(-c1*(x-t0))-exp(-c2*(x-t0)))", {"A", "c1", "c2", "t0"},
          {10, 0.3, 2, 1}},
+        // The direct fits: slope and intercept, and the polynomial of degree 2.
+        {6, [](double x, const std::vector<double>& p) { return p[0] * x + p[1]; }, "m*x+b", {"m", "b"}, {2, 1}},
+        {8, [](double x, const std::vector<double>& p) { return p[0] + p[1] * x + p[2] * x * x; },
+         "a0+a1*x+a2*x**2", {"a0", "a1", "a2"}, {0.5, -0.3, 0.1}},
+        // The user formula, started from the values of its last evaluation.
+        {9, [](double x, const std::vector<double>& p) { return p[0] * std::exp(-p[1] * x) + p[2]; },
+         "A*exp(-B*x)+C", {"A", "B", "C"}, {5, 0.7, 1}},
     };
+    ASSERT_TRUE(CompileFormula("A*EXP(-B*X)+C"));
+    const long double formulaStart[5] = {4, 0.5, 0, 0, 0};
+    EvaluateFormula(0.0f, formulaStart);
+    fitModels[9].fitted = {true, true, true, false, false};
     for (const GnuplotCase& c : cases) {
         Noise noise;
         Points d;
@@ -495,6 +506,7 @@ TEST(NonlinearFit, GnuplotAgreesOnThePeaksAndTheTimeCourse)
             EXPECT_NEAR(double(p[k + 1]), reference[k], 1e-3 * std::fabs(reference[k]))
                 << "model " << c.model << " parameter " << c.names[k];
     }
+    ResetFitModels();
 }
 
 } // namespace

@@ -221,6 +221,17 @@ dialog_help(t, ["key F3"], "Nächste Datei", 1, 11, 72)
 dialog_values(t, ["key F3"], "Nächste Datei", 1, 11,
               {4: EDIT, 5: LIST, 6: EDIT, 7: TOGGLE, 8: TOGGLE, 9: TOGGLE, 10: TOGGLE,
                11: TOGGLE})
+# The file type list over the dialog: its entries have no help page.
+t.comment("F1 in the file type list")
+before = t.snap("a")
+t.key("F3", "Down", "Down", "Down", "Down", "Enter")
+inside = t.snap("a")
+t.key("F1", "Esc")
+t.snap("b", inside)
+t.key("Esc", "Esc")
+t.snap("b", before)
+t.expect += ["dialog Nächste Datei", "dialog Text", "message Leider keine Hilfe verfügbar!",
+             "chosen 0", "chosen 0"]
 # "Nächste Datei" asks for messung2, which does not exist.
 dialog_choose(t, ["key F3"], "Nächste Datei", 1, 11, 1, after=["key Enter", "key Esc"],
               expect=["input Datei: ", "message messung2.txt  existiert nicht!"])

@@ -119,7 +119,7 @@ std::string HelpText(const std::string& baseName)
            "  /X                           ohne X-Spalte (X ist die Punktnummer)\n"
            "  /FX  /FY                     mit X- bzw. Y-Fehlerspalten\n"
            "  /Q                           Kurven nicht nach X sortieren\n"
-           "  ?  /?  /h  /H               nur die Aufrufzeile;  --version  die Version\n"
+           "  ?  /?  /h  /H                nur die Aufrufzeile;  --version  die Version\n"
            "\n"
            "Umgebung: " + UpperAscii(baseName) + "GRAPH (Grafik, z. B. GD:HEADLESS), "
            "KURVO_INPUT, KURVO_TRACE, KURVO_MOUSE.\n";

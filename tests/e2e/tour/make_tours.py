@@ -282,6 +282,12 @@ for item in list(range(1, 12)) + [13] + list(range(15, 20)):
                   expect=["input Kurven: ", "cancelled"])
 # A: the curve selection, cancelled.
 t.pair(["key A", "key Esc"], ["input Kurven: ", "cancelled"])
+# Popups over the cursor with its list of three curves, on the second curve.
+t.key("F5", "Down")
+for keys in (["key Enter", "key Esc"], ["key D", "key Esc"], ["key A", "key Esc"],
+             ["key F1", "key Esc"], ["key I", "key Esc"]):
+    t.pair(keys)
+t.key("F5")
 tours.append(t)
 
 # F: the fit dialog.

@@ -46,18 +46,19 @@ inline const std::string& FuzzEscapeKeys()
 
 inline const std::filesystem::path& FuzzScratchDir()
 {
-    static const std::filesystem::path dir = [] {
+    // Never destroyed, so the exit handler that removes it can still read it.
+    static const std::filesystem::path* dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "kurvo_fuzz.XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
-        std::filesystem::path d(pattern);
+        auto* d = new std::filesystem::path(pattern);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(FuzzScratchDir(), ignored);
         });
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 // Once per process: the environment of a headless run and the graphics.

@@ -185,9 +185,13 @@ void LatexOutputCommand()
     bool writeFailed = false;
     const int result = LatexOutputRun(name.disk, writeFailed);
     HideNotice();
-    Beep();
+    // The completion beep only for a picture that was written whole.
     if (!CheckDeviceResult(result)) return;
-    if (writeFailed) ReportWriteError();
+    if (writeFailed) {
+        ReportWriteError();
+        return;
+    }
+    Beep();
 }
 
 void CadOutputCommand()

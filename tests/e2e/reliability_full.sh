@@ -61,16 +61,7 @@ writer() {
     after=$(tail -n "+$entered" trace.txt)
     echo "$after" | grep -qxF "message Schreibfehler auf Diskette/Platte" ||
         fail "$name: no write error message: $(echo "$after" | grep '^message' | head -n 1)"
-    # The LaTeX command still sounds its beep before it looks at the result
-    # (LatexOutputCommand in devices/output.cpp); noted, not failed, until
-    # it beeps only on success.
-    if echo "$after" | grep -qxF beep; then
-        if [ "$name" = latex ]; then
-            echo "NOTE latex: completion beep after a failed write"
-        else
-            fail "$name: completion beep after a failed write"
-        fi
-    fi
+    echo "$after" | grep -qxF beep && fail "$name: completion beep after a failed write"
     echo "$after" | grep -qxF "dialog Ausgabe...                  (F-2)" ||
         fail "$name: the main menu did not open afterwards"
     if [ -n "$snaps" ]; then

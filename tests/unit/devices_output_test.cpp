@@ -134,7 +134,8 @@ TEST_F(OutputFlowTest, MissingFontAndWriteErrorsAreReported)
     EXPECT_NE(trace.find("message Schreibfehler auf Diskette/Platte\n"), std::string::npos) << trace;
     std::filesystem::create_symlink("/dev/full", Path("voll.tex"));
     trace = RunMenu("key T\nkey Enter\nkey Up\ntext voll.tex\nkey Enter\nkey j\nkey Space\n");
-    EXPECT_NE(trace.find("beep\nmessage Schreibfehler auf Diskette/Platte\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("message Schreibfehler auf Diskette/Platte\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("beep"), std::string::npos) << trace;
     std::filesystem::create_symlink("/dev/full", Path("voll.prn"));
     trace = RunMenu("key D\nkey Enter\nkey Up\ntext voll.prn\nkey Enter\nkey j\nkey Space\n");
     EXPECT_NE(trace.find("message Schreibfehler auf Diskette/Platte\n"), std::string::npos) << trace;

@@ -7,30 +7,13 @@
 #include "core/config.h"
 #include "data/curves.h"
 #include "devices/outputfile.h"
+#include "plot/device.h"
 #include "plot/settings.h"
 
 namespace {
 
-// The composer's nine symbols in symbol units (y downwards on the screen;
-// the script adds them as they stand, so they come out mirrored).
-struct Segment {
-    int x1, y1, x2, y2;
-};
-struct Symbol {
-    int count;
-    Segment segments[4];
-};
-const Symbol kCadSymbols[9] = {
-    {2, {{0, -40, 0, 40}, {-40, 0, 40, 0}}},
-    {4, {{28, 28, 28, -28}, {28, -28, -28, -28}, {-28, -28, -28, 28}, {-28, 28, 28, 28}}},
-    {4, {{0, 40, 40, 0}, {40, 0, 0, -40}, {0, -40, -40, 0}, {-40, 0, 0, 40}}},
-    {3, {{40, 0, -21, -34}, {-21, -34, -21, 34}, {-21, 34, 40, 0}}},
-    {3, {{21, 34, 21, -34}, {21, -34, -40, 0}, {-40, 0, 21, 34}}},
-    {3, {{0, 40, 34, -21}, {34, -21, -34, -21}, {-34, -21, 0, 40}}},
-    {3, {{34, 21, 0, -40}, {0, -40, -34, 21}, {-34, 21, 34, 21}}},
-    {3, {{-40, 0, 40, 0}, {-21, -34, 21, 34}, {-21, 34, 21, -34}}},
-    {2, {{-28, -28, 28, 28}, {-28, 28, 28, -28}}},
-};
+// The composer's nine symbols (plot/device.h) in symbol units, y downwards
+// on the screen; the script adds them as they stand, so they come out mirrored.
 
 class CadScript {
 public:
@@ -145,12 +128,12 @@ private:
                     CadLine(CadX(c.x[i]), CadY(c.y[i]), CadX(c.x[i + 1]), CadY(c.y[i + 1]));
             break;
         default: {
-            const Symbol& s = kCadSymbols[c.symbol < 9 ? c.symbol : 0];
+            const SymbolShape& s = kSymbolShapes[c.symbol < 9 ? c.symbol : 0];
             for (int i = first; i <= last; ++i) {
                 if (!InRange(c, i)) continue;
                 const float px = CadX(c.x[i]), py = CadY(c.y[i]);
                 for (int j = 0; j < s.count; ++j) {
-                    const Segment& g = s.segments[j];
+                    const SymbolSegment& g = s.segments[j];
                     CadLine(px + d * g.x1, py + d * g.y1, px + d * g.x2, py + d * g.y2);
                 }
             }

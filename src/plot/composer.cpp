@@ -8,20 +8,9 @@
 #include "plot/device.h"
 #include "plot/settings.h"
 
-namespace {
-
-struct Segment {
-    int x1, y1, x2, y2;
-};
-
-struct Symbol {
-    int count;
-    Segment segments[4];
-};
-
 // The nine symbols in symbol units, y downwards; shared by name with the
 // graphic file.
-const Symbol kSymbols[9] = {
+const SymbolShape kSymbolShapes[9] = {
     {2, {{0, -40, 0, 40}, {-40, 0, 40, 0}}},
     {4, {{28, 28, 28, -28}, {28, -28, -28, -28}, {-28, -28, -28, 28}, {-28, 28, 28, 28}}},
     {4, {{0, 40, 40, 0}, {40, 0, 0, -40}, {0, -40, -40, 0}, {-40, 0, 0, 40}}},
@@ -32,6 +21,8 @@ const Symbol kSymbols[9] = {
     {3, {{-40, 0, 40, 0}, {-21, -34, 21, 34}, {-21, 34, 21, -34}}},
     {2, {{-28, -28, 28, 28}, {-28, 28, 28, -28}}},
 };
+
+namespace {
 
 constexpr int32_t kSymbolDivisor = 10000;
 constexpr int32_t kCapHalfLength = 35;
@@ -232,7 +223,7 @@ void DrawCurve(PlotDevice& device, int k)
                 device.PutPixel(MapX(f, c.x[i]), MapY(f, c.y[i]), device.GetColor());
         break;
     case CurveStyle::Symbols: {
-        const Symbol& s = kSymbols[c.symbol < 9 ? c.symbol : 0];
+        const SymbolShape& s = kSymbolShapes[c.symbol < 9 ? c.symbol : 0];
         for (int i = first; i <= last; ++i) {
             if (!inRange(i))
                 continue;
@@ -243,7 +234,7 @@ void DrawCurve(PlotDevice& device, int k)
                 py = std::round(py);
             }
             for (int j = 0; j < s.count; ++j) {
-                const Segment& g = s.segments[j];
+                const SymbolSegment& g = s.segments[j];
                 device.Line(px + d * g.x1, py + d * g.y1, px + d * g.x2, py + d * g.y2);
             }
         }

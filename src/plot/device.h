@@ -60,6 +60,17 @@ protected:
     int fillColour_ = 0;
 };
 
+// The nine curve symbols in symbol units (integers, x to the right and y
+// downwards); the graphic file names them, the CAD script draws them too.
+struct SymbolSegment {
+    int x1, y1, x2, y2;
+};
+struct SymbolShape {
+    int count;
+    SymbolSegment segments[4];
+};
+extern const SymbolShape kSymbolShapes[9];
+
 // The composer: the whole plot onto a device whose font and size the caller chooses.
 void Compose(PlotDevice& device, int font, float size);
 void DrawCurve(PlotDevice& device, int k);

@@ -48,6 +48,16 @@ float RealValue(float stored, bool logAxis, float scale)
     return static_cast<float>(static_cast<long double>(stored) * scale);
 }
 
+// A stored error as the real error the file holds. On a logarithmic axis
+// the stored error is log10(2) times the relative error; it goes back as
+// the return to a linear axis takes it, which is what the reader inverts.
+float RealError(float error, float stored, bool logAxis, float scale)
+{
+    if (logAxis)
+        return static_cast<float>(Pow10(stored) * static_cast<long double>(error) / Log10(2.0L));
+    return static_cast<float>(static_cast<long double>(error) * scale);
+}
+
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
 std::string FreeTextLine(const FreeText& t)
@@ -123,10 +133,10 @@ std::string GraphicFileText()
         for (int i = 1; i <= c.count; ++i) {
             std::string s = FormatReal(RealValue(c.x[i], plot.xLog, plot.xScale), 11) + " ";
             if (c.hasXError)
-                s += FormatReal(RealValue(c.xError[i], plot.xLog, plot.xScale), 11) + " ";
+                s += FormatReal(RealError(c.xError[i], c.x[i], plot.xLog, plot.xScale), 11) + " ";
             s += FormatReal(RealValue(c.y[i], plot.yLog, plot.yScale), 11) + " ";
             if (c.hasYError)
-                s += FormatReal(RealValue(c.yError[i], plot.yLog, plot.yScale), 11) + " ";
+                s += FormatReal(RealError(c.yError[i], c.y[i], plot.yLog, plot.yScale), 11) + " ";
             line(s);
         }
     }

@@ -1,6 +1,8 @@
 // The graphic file: the lines the writer produces, the reader's rules and
 // failures, and a round trip through both.
 #include <cmath>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "data/graphicfile.h"
@@ -47,6 +49,27 @@ std::vector<std::string> Lines(const std::string& text)
         i = end + 2;
     }
     return lines;
+}
+
+// Two data or keyword lines agree when their words agree, numbers to the
+// last digits a logarithm and back may move.
+bool SameUpToLastDigits(const std::string& a, const std::string& b)
+{
+    std::istringstream sa(a), sb(b);
+    std::string wa, wb;
+    while (sa >> wa) {
+        if (!(sb >> wb))
+            return false;
+        if (wa == wb)
+            continue;
+        char* ea = nullptr;
+        char* eb = nullptr;
+        const double va = std::strtod(wa.c_str(), &ea);
+        const double vb = std::strtod(wb.c_str(), &eb);
+        if (*ea != '\0' || *eb != '\0' || std::fabs(va - vb) > 1e-5 * std::fabs(va))
+            return false;
+    }
+    return !(sb >> wb);
 }
 
 int AddCurve(const std::vector<float>& x, const std::vector<float>& y, bool xErrors, bool yErrors)
@@ -117,8 +140,9 @@ TEST_F(GraphicFileTest, WritesEveryLineInItsForm)
         "! NAME = peak.txt",
         "! NAME = peak.txt",
         "! CURVE = ON SYMBOL:DIAMOND SYMBOLSIZE:3 NAME-NR:1 Y-ERRORBAR:ON ERRORCOUNT:1 ",
-        "500.0000000 10.00000000 3.162277698 ",
-        " 1.250000e8 100.0000000 3.162277698 ",
+        // On the log axis the error goes out as a real error, 10^v * e / log10(2).
+        "500.0000000 10.00000000 16.60964012 ",
+        " 1.250000e8 100.0000000 166.0964050 ",
         "! CURVE = OFF SYMBOL:POINT NAME-NR:2 X-ERRORBAR:OFF ERRORCOUNT:-3 ",
         "1000.000000 250.0000000 1000.000000 ",
         "2000.000000 250.0000000  1.000000e4 ",
@@ -151,6 +175,7 @@ TEST_F(GraphicFileTest, RoundTripGivesTheSameFile)
         plot.caption = std::string("Messung");
         if (logAxes) {
             SetLogScale(Axis::X);
+            SetLogScale(Axis::Y);
         }
         AutoscaleX();
         AutoscaleY();
@@ -168,9 +193,10 @@ TEST_F(GraphicFileTest, RoundTripGivesTheSameFile)
         for (size_t i = 3; i < first.size(); ++i) {
             if (i == 9 || i == 10)
                 continue;
-            if (logAxes && first[i] != second[i]) {
-                // Only the last digits may move through the logarithms.
-                EXPECT_EQ(first[i].substr(0, 8), second[i].substr(0, 8)) << i;
+            if (logAxes) {
+                // Only the last digits may move through the logarithms,
+                // errors included.
+                EXPECT_TRUE(SameUpToLastDigits(first[i], second[i])) << first[i] << " | " << second[i];
                 continue;
             }
             EXPECT_EQ(first[i], second[i]) << i;
@@ -180,6 +206,31 @@ TEST_F(GraphicFileTest, RoundTripGivesTheSameFile)
         EXPECT_EQ(curveTable.nameCount, 2);
         EXPECT_EQ(curveTable[2].nameNumber, 2);
         EXPECT_EQ(config.curvesPerFile, 0);
+    }
+}
+
+// A small value with an error larger than itself has a large log error;
+// it still goes out as a finite real error and every point comes back.
+TEST_F(GraphicFileTest, LargeLogErrorsComeBack)
+{
+    AddCurve({1, 2, 3}, {0.001f, 0.002f, 1.0f}, false, true);
+    SetLogScale(Axis::Y);
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    ASSERT_EQ(WriteGraphicFileTo("large.krv"), 0);
+    // The range may overflow (it is then taken from the data); the points may not.
+    const std::string text = FileText("large.krv");
+    EXPECT_EQ(text.find("INF", text.find("! CURVE")), std::string::npos);
+    ClearAll();
+    ASSERT_TRUE(ReadBack("large.krv")) << curveTable.errorText;
+    ASSERT_EQ(curveTable.curveCount, 1);
+    ASSERT_EQ(curveTable[1].count, 3);
+    SetLinearScale(Axis::Y);
+    const float y[] = {0.001f, 0.002f, 1.0f};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(curveTable[1].y[i], y[i - 1], 1e-5f * y[i - 1]) << i;
+        EXPECT_NEAR(curveTable[1].yError[i], 0.5f, 1e-5f) << i;
     }
 }
 

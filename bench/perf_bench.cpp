@@ -46,7 +46,7 @@ std::filesystem::path DataFolder()
 // of this run, removed when the program ends.
 struct Scratch {
     std::filesystem::path dir;
-    Scratch() : dir(std::filesystem::temp_directory_path() / ("kurvo_perf_" + std::to_string(::getpid())))
+    Scratch() : dir(std::filesystem::temp_directory_path() / std::string("kurvo_perf_").append(std::to_string(::getpid())))
     {
         std::filesystem::create_directories(dir);
     }
@@ -65,7 +65,7 @@ std::filesystem::path ScratchFolder()
 
 std::string MakeSingles(int curves)
 {
-    const std::string name = "s" + std::to_string(curves) + ".sgl";
+    const std::string name = std::string("s").append(std::to_string(curves)).append(".sgl");
     const auto path = ScratchFolder() / name;
     if (std::filesystem::exists(path))
         return name;
@@ -119,7 +119,7 @@ void Loading(benchmark::State& state, const std::filesystem::path& folder, const
 // Arguments: the data set number and its curve count.
 void LoadText(benchmark::State& state)
 {
-    const std::string name = "d" + std::to_string(state.range(0)) + ".txt";
+    const std::string name = std::string("d").append(std::to_string(state.range(0))).append(".txt");
     Loading(state, DataFolder(), name, static_cast<int>(state.range(1)), 0);
 }
 BENCHMARK(LoadText)->Args({1, 1})->Args({2, 16})->Args({3, 128})->Unit(benchmark::kMillisecond);
@@ -145,7 +145,7 @@ void StartHeadless()
 void RedrawLoaded(benchmark::State& state)
 {
     StartHeadless();
-    const std::string name = "d" + std::to_string(state.range(0)) + ".txt";
+    const std::string name = std::string("d").append(std::to_string(state.range(0))).append(".txt");
     if (!LoadFile(DataFolder(), name, static_cast<int>(state.range(1)), 0)) {
         state.SkipWithError("no data file");
         return;
@@ -163,7 +163,7 @@ BENCHMARK(RedrawLoaded)->Args({1, 1})->Args({2, 16})->Args({3, 128})->Unit(bench
 // and of D4 (1000 points), from the program's own start estimate.
 void GaussFitLoaded(benchmark::State& state)
 {
-    const std::string name = "d" + std::to_string(state.range(0)) + ".txt";
+    const std::string name = std::string("d").append(std::to_string(state.range(0))).append(".txt");
     if (!LoadFile(DataFolder(), name, 1, 0)) {
         state.SkipWithError("no data file");
         return;

@@ -61,7 +61,7 @@ TEST_F(FilesTest, MoreThanTheListHoldsIsShortenedDirectoriesKept)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Unter");
     for (int i = 0; i < kMaxFileEntries; ++i)
-        std::ofstream(dir / ("m" + std::to_string(10000 + i) + ".dat"));
+        std::ofstream(dir / std::string("m").append(std::to_string(10000 + i)).append(".dat"));
     std::filesystem::current_path(dir);
     int error = 0;
     // "..", Unter and 2340 files: two names too many.

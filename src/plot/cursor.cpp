@@ -456,7 +456,9 @@ void ZoomCommand()
     if (!PickTwoPoints(from, to))
         return;
     const Curve& c = Current();
-    if (!CurveUsable(c))
+    // The cursor may change curve between the two points: only a range of
+    // the current curve zooms.
+    if (!CurveUsable(c) || from < 1 || from > to || to > c.count)
         return;
     const float a = c.x[from];
     const float b = c.x[to];

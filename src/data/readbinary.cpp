@@ -10,6 +10,7 @@
 
 #include "core/config.h"
 #include "data/curves.h"
+#include "data/handout.h"
 #include "data/readerror.h"
 #include "data/reader.h"
 
@@ -177,32 +178,6 @@ bool ReadBinaryFile(const std::string& diskName, bool wasEmpty)
     const int before = t.curveCount;
     if (!AllocateCurves(k, n, readerOptions.withXErrors, readerOptions.withYErrors))
         return false;
-    // Point i holds X, the X error, then each curve's Y and Y error. The
-    // points are handed out in blocks, curve by curve (as the text reader
-    // does), so that the arrays of many curves are not all written at once.
-    const size_t stride = static_cast<size_t>(perPoint);
-    const size_t xErrorOffset = readerOptions.withX ? 1 : 0;
-    const size_t firstY = xErrorOffset + (readerOptions.withXErrors ? 1 : 0);
-    const size_t perCurve = readerOptions.withYErrors ? 2 : 1;
-    constexpr int32_t kBlockPoints = 256;
-    for (int32_t from = 1; from <= n; from += kBlockPoints) {
-        const int32_t to = std::min(n, from + kBlockPoints - 1);
-        for (int j = 1; j <= k; ++j) {
-            Curve& c = t.curves[before + j];
-            const size_t y = firstY + static_cast<size_t>(j - 1) * perCurve;
-            const float* v = values.data() + static_cast<size_t>(from - 1) * stride;
-            for (int32_t i = from; i <= to; ++i, v += stride) {
-                c.x[i] = readerOptions.withX ? v[0] : static_cast<float>(i - 1);
-                if (readerOptions.withXErrors)
-                    c.xError[i] = v[xErrorOffset];
-                c.y[i] = v[y];
-                if (readerOptions.withYErrors)
-                    c.yError[i] = v[y + 1];
-            }
-        }
-    }
-    if (!wasEmpty)
-        for (int j = before + 1; j <= t.curveCount; ++j)
-            ToDisplayUnits(j);
+    HandOutPoints(values.data(), static_cast<size_t>(perPoint), n, before, k, wasEmpty);
     return true;
 }

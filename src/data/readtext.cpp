@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/curves.h"
+#include "data/handout.h"
 #include "data/readerror.h"
 #include "data/reader.h"
 
@@ -432,35 +433,7 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
     if (!AllocateCurves(k, dataLines, readerOptions.withXErrors, readerOptions.withYErrors))
         return false;
 
-    // Pass two hands the kept values out: line i holds X, the X error,
-    // then each curve's Y and Y error. The lines are handed out in blocks,
-    // curve by curve, so that the arrays of many curves (which lie a
-    // power of two apart) are not all written at once.
-    const size_t stride = static_cast<size_t>(perPoint);
-    const size_t xOffset = 0;
-    const size_t xErrorOffset = readerOptions.withX ? 1 : 0;
-    const size_t firstY = xErrorOffset + (readerOptions.withXErrors ? 1 : 0);
-    const size_t perCurve = readerOptions.withYErrors ? 2 : 1;
-    constexpr int32_t kBlockLines = 256;
-    for (int32_t from = 1; from <= dataLines; from += kBlockLines) {
-        const int32_t to = std::min(dataLines, from + kBlockLines - 1);
-        for (int j = 1; j <= k; ++j) {
-            Curve& c = t.curves[before + j];
-            const size_t y = firstY + static_cast<size_t>(j - 1) * perCurve;
-            const float* v = kept.Data() + static_cast<size_t>(from - 1) * stride;
-            for (int32_t i = from; i <= to; ++i, v += stride) {
-                if (readerOptions.withX)
-                    c.x[i] = v[xOffset];
-                if (readerOptions.withXErrors)
-                    c.xError[i] = v[xErrorOffset];
-                c.y[i] = v[y];
-                if (readerOptions.withYErrors)
-                    c.yError[i] = v[y + 1];
-            }
-        }
-    }
-    if (!wasEmpty)
-        for (int j = before + 1; j <= t.curveCount; ++j)
-            ToDisplayUnits(j);
+    // Pass two hands the kept values out.
+    HandOutPoints(kept.Data(), static_cast<size_t>(perPoint), dataLines, before, k, wasEmpty);
     return true;
 }

@@ -16,6 +16,7 @@
 #include "data/curves.h"
 #include "data/reader.h"
 #include "platform/cp437.h"
+#include "plot_fixture.h"
 #include "plot/cursor.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
@@ -90,34 +91,14 @@ protected:
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
     static std::string FontDir() { return std::string(KURVO_BUILD_DIR) + "/"; }
 
-    // Appends a curve in display units with the full window.
+    // Appends a curve in display units with the full window, in the style given.
     static int AddCurve(const std::vector<float>& x, const std::vector<float>& y, int style = 1,
                         const std::vector<float>& xError = {}, const std::vector<float>& yError = {})
     {
-        const int k = ++curveTable.curveCount;
-        Curve& c = curveTable[k];
-        c = Curve{};
-        c.count = static_cast<int16_t>(x.size());
-        c.style = static_cast<uint8_t>(style);
-        c.x.assign(1, 0.0f);
-        c.x.insert(c.x.end(), x.begin(), x.end());
-        c.y.assign(1, 0.0f);
-        c.y.insert(c.y.end(), y.begin(), y.end());
-        if (!xError.empty()) {
-            c.hasXError = true;
-            c.xError.assign(1, 0.0f);
-            c.xError.insert(c.xError.end(), xError.begin(), xError.end());
-        }
-        if (!yError.empty()) {
-            c.hasYError = true;
-            c.yError.assign(1, 0.0f);
-            c.yError.insert(c.yError.end(), yError.begin(), yError.end());
-        }
-        c.first = 1;
-        c.last = c.count;
+        const int k = ::AddCurve(x, y, xError, yError);
+        curveTable[k].style = static_cast<uint8_t>(style);
         curveTable.nameCount = 1;
         curveTable.names[1] = "TEST.DAT";
-        c.nameNumber = 1;
         return k;
     }
 

@@ -145,15 +145,19 @@ void PlaceTicks(Axis axis)
     } else {
         float first = static_cast<float>(std::trunc(start) * step);
         // The sum is a single float; once adding a step no longer changes it
-        // (a limit far from zero at a tiny step) the walk stops there.
+        // (a limit far from zero at a tiny step) the walk stops there. The
+        // comparisons are extended like every intermediate result: in single
+        // precision min - 0.0002 rounds to the float grid, which far from
+        // zero can keep a tick just left of the frame.
+        const long double low = static_cast<long double>(a.min);
         int guard = 0;
-        while (a.min - 0.0002f > first && guard++ < 1000) {
+        while (low - 0.0002L > first && guard++ < 1000) {
             const float next = static_cast<float>(first + step);
             if (next == first)
                 break;
             first = next;
         }
-        if (std::fabs(a.min - first) < 0.0001f)
+        if (std::fabs(low - first) < 0.0001L)
             first = a.min;
         t.firstTick = first;
         const long double count =

@@ -76,9 +76,13 @@ void EditLine(std::string& text, int maximum, bool& cancelled)
         } else {
             switch (key) {
             case Key::Backspace:
-                if (cursor > first) {
+                // At the left edge of a scrolled field the window scrolls
+                // back with the insertion mark, so no character is out of
+                // reach of Backspace.
+                if (cursor > 0) {
                     text.erase(static_cast<size_t>(cursor - 1), 1);
                     --cursor;
+                    first = std::min(first, cursor);
                 }
                 break;
             case Key::Del:
@@ -126,6 +130,10 @@ void EditLine(std::string& text, int maximum, bool& cancelled)
             default: break;
             }
         }
+        // While characters are hidden left of the window it stays full: a
+        // deletion pulls the hidden ones back in, so the field never looks
+        // empty (or shows only "«") while it still holds text.
+        first = std::min(first, std::max(0, static_cast<int>(text.size()) - f.window));
         if (!done) {
             DrawField(f, text, first);
             Place();

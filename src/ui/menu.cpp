@@ -50,9 +50,9 @@ uint8_t HotkeyChar(const DialogItem& item)
     return static_cast<uint8_t>(item.label[item.hotkey - 1u]);
 }
 
-// Clears a row up to the frame: a negative number of FormatReal may run one
-// character past its column. The highlight's right edge is cleared with it;
-// callers draw the highlight again.
+// Clears a row up to the frame, so nothing of an old value or of the line
+// editor's marks stays beside the value column. The highlight's right edge
+// is cleared with it; callers draw the highlight again.
 void ClearRow(const MenuFrame& f, int k, int fromX)
 {
     const int yb = f.Baseline(k);

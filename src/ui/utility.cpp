@@ -31,46 +31,51 @@ std::string FormatReal(float value, int width)
             text.resize(static_cast<size_t>(width));
         return text;
     }
-    // Mantissa and exponent, scaled in single precision as the value is held.
-    float m = value;
+    // Mantissa and exponent, scaled and rounded in extended precision like
+    // every intermediate result: in single precision the scaling itself
+    // loses the last digit (80043912 came out as 8.004392e7).
+    long double m = value;
     int e = 0;
-    while (std::fabs(m) < 1.0f) {
-        m = static_cast<float>(m * 10.0f);
+    while (std::fabs(m) < 1.0L) {
+        m *= 10.0L;
         --e;
     }
-    while (std::fabs(m) >= 10.0f) {
-        m = static_cast<float>(m / 10.0f);
+    while (std::fabs(m) >= 10.0L) {
+        m /= 10.0L;
         ++e;
     }
-    // The mantissa field: a blank or the sign, one digit, the point, the
-    // decimals; a negative number keeps one character more than a positive
-    // one (as the stored files have it). The last decimal kept is rounded,
-    // so that 12345.6 shows as 1.23456e4 although the single is 12345.5996.
-    const auto Field = [&](int exponentValue, int& decimals) {
+    // The mantissa field takes what the exponent leaves of the width, for
+    // either sign: the blank or the sign, one digit, the point, the
+    // decimals. The last decimal kept is rounded, so that 12345.6 shows as
+    // 1.23456e4 although the single is 12345.5996; with no room for a
+    // decimal the point still stands (" 5.e-3"), so the text keeps its width.
+    const auto Field = [&](int exponentValue, int& room) {
         std::string exponent(1, 'e');
         exponent += std::to_string(exponentValue);
-        const int keep = width - static_cast<int>(exponent.size()) + (value < 0 ? 1 : 0);
-        decimals = keep - 3;
+        room = width - static_cast<int>(exponent.size());
         return exponent;
     };
-    int decimals = 0;
-    std::string exponent = Field(e, decimals);
-    // A field too narrow for a decimal is only cut.
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals >= 0 ? decimals : 15,
-                  std::fabs(static_cast<double>(m)));
-    std::string digits = buffer;
+    // A field too narrow for the point is only cut.
+    const auto Digits = [&](long double mantissa, int room) {
+        // At most 252 decimals: the width is an 8-bit count.
+        const int decimals = room >= 3 ? std::min(room - 3, 252) : 15;
+        std::snprintf(buffer, sizeof buffer, "%#.*Lf", decimals, mantissa);
+        return std::string(buffer);
+    };
+    int keep = 0;
+    std::string exponent = Field(e, keep);
+    std::string digits = Digits(std::fabs(m), keep);
     if (digits.size() > 1 && digits[0] == '1' && digits[1] == '0') {
         // Rounding carried into a second digit: 9.99... became 10.0...
-        exponent = Field(++e, decimals);
-        digits = decimals > 0 ? "1." + std::string(static_cast<size_t>(decimals), '0') : "1";
+        exponent = Field(++e, keep);
+        digits = Digits(1.0L, keep);
     }
     std::string mantissa(1, value < 0 ? '-' : ' ');
     mantissa += digits;
-    const int keep = decimals + 3;
-    if (keep >= 0 && static_cast<int>(mantissa.size()) > keep)
-        mantissa.resize(static_cast<size_t>(keep));
+    mantissa.resize(static_cast<size_t>(std::clamp(keep, 0, static_cast<int>(mantissa.size()))));
     return mantissa + exponent;
 }
+
 void Beep()
 {
     Sound(1760, 250);

@@ -161,6 +161,30 @@ TEST_F(Axes, VisibleWindows)
     EXPECT_EQ(plot.yMax, 4.0f);
 }
 
+// A narrow range far from zero: the walk to the first tick stops once
+// xMin - 0.0002 is no longer above it, compared exactly. 256.000214 lies
+// 0.000214 above the tick 256, which is outside the frame; rounded to the
+// float grid the difference came out as 0.0002 and the walk stopped there.
+// The sweep covers the floats from 256 on, a few of which fell the same way.
+TEST_F(Axes, FirstTickIsNeverLeftOfTheFrame)
+{
+    const auto Check = [](float min) {
+        ResetPlotSettings();
+        plot.xMin = min;
+        plot.xMax = min + 0.7f;
+        UpdateAxes();
+        ASSERT_EQ(plot.xExponent, 0);
+        EXPECT_GE(static_cast<long double>(plot.xTicks.firstTick),
+                  static_cast<long double>(min) - 0.0002L)
+            << std::to_string(min);
+    };
+    Check(256.000214f);
+    EXPECT_FLOAT_EQ(plot.xTicks.firstTick, 256.1f);
+    EXPECT_EQ(plot.xTicks.tickCount, 7);   // 256.1 ... 256.7
+    for (float min = 256.0f; min < 256.5f; min = std::nextafter(min, 1000.0f))
+        Check(min);
+}
+
 // None of these may hang or leave a limit that is not a number.
 TEST_F(Axes, ValuesThatAreNotFinite)
 {

@@ -21,14 +21,43 @@ TEST_F(BasicsTest, FormatRealExamples)
         {0.0f, 10, " 0.0"},           {0.0f, 3, " 0.0"},
         {3.5f, 10, "3.50000000"},     {-5.0f, 10, "-5.0000000"},
         {12345.6f, 10, " 1.23456e4"}, {0.00025f, 10, " 2.5000e-4"},
-        {-0.002f, 10, "-2.00000e-3"}, {0.5f, 11, "0.500000000"},
+        {0.5f, 11, "0.500000000"},
         {125000.0f, 11, " 1.250000e5"}, {9999.5f, 11, "9999.500000"},
         {10000.0f, 11, " 1.000000e4"}, {1e-20f, 11, " 1.0000e-20"},
-        {-3e38f, 10, "-3.00000e38"},  {1.0f / 0.0f, 11, " INF"},   {9.999999e-5f, 10, " 1.0000e-4"},
+        {1.0f / 0.0f, 11, " INF"},   {9.999999e-5f, 10, " 1.0000e-4"},
         {2.0f, 1, "2"},
+        // A negative number keeps the width; its last digit is rounded.
+        {-0.0078125f, 11, "-7.81250e-3"}, {-0.002f, 10, "-2.0000e-3"},
+        {-3e38f, 10, "-3.0000e38"},       {-0.00002f, 10, "-2.0000e-5"},
+        {-123456.7f, 10, "-1.23457e5"},
+        // Scaled in extended precision: the last digit of the single's value.
+        {80043912.0f, 11, " 8.004391e7"}, {9899234304.0f, 11, " 9.899234e9"},
+        {-80043912.0f, 11, "-8.004391e7"},
+        // No room for a decimal: the point stays, the digit is rounded, a
+        // carry that shortens the exponent gains a decimal.
+        {0.005f, 6, " 5.e-3"},  {-0.005f, 6, "-5.e-3"}, {0.0057f, 6, " 6.e-3"},
+        {0.0097f, 6, " 1.e-2"}, {9.7e-10f, 7, " 1.0e-9"},
+        // Narrower still: only cut; the exponent alone when nothing is left.
+        {0.0057f, 5, " 5e-3"},  {1.5e-20f, 3, "e-20"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatReal(c.value, c.width), c.text) << c.value << " width " << c.width;
+}
+
+// Every scientific text has exactly the width the exponent leaves room for,
+// whatever the sign: a longer one overruns its field.
+TEST_F(BasicsTest, FormatRealKeepsTheWidth)
+{
+    const float values[] = {1e-30f, 3.3e-7f, 0.0099999f, 0.00999999f, 9.99999e-5f,
+                            10000.0f, 99999.99f, 1.5e12f, 9.9999999e9f, 3e38f};
+    for (const float v : values)
+        for (const float signedValue : {v, -v})
+            for (int width = 7; width <= 14; ++width) {
+                const std::string text = FormatReal(signedValue, width);
+                EXPECT_EQ(static_cast<int>(text.size()), width) << signedValue << " -> " << text;
+                EXPECT_EQ(text[0], signedValue < 0 ? '-' : ' ') << text;
+                EXPECT_EQ(text[2], '.') << text;
+            }
 }
 
 TEST_F(BasicsTest, UpCaseKeyAndNumberCharacters)

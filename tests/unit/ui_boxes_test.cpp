@@ -103,13 +103,13 @@ TEST_F(BoxTest, LineEditorKeys)
         {"text abc\nkey Up\ntext d\n", 79, "d"},           // Up clears the text
         {"text abc\nkey Right\nkey Del\n", 79, "abc"},
         {"key Backspace\nkey Left\nkey Del\n", 79, ""},
-        // Scrolled by 8: Backspace at the window's left edge does nothing,
-        // one character further right it deletes.
+        // Scrolled by 8: Backspace at the window's left edge deletes as
+        // anywhere else, and so it does one character further right.
         {"text abcdefghijklmnopqrstuvwxy\nkey Home\nkey End\n"
          "key Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
          "key Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
          "key Left\nkey Backspace\n",
-         79, "abcdefghijklmnopqrstuvwxy"},
+         79, "abcdefgijklmnopqrstuvwxy"},
         {"text abcdefghijklmnopqrstuvwxy\nkey Home\nkey End\n"
          "key Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
          "key Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
@@ -127,6 +127,102 @@ TEST_F(BoxTest, LineEditorKeys)
         EXPECT_FALSE(cancelled);
         EXPECT_FALSE(InsertionMarkActive());
         EXPECT_EQ(KeyLineDepth(), 0);
+    }
+}
+
+namespace {
+// The screen when the input script ran out, taken before the test ends.
+std::vector<uint8_t> atScriptEnd;
+void CaptureAndStop(int)
+{
+    atScriptEnd = ScreenPixels();
+    throw ScriptUsedUp();
+}
+
+std::string Repeat(const char* line, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += line;
+    return s;
+}
+} // namespace
+
+// Re-editing a text longer than the window of 17: the field opens scrolled
+// to the end; Backspace and Left at its left edge scroll back and go on,
+// and a deletion refills the window from the left, so the field never
+// shows only "«" while it holds text. Each case runs twice: ended with
+// Enter for the stored text, and stopped before Enter for the field as it
+// was last drawn ('<' and '>' stand for "«" and "»").
+TEST_F(BoxTest, LineEditorReopensALongText)
+{
+    struct Case {
+        const char* start;
+        std::string keys;
+        const char* result;
+        const char* field;
+    };
+    const char* const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXY";   // 25 characters
+    const Case cases[] = {
+        {alphabet, "", alphabet, "<IJKLMNOPQRSTUVWXY"},
+        {alphabet, Repeat("key Backspace\n", 20), "ABCDE", "ABCDE"},
+        {alphabet, Repeat("key Backspace\n", 17), "ABCDEFGH", "ABCDEFGH"},
+        {alphabet, Repeat("key Backspace\n", 1), "ABCDEFGHIJKLMNOPQRSTUVWX",
+         "<HIJKLMNOPQRSTUVWX"},
+        {alphabet, Repeat("key Backspace\n", 30), "", ""},
+        // Left to the edge, one more Left scrolls back, Backspace goes on.
+        {alphabet, Repeat("key Left\n", 18) + "key Backspace\n", "ABCDEFHIJKLMNOPQRSTUVWXY",
+         "<HIJKLMNOPQRSTUVWX>"},
+        {alphabet, Repeat("key Left\n", 17) + Repeat("key Backspace\n", 10),
+         "IJKLMNOPQRSTUVWXY", "IJKLMNOPQRSTUVWXY"},
+        // Del empties the window from its left edge: the hidden part comes back.
+        {alphabet, Repeat("key Left\n", 17) + Repeat("key Del\n", 17), "ABCDEFGH", "ABCDEFGH"},
+        {alphabet, Repeat("key Left\n", 17) + Repeat("key Del\n", 3), "ABCDEFGHLMNOPQRSTUVWXY",
+         "<FGHLMNOPQRSTUVWXY"},
+        {"ABCDEFGHIJKLMNOPQR", "key Backspace\n", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ"},
+        {"abc", Repeat("key Backspace\n", 2) + "key Left\n", "a", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " / " + c.keys);
+        SetUp();
+        std::string text = c.start;
+        bool cancelled = true;
+        MoveTo(100, 100);
+        LoadInputScript(c.keys + "key Enter\n");
+        EditLine(text, 79, cancelled);
+        EXPECT_EQ(text, c.result);
+
+        SetUp();
+        SetExitHandler(CaptureAndStop);
+        LoadInputScript(c.keys);
+        text = c.start;
+        MoveTo(100, 100);
+        atScriptEnd.clear();
+        EXPECT_THROW(EditLine(text, 79, cancelled), ScriptUsedUp);
+        SetExitHandler([](int) { throw ScriptUsedUp(); });
+        ASSERT_FALSE(atScriptEnd.empty());
+        // The expected field drawn by hand over the captured screen.
+        std::string shown = c.field;
+        const bool left = !shown.empty() && shown.front() == '<';
+        const bool right = !shown.empty() && shown.back() == '>';
+        shown = shown.substr(left ? 1 : 0, shown.size() - (left ? 1 : 0) - (right ? 1 : 0));
+        SetFillStyle(SolidFill, UiColour(ColPopupBackground));
+        Bar(100 - 8, 100 - TextHeight("/"), 100 + 8 * 18, 100);
+        SetColor(UiColour(ColPopupText));
+        SetTextJustify(LeftText, BottomText);
+        OutTextXY(100, 100, shown);
+        if (left)
+            OutTextXY(100 - 8, 100, "\xAE");
+        if (right)
+            OutTextXY(100 + 8 * 17, 100, "\xAF");
+        const std::vector<uint8_t> expected = ScreenPixels();
+        bool same = true;
+        for (int y = 100 - TextHeight("/"); y <= 100 && same; ++y)
+            for (int x = 100 - 8; x <= 100 + 8 * 18; ++x)
+                same = same && Pixel(x, y) == atScriptEnd[static_cast<size_t>(y) *
+                                                              static_cast<size_t>(GetMaxX() + 1) +
+                                                          static_cast<size_t>(x)];
+        EXPECT_TRUE(same) << "field differs from " << c.field;
     }
 }
 
@@ -272,15 +368,6 @@ TEST_F(BoxTest, KeyLineColoursKeyNames)
     PushKeyLine(std::string(300, 'x'));
     EXPECT_EQ(KeyLineTop().size(), 255u);
 }
-
-namespace {
-std::vector<uint8_t> atScriptEnd;
-void CaptureAndStop(int)
-{
-    atScriptEnd = ScreenPixels();
-    throw ScriptUsedUp();
-}
-} // namespace
 
 // The field while a long text is edited: scrolled one character per key,
 // "«" left of the window when characters are hidden there, "»" right of it.

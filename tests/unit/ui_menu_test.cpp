@@ -328,7 +328,7 @@ TEST_F(MenuTest, RedrawnItemsLeaveNoResidue)
 {
     std::vector<uint8_t> seen;
     inPlace = [&] { seen = ScreenPixels(); };
-    float real = -3e38f;   // eleven characters in a column of ten
+    float real = -3e38f;   // the widest real: ten characters in a column of ten
     String79 text(std::string(30, 'w'));
     bool flag = true;
     std::vector<DialogItem> realBox{

@@ -6,7 +6,7 @@
 
 #include "core/logo.h"
 #include "core/startup.h"
-#include "devices/pcx.h"
+#include "platform/pcx.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "ui/colours.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/dialog.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 // Reads and dispatches keys until a handler ends the program; never returns.
 [[noreturn]] void MainLoop();

@@ -7,7 +7,8 @@
 #include <new>
 #include <unistd.h>
 
-#include "core/config.h"
+#include "core/configfile.h"
+#include "model/config.h"
 #include "core/infoscreen.h"
 #include "core/logo.h"
 #include "core/mainloop.h"

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/reader.h"
 #include "data/unidat.h"
 #include "platform/cp437.h"

@@ -5,7 +5,7 @@
 
 #include "data/curves.h"
 #include "data/filewrite.h"
-#include "dos/errors.h"
+#include "model/errors.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"

@@ -19,13 +19,13 @@
 #include <fstream>
 #include <vector>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "data/export.h"
 #include "data/filewrite.h"
 #include "data/readerror.h"
 #include "data/reader.h"
-#include "dos/errors.h"
+#include "model/errors.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "plot/settings.h"

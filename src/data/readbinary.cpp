@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "data/handout.h"
 #include "data/readerror.h"

@@ -18,7 +18,7 @@
 #include "data/readerror.h"
 #include "data/reader.h"
 
-#include "core/config.h"
+#include "model/config.h"
 
 namespace {
 

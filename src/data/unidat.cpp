@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "data/readerror.h"
 #include "data/reader.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "devices/outputfile.h"
 #include "plot/device.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "data/export.h"
 #include "data/graphicfile.h"
@@ -17,7 +17,7 @@
 #include "devices/ports.h"
 #include "devices/postscript.h"
 #include "devices/printer.h"
-#include "dos/errors.h"
+#include "model/errors.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "ui/dialog.h"

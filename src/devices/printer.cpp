@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/config.h"
-#include "devices/pcx.h"
+#include "model/config.h"
+#include "platform/pcx.h"
 #include "platform/cp437.h"
 #include "plot/screen.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "fit/nonlinear.h"
 #include "formula/formula.h"
@@ -17,19 +17,6 @@
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/listbox.h"
-
-FitState fitState;
-
-void ResetFitState()
-{
-    fitState = FitState{};
-    ResetFitModels();
-}
-
-void ClearFitResults()
-{
-    fitState.resultsValid = false;
-}
 
 namespace {
 

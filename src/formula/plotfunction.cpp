@@ -3,22 +3,16 @@
 
 #include <array>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
-#include "dos/errors.h"
+#include "model/errors.h"
+#include "model/fpu.h"
 #include "fit/fitcommand.h"
 #include "formula/formula.h"
 #include "platform/cp437.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
 #include "ui/dialog.h"
-
-FunctionState functionState;
-
-void ResetFunctionState()
-{
-    functionState = FunctionState{};
-}
 
 namespace {
 

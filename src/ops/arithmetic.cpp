@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "platform/cp437.h"
 #include "plot/screen.h"

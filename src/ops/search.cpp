@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "fit/regression.h"
 #include "platform/cp437.h"
@@ -12,15 +12,8 @@
 #include "plot/cursor.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/listbox.h"
-
-SearchResults searchResults;
-
-void ResetSearchResults()
-{
-    searchResults = SearchResults{};
-}
 
 namespace {
 

@@ -4,7 +4,7 @@
 // same renderer the output devices use.
 #include "platform/graph.h"
 
-#include "devices/strokefont.h"
+#include "platform/strokefont.h"
 #include "platform/graphstate.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // same sequence of primitive calls on whatever device it is given.
 #include <cmath>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "plot/device.h"
 #include "plot/settings.h"

@@ -10,15 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "plot/cursor.h"
 #include "plot/settings.h"
 #include "ui/dialog.h"
-#include "ui/keys.h"
-
-ScreenSettings screenSettings;
+#include "platform/keys.h"
 
 namespace {
 

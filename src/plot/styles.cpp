@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"

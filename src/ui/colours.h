@@ -2,7 +2,7 @@
 // schemes, the start-up choice by display depth and the colour dialog.
 #pragma once
 
-#include "core/config.h"
+#include "model/config.h"
 
 constexpr int kSchemeCount = 4;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/pstring.h"
+#include "model/pstring.h"
 
 enum class ItemKind : uint8_t {
     Toggle = 0,        // bool*

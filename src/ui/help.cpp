@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <thread>
 
-#include "devices/pcx.h"
+#include "platform/pcx.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "ui/savearea.h"

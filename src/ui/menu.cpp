@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/pstring.h"
+#include "model/pstring.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "ui/colours.h"

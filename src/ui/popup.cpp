@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/startup.h"
-#include "dos/errors.h"
+#include "model/errors.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "plot/screen.h"

@@ -14,7 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "ui/input.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/popup.h"
 
 long saveAreaHeapLimit = -1;

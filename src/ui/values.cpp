@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "platform/cp437.h"
 
 ChoiceList fileTypeList{{"Text", "Byte", "Word", "Integer", "Longinteger", "Real", "Single",

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"

@@ -1,7 +1,8 @@
-# The platform layer: graphics library and text.
+# The platform layer: graphics library, text and stroke fonts.
 kurvo_test(platform_tests
     ${CMAKE_SOURCE_DIR}/tests/unit/platform_graph_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/platform_text_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/platform_strokefont_test.cpp
 )
 if(TARGET strokefonts)
     add_dependencies(platform_tests strokefonts)

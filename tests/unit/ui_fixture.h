@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
+#include "model/reset.h"
+#include "model/config.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
@@ -68,7 +69,7 @@ protected:
 
     void SetUp() override
     {
-        ResetConfig();
+        ResetProgramState();
         ResetKeyLines();
         ResetInputState();
         ResetSaveAreaHeapLimit();

@@ -9,7 +9,7 @@
 #include "platform/pcx.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
-#include "ui/colours.h"
+#include "ui/style.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/popup.h"

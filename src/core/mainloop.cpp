@@ -13,7 +13,7 @@
 #include "model/errors.h"
 #include "core/runcommand.h"
 #include "fit/fitcommand.h"
-#include "formula/plotfunction.h"
+#include "model/functionstate.h"
 #include "ops/arithmetic.h"
 #include "ops/search.h"
 #include "ops/transform.h"
@@ -21,7 +21,7 @@
 #include "plot/cursor.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
-#include "ui/colours.h"
+#include "core/colours.h"
 #include "ui/help.h"
 #include "ui/input.h"
 

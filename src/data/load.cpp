@@ -8,7 +8,7 @@
 
 #include "model/config.h"
 #include "data/browser.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "data/graphicfile.h"
 #include "data/readerror.h"
 #include "data/reader.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/config.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "data/handout.h"
 #include "data/readerror.h"
 #include "data/reader.h"

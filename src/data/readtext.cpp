@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "data/curves.h"
+#include "model/curves.h"
 #include "data/handout.h"
 #include "data/readerror.h"
 #include "data/reader.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/config.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "data/readerror.h"
 #include "data/reader.h"
 #include "platform/cp437.h"

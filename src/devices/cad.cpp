@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "model/config.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "devices/outputfile.h"
 #include "plot/device.h"
 #include "plot/settings.h"

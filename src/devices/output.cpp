@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/config.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "data/export.h"
 #include "data/graphicfile.h"
 #include "devices/cad.h"

@@ -6,10 +6,10 @@
 #include <array>
 
 #include "model/config.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "fit/nonlinear.h"
 #include "formula/formula.h"
-#include "formula/plotfunction.h"
+#include "model/functionstate.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
 #include "plot/device.h"

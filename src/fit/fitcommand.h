@@ -18,5 +18,7 @@ void ShowFitParameters();
 std::vector<std::string> FitParameterLines();
 // "Parameter fitten" of the function dialog.
 void RunFormulaFit();
+// Key Z / main menu: the function dialog "Funktion zeichnen".
+void FunctionCommand();
 // Model 8's name and count for a polynomial degree ("Polynom-2", 3).
 void SetPolynomialDegree(int degree);

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "fit/regression.h"
 #include "model/errors.h"
 #include "model/fpu.h"
 #include "formula/formula.h"

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "fit/regression.h"
 #include "model/fitstate.h"
 
 // The model's value at x with parameters p, rounded to a single float.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/config.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "platform/cp437.h"
 #include "plot/screen.h"
 #include "plot/settings.h"

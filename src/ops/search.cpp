@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "model/config.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "fit/regression.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"

@@ -304,6 +304,20 @@ void SetHeadlessMouse(bool present) { bios.headlessMouse = present ? 1 : 0; }
 
 void SetExitHandler(void (*handler)(int code)) { bios.exitHandler = handler; }
 
+namespace {
+
+void (*closeDownHook)(int) = nullptr;
+
+} // namespace
+
+void SetCloseDownHook(void (*hook)(int code)) { closeDownHook = hook; }
+
+void CloseDown(int code)
+{
+    if (closeDownHook)
+        closeDownHook(code);
+}
+
 void ResetBiosState()
 {
     const auto handler = bios.exitHandler;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/config.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "plot/device.h"
 #include "plot/settings.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/config.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"

@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "plot/cursor.h"
 #include "plot/screen.h"
-#include "plot/settings.h"
+#include "model/plotsettings.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/savearea.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "data/curves.h"
+#include "model/curves.h"
 #include "platform/cp437.h"
 #include "ui/dialog.h"
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "model/config.h"
-#include "data/curves.h"
+#include "model/curves.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
-#include "plot/settings.h"
+#include "model/plotsettings.h"
 #include "plot/screen.h"
 #include "ui/dialog.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/bios.h"
 #include "platform/graph.h"
-#include "ui/colours.h"
+#include "ui/style.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/popup.h"

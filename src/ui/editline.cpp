@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/graph.h"
-#include "ui/colours.h"
+#include "ui/style.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/popup.h"

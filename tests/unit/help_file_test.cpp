@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
-#include "ui/colours.h"
+#include "core/colours.h"
 #include "ui/dialog.h"
 #include "ui/help.h"
 #include "ui/helpfile.h"

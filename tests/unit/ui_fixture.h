@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "model/reset.h"
+#include "ui/style.h"
 #include "model/config.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
-#include "ui/colours.h"
+#include "core/colours.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/savearea.h"
@@ -70,6 +71,7 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
+        ResetUiState();
         ResetKeyLines();
         ResetInputState();
         ResetSaveAreaHeapLimit();

@@ -13,6 +13,7 @@ enum class ReadError {
     NotFinitePoint,  // 9 a binary value no single can hold (NaN, infinite, too large)
     NoValues,        // 9 the options give no value per point
     BadCurveCount,   // 9 a negative "Kurvenanzahl:"
+    NoSuchBlock,     // 9 "Kurvenanzahl:" names a block behind the last of a UniDat file
 };
 
 // Sets errorCode and errorText; number is the line, point or error number

@@ -1,5 +1,6 @@
 // The load: the "Einlesen" dialog, splitting the name, the reading shared
-// by every way of loading, and bringing the new curves onto the screen.
+// by every way of loading, opening data files without waiting, and
+// bringing the new curves onto the screen.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

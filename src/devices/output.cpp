@@ -20,6 +20,7 @@
 #include "devices/cad.h"
 #include "devices/hpgl.h"
 #include "devices/latex.h"
+#include "devices/outputfile.h"
 #include "devices/ports.h"
 #include "devices/postscript.h"
 #include "devices/printer.h"
@@ -100,6 +101,7 @@ void ShowCreateError(int err)
 // or the name cannot be created (the message is shown).
 bool ChooseOutputName(const std::string& extension, bool toFile, OutputName& name)
 {
+    ClearOutputFailure();
     if (!toFile) {
         name.title = "kurvo.tmp";
         name.full = CurrentDirectory() + name.title;
@@ -157,10 +159,13 @@ bool CheckDeviceResult(int result)
     return false;
 }
 
-// A failed write keeps the partial file and ends the command.
+// A failed write keeps the partial file and ends the command. A pipe or
+// device that took nothing for the time-out says so; any other failure is
+// the write error of a disk.
 void ReportWriteError()
 {
-    MessageBox(ErrorText(101));
+    const int error = LastOutputFailure();
+    MessageBox(ErrorText(error == 0 ? 101 : WriteErrorNumber(error)));
 }
 
 // Step nine: the port question, the copy and the deletion of the file.

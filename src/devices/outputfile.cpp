@@ -11,6 +11,8 @@
 
 namespace {
 
+int lastFailure = 0;
+
 // Appends the digits of a non-negative integer to out; returns the length.
 int Digits(unsigned long long value, char* out)
 {
@@ -55,6 +57,16 @@ int FormatFixed3(double value, char* out)
 
 } // namespace
 
+int LastOutputFailure()
+{
+    return lastFailure;
+}
+
+void ClearOutputFailure()
+{
+    lastFailure = 0;
+}
+
 long Nearest(double value)
 {
     return std::lround(value);
@@ -88,7 +100,10 @@ void OutputFile::Write(const char* data, size_t size)
 {
     if (fd_ < 0 || failed_) return;
     error_ = WriteFully(fd_, data, size);
-    if (error_ != 0) failed_ = true;
+    if (error_ != 0) {
+        failed_ = true;
+        lastFailure = error_;
+    }
 }
 
 void OutputFile::Flush()
@@ -140,6 +155,7 @@ bool OutputFile::Close()
     if (::close(fd_) != 0 && !failed_) {
         failed_ = true;
         error_ = errno;
+        lastFailure = error_;
     }
     fd_ = -1;
     return !failed_;

@@ -46,6 +46,11 @@ private:
     char buffer_[1 << 16];
 };
 
+// The errno of the last failed write of any output file since
+// ClearOutputFailure (0: none), so that a command can name the reason.
+int LastOutputFailure();
+void ClearOutputFailure();
+
 // The text of a number with three decimals, as PutFixed3 writes it.
 std::string Fixed3(double value);
 // The same with 0..9 decimals.

@@ -230,6 +230,16 @@ TEST_F(OutputFlowTest, AbsoluteNamesAndPipesAsOutputs)
     trace = RunMenu("key o\nkey Enter\nkey Up\ntext pipe.ps\nkey Enter\nkey j\nkey Space\n");
     EXPECT_NE(trace.find("message Peripheriegerät nicht bekannt/nicht angeschlossen\n"), std::string::npos) << trace;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A reader that takes nothing: the ports' time-out and their message.
+    const int stalled = open(Path("pipe.ps").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(stalled, 0);
+    fcntl(stalled, F_SETPIPE_SZ, 4096);
+    SetPortTimeout(300);
+    trace = RunMenu("key o\nkey Enter\nkey Up\ntext pipe.ps\nkey Enter\nkey j\nkey Space\n");
+    SetPortTimeout(10000);
+    close(stalled);
+    EXPECT_NE(trace.find("message Fehler beim Schreiben auf Peripheriegerät\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("beep"), std::string::npos) << trace;
     // A reader gets the whole output, and its end only at the end.
     const int reader = open(Path("pipe.ps").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);

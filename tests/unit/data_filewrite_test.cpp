@@ -133,6 +133,7 @@ TEST_F(FileWriteTest, PipesNeverHangTheWriter)
     closer.join();
 
     // A reader that reads gets every byte; the pipe stays a pipe.
+    SetOutputTimeout(10000);
     const int reader = ::open(P("pipe.krv").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     std::string received;
@@ -146,7 +147,8 @@ TEST_F(FileWriteTest, PipesNeverHangTheWriter)
     EXPECT_EQ(WriteFileSafely(P("pipe.krv"), text), 0);
     drain.join();
     ::close(reader);
-    EXPECT_EQ(received, text);
+    EXPECT_EQ(received.size(), text.size());
+    EXPECT_TRUE(received == text);
     EXPECT_TRUE(fs::is_fifo(P("pipe.krv")));
 }
 

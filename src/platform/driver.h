@@ -44,8 +44,6 @@ void WindowBeep(int hertz, int milliseconds);
 void LiveKey(uint16_t keyCode);
 void LiveMouseMotion(double dxPixels, double dyPixels);
 void LiveMouseButton(int button, bool down);
-// The user closed the window.
-void LiveQuit();
 // A graphics session of another size started: the mouse range becomes the
 // whole new screen, the position its centre.
 void MouseScreenChanged();

@@ -311,8 +311,13 @@ void SetHeadlessMouse(bool present) { bios.headlessMouse = present ? 1 : 0; }
 
 void SetExitHandler(void (*handler)(int code)) { bios.exitHandler = handler; }
 
+namespace {
+void ResetTrace();
+} // namespace
+
 void ResetBiosState()
 {
+    ResetTrace();
     const auto handler = bios.exitHandler;
     bios = BiosState{};
     bios.exitHandler = handler;
@@ -608,6 +613,13 @@ void OpenTrace()
     trace.file = std::fopen(FromStart(name).c_str(), "a");
     if (!trace.file)
         TraceFailed(errno);
+}
+
+void ResetTrace()
+{
+    if (trace.file)
+        std::fclose(trace.file);
+    trace = TraceFile{};
 }
 
 } // namespace

@@ -49,5 +49,6 @@ void LiveMouseButton(int button, bool down);
 void MouseScreenChanged();
 
 // Tests: the keyboard, mouse, clock and script back to their start (empty
-// script, no live input, clock 0); the exit handler stays.
+// script, no live input, clock 0); the exit handler stays, the trace file
+// is chosen anew from KURVO_TRACE when next needed.
 void ResetBiosState();

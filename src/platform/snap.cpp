@@ -172,8 +172,9 @@ bool WriteReplacing(const std::string& target, const struct stat* old,
     if (old && ::access(target.c_str(), W_OK) != 0)
         return false;
     const size_t slash = target.rfind('/');
+    // Hidden, unique, and short enough for any name the target itself may have.
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = DirectoryOf(target) + "/." + base + ".XXXXXX";
+    std::string temporary = DirectoryOf(target) + "/." + base.substr(0, 200) + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;

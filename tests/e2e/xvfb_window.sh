@@ -221,7 +221,8 @@ printf 'key F2\nkey o\nkey Enter\nkey Enter\n' > eps.keys
 : > trace.txt
 env -u KURVOGRAPH KURVO_INPUT=eps.keys KURVO_TRACE=trace.txt "$PROGRAM" peak.txt > stdout.txt 2> stderr.txt &
 program=$!
-window=$(timeout 20 xdotool search --sync --name '^Kurvo$' | head -n 1)
+# This run's window, not the first one's on its way out.
+window=$(timeout 20 xdotool search --sync --all --pid "$program" --name '^Kurvo$' | head -n 1)
 [ -n "$window" ] || fail "no window appeared for the second run"
 wait_count beep 1
 wait_count 'chosen 1' 1

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -347,7 +349,7 @@ public:
         EXPECT_TRUE(mkdtemp(name));
         path = name;
     }
-    ~Scratch() { EXPECT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0); }
+    ~Scratch() { std::filesystem::remove_all(path); }
     std::string operator/(const std::string& name) const { return path + "/" + name; }
     // The names in a directory, sorted ("." and ".." left out).
     static std::vector<std::string> Names(const std::string& dir)

@@ -81,6 +81,15 @@ private:
     int saved = -1;
 };
 
+// Ends SDL's subsystems; with the last one SDL itself, so that what it
+// set up for them (its D-Bus connection among others) is given back.
+void QuitSdl(Uint32 subsystems)
+{
+    SDL_QuitSubSystem(subsystems);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+}
+
 // Opens the sound device on the first beep; false (for the rest of the run)
 // when there is none.
 bool OpenAudio()
@@ -104,7 +113,7 @@ bool OpenAudio()
         if (win.audio)
             SDL_CloseAudioDevice(win.audio);
         win.audio = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitSdl(SDL_INIT_AUDIO);
         audioProbe = AudioProbe::Failed;
         return false;
     }
@@ -216,10 +225,12 @@ bool WindowOpen(int width, int height, const std::string& title)
     // SIGINT and SIGTERM end the program as signals do; SDL would turn them
     // into its quit event, which is the window's close, which is F10.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        QuitSdl(0);
         return false;
+    }
     if (InvisibleVideoDriver()) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        QuitSdl(SDL_INIT_VIDEO);
         return false;
     }
     win.width = width;
@@ -229,7 +240,7 @@ bool WindowOpen(int width, int height, const std::string& title)
     win.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width * win.scale, height * win.tall * win.scale, SDL_WINDOW_SHOWN);
     if (!win.window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        QuitSdl(SDL_INIT_VIDEO);
         return false;
     }
     win.renderer = SDL_CreateRenderer(win.window, -1, 0);
@@ -272,7 +283,7 @@ void WindowClose()
     const bool wasOpen = win.window != nullptr;
     win = WindowState{};
     if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+        QuitSdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
 }
 
 bool WindowIsOpen() { return win.window != nullptr; }

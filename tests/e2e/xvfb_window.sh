@@ -219,7 +219,10 @@ wait_count() {
 }
 printf 'key F2\nkey o\nkey Enter\nkey Enter\n' > eps.keys
 : > trace.txt
-env -u KURVOGRAPH KURVO_INPUT=eps.keys KURVO_TRACE=trace.txt "$PROGRAM" peak.txt > stdout.txt 2> stderr.txt &
+# Its exit code counts: a sanitizer build must not turn what the system's
+# X, D-Bus and sound libraries keep to the end into a leak report.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    env -u KURVOGRAPH KURVO_INPUT=eps.keys KURVO_TRACE=trace.txt "$PROGRAM" peak.txt > stdout.txt 2> stderr.txt &
 program=$!
 # This run's window, not the first one's on its way out.
 window=$(timeout 20 xdotool search --sync --all --pid "$program" --name '^Kurvo$' | head -n 1)

@@ -475,6 +475,24 @@ TEST_F(InputTest, SnapReplacesTheRealTargetOfALinkAndFeedsAPipe)
     EXPECT_EQ(got, ReadFile(dir / "real/new.png"));
 }
 
+TEST_F(InputTest, SnapGivesUpOnAPipeThatTakesNothingForTenSeconds)
+{
+    Scratch dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    const int reader = open((dir / "pipe.png").c_str(), O_RDONLY | O_NONBLOCK);
+    const int filler = open((dir / "pipe.png").c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    errno = 0;
+    EXPECT_FALSE(SnapScreen(dir / "pipe.png"));
+    EXPECT_EQ(errno, ETIMEDOUT);
+    close(filler);
+    close(reader);
+}
+
 // The trace file of each case is chosen anew; the environment's own stays.
 TEST_F(InputTest, UnwritableTraceEndsTheRunAndSaysWhy)
 {

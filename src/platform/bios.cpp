@@ -578,7 +578,6 @@ namespace {
 // for input, whichever comes first.
 struct TraceFile {
     bool opened = false;
-    bool failed = false;
     FILE* file = nullptr;
     std::string name;
 };
@@ -592,7 +591,6 @@ void TraceFailed(int error)
     if (trace.file)
         std::fclose(trace.file);
     trace.file = nullptr;
-    trace.failed = true;
     std::fprintf(stderr, "kurvo: cannot write the trace file %s: %s; the run ends\n",
                  EscapeForTerminal(trace.name).c_str(), std::strerror(error));
     if (bios.exitHandler)

@@ -4,34 +4,19 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "core/startup.h"
+#include "data/filewrite.h"
+#include "data/readerror.h"
 #include "model/config.h"
+#include "model/errors.h"
+#include "platform/cp437.h"
 
 namespace {
-
-// The DOS error number a failed file call reports, for ErrorText.
-int DosErrorOf(int error)
-{
-    switch (error) {
-    case ENOENT: return 3;
-    case ENOTDIR: return 3;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return 5;
-    case EROFS: return 150;
-    case EMFILE:
-    case ENFILE: return 4;
-    case ENOSPC:
-    case EDQUOT: return 101;
-    default: return 101;
-    }
-}
 
 // A configuration file is a file that exists and is no directory.
 bool IsConfigFile(const std::string& path)
@@ -40,18 +25,37 @@ bool IsConfigFile(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-// Up to max bytes from the start of the file; empty when it cannot be read.
-std::vector<uint8_t> ReadStart(const std::string& path, size_t max)
+// Up to max bytes from the start of the file into bytes; 0, or the error
+// number of why it cannot be read. The open never waits (a pipe planted as
+// the configuration would hold the start-up for good), and only a regular
+// file is read.
+int ReadStart(const std::string& path, size_t max, std::vector<uint8_t>& bytes)
 {
-    std::vector<uint8_t> bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return DosErrorNumber(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return 5;
+    }
     bytes.resize(max);
-    const size_t got = std::fread(bytes.data(), 1, max, file);
-    std::fclose(file);
-    bytes.resize(got);
-    return bytes;
+    size_t got = 0;
+    int error = 0;
+    while (got < max) {
+        const ssize_t n = ::read(fd, bytes.data() + got, max - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = 100;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(error == 0 ? got : 0);
+    return error;
 }
 
 } // namespace
@@ -67,7 +71,15 @@ bool LoadConfig()
             return true;
     }
     // The version lies in the first 84 bytes; a shorter file keeps 331.
-    const std::vector<uint8_t> bytes = ReadStart(path, kConfigSize);
+    std::vector<uint8_t> bytes;
+    const int error = ReadStart(path, kConfigSize, bytes);
+    if (error != 0) {
+        // The start values then hold, and the user learns why.
+        const std::string line = path + ": " + ToUtf8(ErrorText(error)) + "\n";
+        std::fputs(line.c_str(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
     ConfigBlock probe = config;
     ConfigFromBytes(probe, bytes.data(), bytes.size() < 84 ? bytes.size() : 84);
     if (probe.version != kConfigVersion)
@@ -80,42 +92,8 @@ int SaveConfig()
 {
     RebuildConfigHeader(config);
     const std::array<uint8_t, kConfigSize> bytes = ConfigToBytes(config);
-    const std::string name = ConfigFileName();
-    // Written beside the old file under a fresh name of its own and renamed
-    // over it only when complete, so a full disk leaves the old settings
-    // intact instead of a torn file, and no other file is touched.
-    std::string temporary = name + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return DosErrorOf(errno);
-    // A configuration file is as readable as any file the user creates.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) {
-        // Kept private then; the settings are saved all the same.
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return DosErrorOf(error);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return DosErrorOf(error);
-    }
-    if (::rename(temporary.c_str(), name.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return DosErrorOf(error);
-    }
-    return 0;
+    // Through a temporary beside the file (beside a link's target) that
+    // replaces it only when complete: a full disk leaves the old settings
+    // intact instead of a torn file.
+    return WriteFileSafely(ConfigFileName(), std::string(bytes.begin(), bytes.end()));
 }

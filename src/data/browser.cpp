@@ -80,6 +80,10 @@ bool MatchesMask(const std::string& name, const std::string& mask)
     // "NAME.*" also takes NAME without any extension, as on DOS.
     if (name.find('.') == std::string::npos && mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0)
         return Glob(name.c_str(), mask.substr(0, mask.size() - 2).c_str());
+    // "NAME." (the mask of a file without extension, "*.") takes the
+    // names without a dot.
+    if (name.find('.') == std::string::npos && mask.size() >= 2 && mask.back() == '.')
+        return Glob(name.c_str(), mask.substr(0, mask.size() - 1).c_str());
     return false;
 }
 

@@ -1,7 +1,5 @@
 // Finding the type of a data file from its first bytes and its size.
-#include <sys/stat.h>
-
-#include <fstream>
+#include <string_view>
 
 #include "model/config.h"
 #include "data/reader.h"
@@ -12,7 +10,9 @@ namespace {
 
 bool IsTextByte(unsigned char c)
 {
-    return c == '\n' || c == '\r' || c == 0x15 || (c >= 0x20 && c <= 0x7F);
+    // TAB too: the text reader takes it as a separator, and a column file
+    // of tabs and short numbers is mostly tabs.
+    return c == '\t' || c == '\n' || c == '\r' || c == 0x15 || (c >= 0x20 && c <= 0x7F);
 }
 
 } // namespace
@@ -20,14 +20,14 @@ bool IsTextByte(unsigned char c)
 int DetectFileType(const std::string& name)
 {
     const std::string diskName = DiskNameOf(name);
-    struct stat info {};
-    if (::stat(diskName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    // Only the first 1000 bytes and the size decide.
+    DataFile file;
+    if (file.Open(diskName) != 0)
         return config.fileType;
-    const long long size = info.st_size;
-    std::ifstream in(diskName, std::ios::binary);
+    const long long size = file.Size();
     char head[1000];
-    in.read(head, sizeof head);
-    const size_t got = in ? sizeof head : static_cast<size_t>(in.gcount());
+    const long long read = file.ReadAt(0, head, sizeof head);
+    const size_t got = read > 0 ? static_cast<size_t>(read) : 0;
 
     // The graphic file: "Kurvo" within the first 128 bytes, behind nothing
     // but blanks and line breaks.
@@ -47,7 +47,9 @@ int DetectFileType(const std::string& name)
         return config.fileType;
     }
     long text = 0, others = 0;
-    for (size_t i = 0; i < got; ++i) {
+    // A UTF-8 byte order mark is no text of the file, as for the reader.
+    const size_t start = got >= 3 && std::string_view(head, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    for (size_t i = start; i < got; ++i) {
         if (IsTextByte(static_cast<unsigned char>(head[i])))
             ++text;
         else

@@ -1,81 +1,299 @@
-// Writing a whole output file so that a failure never leaves half a file
-// in place of an old one.
+// Safe output for every writer: write-then-rename, non-blocking direct
+// output with the time-out of a device that stays busy, and the removal of
+// unfinished temporaries on the signals that end the program.
 #include "data/filewrite.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 
-#include "data/readerror.h"
+void (*temporaryWriteHook)() = nullptr;
 
 namespace {
 
-// All of text to fd; 0 or the errno of the failure.
-int WriteAll(int fd, const std::string& text)
+int outputTimeoutMs = 10000;
+
+// ------------------------------------------------ temporaries and signals
+
+// The temporaries being written, as absolute paths in static storage so
+// that the signal handler needs neither the heap nor a lock. A slot is
+// marked used only after its path is complete.
+constexpr int kSlots = 4;
+char slotPath[kSlots][PATH_MAX];
+volatile sig_atomic_t slotUsed[kSlots];
+int slotsInUse = 0;
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
+struct sigaction savedAction[kSignalCount];
+bool caught[kSignalCount];
+
+extern "C" void RemoveTemporariesAndEnd(int signalNumber)
 {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
+    for (int i = 0; i < kSlots; ++i)
+        if (slotUsed[i])
+            ::unlink(slotPath[i]);
+    // Then the program ends as the signal would have ended it.
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
 }
 
-// A device or pipe named as the file is written as it is, never replaced.
-int WriteDirectly(const std::string& diskName, const std::string& text)
+// The handler is in place only while a temporary exists; a signal the
+// program was told to ignore (nohup) stays ignored.
+void CatchSignals()
 {
-    const int fd = ::open(diskName.c_str(), O_WRONLY | O_TRUNC);
-    if (fd < 0)
-        return DosErrorNumber(errno);
-    int error = WriteAll(fd, text);
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    return error == 0 ? 0 : DosErrorNumber(error);
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < kSignalCount; ++i) {
+        struct sigaction old {};
+        ::sigaction(kSignals[i], nullptr, &old);
+        caught[i] = old.sa_handler != SIG_IGN;
+        if (caught[i])
+            ::sigaction(kSignals[i], &action, &savedAction[i]);
+    }
+}
+
+void ReleaseSignals()
+{
+    for (int i = 0; i < kSignalCount; ++i)
+        if (caught[i])
+            ::sigaction(kSignals[i], &savedAction[i], nullptr);
+}
+
+std::string Absolute(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) == nullptr)
+        return path;
+    return std::string(cwd) + "/" + path;
+}
+
+void Remember(const std::string& path)
+{
+    const std::string full = Absolute(path);
+    if (full.size() >= PATH_MAX)
+        return;
+    for (int i = 0; i < kSlots; ++i) {
+        if (slotUsed[i])
+            continue;
+        if (slotsInUse == 0)
+            CatchSignals();
+        ++slotsInUse;
+        std::memcpy(slotPath[i], full.c_str(), full.size() + 1);
+        slotUsed[i] = 1;
+        return;
+    }
+}
+
+std::string DirectoryOf(const std::string& name)
+{
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string("./") : name.substr(0, slash + 1);
+}
+
+// An existing file the user may replace: the system allows writing, and
+// the file is not marked read-only for everybody (which the superuser's
+// access test would overlook).
+bool MayReplace(const std::string& name, const struct stat& info)
+{
+    return ::access(name.c_str(), W_OK) == 0 && (info.st_mode & 0222) != 0;
 }
 
 } // namespace
 
+int WriteErrorNumber(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY: return 5;
+    case EROFS: return 150;
+    case ENXIO:
+    case ENODEV: return 151;
+    case ETIMEDOUT:
+    case EPIPE: return 160;
+    default: return 101;   // ENOSPC, EDQUOT, EFBIG, EIO
+    }
+}
+
+std::string ReplacedTarget(const std::string& name)
+{
+    std::string current = name;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), buffer, sizeof buffer - 1);
+        if (n <= 0)
+            return current;
+        const std::string link(buffer, static_cast<size_t>(n));
+        current = link[0] == '/' ? link : DirectoryOf(current) + link;
+    }
+    return current;
+}
+
+void SetOutputTimeout(int milliseconds)
+{
+    outputTimeoutMs = milliseconds;
+}
+
+int CreateTemporaryBeside(const std::string& target, std::string& path)
+{
+    path = DirectoryOf(target) + ".kurvo-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd >= 0)
+        Remember(path);
+    return fd;
+}
+
+void ForgetTemporary(const std::string& path)
+{
+    const std::string full = Absolute(path);
+    for (int i = 0; i < kSlots; ++i) {
+        if (slotUsed[i] && full == slotPath[i]) {
+            slotUsed[i] = 0;
+            if (--slotsInUse == 0)
+                ReleaseSignals();
+            return;
+        }
+    }
+}
+
+int OpenDirectOutput(const std::string& diskName)
+{
+    const int fd = ::open(diskName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        // A disk file is written in the ordinary way.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+int WriteFully(int fd, const void* data, size_t size)
+{
+    using Clock = std::chrono::steady_clock;
+    // A pipe whose reader has gone reports EPIPE here instead of ending the
+    // program with SIGPIPE.
+    sigset_t pipeSignal, oldMask;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &oldMask);
+    const char* next = static_cast<const char*>(data);
+    auto since = Clock::now();
+    int result = 0;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, next, size);
+        if (n > 0) {
+            next += n;
+            size -= static_cast<size_t>(n);
+            since = Clock::now();
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            result = errno;
+            break;
+        }
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+        if (waited >= outputTimeoutMs) {
+            result = ETIMEDOUT;
+            break;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        const int left = outputTimeoutMs - static_cast<int>(waited);
+        if (::poll(&p, 1, left < 50 ? left : 50) < 0 && errno != EINTR) {
+            result = errno;
+            break;
+        }
+        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            result = EPIPE;
+            break;
+        }
+    }
+    if (result == EPIPE) {
+        const timespec none{};
+        ::sigtimedwait(&pipeSignal, nullptr, &none);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    return result;
+}
+
 int WriteFileSafely(const std::string& diskName, const std::string& text)
 {
-    const size_t slash = diskName.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string("./") : diskName.substr(0, slash + 1);
+    const std::string target = ReplacedTarget(diskName);
     struct stat old {};
-    const bool exists = ::stat(diskName.c_str(), &old) == 0;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         return 5;
-    if (exists && !S_ISREG(old.st_mode))
-        return WriteDirectly(diskName, text);
-    std::string temporary = directory + ".kurvo-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    if (exists && !S_ISREG(old.st_mode)) {
+        // A device or pipe named as the file is written as it is, never replaced.
+        const int fd = OpenDirectOutput(target);
+        if (fd < 0)
+            return WriteErrorNumber(errno);
+        int error = WriteFully(fd, text.data(), text.size());
+        if (::close(fd) != 0 && error == 0)
+            error = errno;
+        return error == 0 ? 0 : WriteErrorNumber(error);
+    }
+    if (exists && !MayReplace(target, old))
+        return 5;
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0)
-        return DosErrorNumber(errno);
-    // The new file gets the old one's permissions, or the usual ones.
+        return WriteErrorNumber(errno);
+    // The new file gets the old one's permissions and owner, or the usual ones.
     mode_t mode;
     if (exists) {
         mode = old.st_mode & 07777;
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+                // Then the file belongs to the user who wrote it.
+            }
+        }
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
     ::fchmod(fd, mode);
-    int error = WriteAll(fd, text);
+    const size_t half = text.size() / 2;
+    int error = WriteFully(fd, text.data(), half);
+    if (error == 0 && temporaryWriteHook != nullptr)
+        temporaryWriteHook();
+    if (error == 0)
+        error = WriteFully(fd, text.data() + half, text.size() - half);
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), diskName.c_str()) != 0)
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlink(temporary.c_str());
-        return DosErrorNumber(error);
-    }
-    return 0;
+    ForgetTemporary(temporary);
+    return error == 0 ? 0 : WriteErrorNumber(error);
 }

@@ -235,36 +235,76 @@ bool ToInteger(const std::string& s, long& value)
 }
 
 // The file's lines one by one, each cut to kMaxLine characters; lines
-// end in CR LF, LF or CR.
+// end in CR LF, LF or CR. The file is read block by block, so that only
+// the table grows with it.
 class GraphicLines {
 public:
-    bool Open(const std::string& diskName)
-    {
-        std::ifstream in(diskName, std::ios::binary);
-        if (!in)
-            return false;
-        all_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    }
+    GraphicLines() : buffer_(kBlock) {}
+    bool Open(const std::string& diskName) { return file_.Open(diskName) == 0; }
     bool Next(std::string& line)
     {
-        if (pos_ >= all_.size())
-            return false;
-        size_t end = all_.find_first_of("\r\n", pos_);
-        if (end == std::string::npos)
-            end = all_.size();
-        line.assign(all_, pos_, std::min(end - pos_, kMaxLine));
-        pos_ = end + 1;
-        if (end < all_.size() && all_[end] == '\r' && pos_ < all_.size() && all_[pos_] == '\n')
-            ++pos_;
-        ++number_;
-        return true;
+        line.clear();
+        bool started = false;
+        for (;;) {
+            if (pos_ == fill_ && !Refill()) {
+                if (!started)
+                    return false;
+                ++number_;
+                return true;
+            }
+            if (skipLf_) {
+                skipLf_ = false;
+                if (buffer_[pos_] == '\n') {
+                    ++pos_;
+                    continue;
+                }
+            }
+            started = true;
+            const std::string_view rest(buffer_.data() + pos_, fill_ - pos_);
+            const size_t lf = rest.find('\n');
+            const size_t cr = rest.substr(0, lf).find('\r');
+            const size_t end = cr != std::string_view::npos ? cr : lf;
+            const size_t length = end != std::string_view::npos ? end : rest.size();
+            if (line.size() < kMaxLine)
+                line.append(rest.data(), std::min(length, kMaxLine - line.size()));
+            if (end == std::string_view::npos) {
+                pos_ = fill_;
+                continue;
+            }
+            pos_ += end + 1;
+            skipLf_ = rest[end] == '\r';
+            ++number_;
+            return true;
+        }
     }
     int32_t Number() const { return number_; }
+    bool Failed() const { return failed_; }
 
 private:
-    std::string all_;
-    size_t pos_ = 0;
+    static constexpr size_t kBlock = 1 << 20;
+
+    // False at the end of the file and after a read error.
+    bool Refill()
+    {
+        if (failed_)
+            return false;
+        const long long got = file_.ReadAt(offset_, buffer_.data(), buffer_.size());
+        if (got < 0)
+            failed_ = true;
+        if (got <= 0)
+            return false;
+        offset_ += got;
+        pos_ = 0;
+        fill_ = static_cast<size_t>(got);
+        return true;
+    }
+
+    DataFile file_;
+    std::vector<char> buffer_;
+    long long offset_ = 0;
+    size_t pos_ = 0, fill_ = 0;
+    bool skipLf_ = false;       // the last line ended in a CR
+    bool failed_ = false;
     int32_t number_ = 0;
 };
 
@@ -516,6 +556,10 @@ bool ReadGraphicFile(const std::string& diskName)
                 needed = 2 + (current->hasXError ? 1 : 0) + (current->hasYError ? 1 : 0);
                 points = 0;
             }
+        }
+        if (lines.Failed()) {
+            Fail(5, "Auslesefehler in Zeile " + std::to_string(lines.Number()));
+            return false;
         }
         if (!closeCurve())
             return false;

@@ -1,5 +1,7 @@
 // The load: the "Einlesen" dialog, splitting the name, the reading shared
-// by every way of loading, and bringing the new curves onto the screen.
+// by every way of loading, opening data files without waiting, and
+// bringing the new curves onto the screen.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +48,50 @@ int DosErrorNumber(int err)
     }
 }
 
+DataFile::~DataFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int DataFile::Open(const std::string& diskName)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+    // Without O_NONBLOCK a pipe nobody writes into would hold the open.
+    const int fd = ::open(diskName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return DosErrorNumber(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return kNotReadable;
+    }
+    fd_ = fd;
+    size_ = info.st_size;
+    return 0;
+}
+
+long long DataFile::ReadAt(long long offset, void* buffer, size_t n) const
+{
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, n - done,
+                                    static_cast<off_t>(offset + static_cast<long long>(done)));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<long long>(done);
+}
+
 void SetReadError(ReadError kind, long number, const std::string& name)
 {
     CurveTable& t = curveTable;
@@ -82,6 +128,10 @@ void SetReadError(ReadError kind, long number, const std::string& name)
         t.errorCode = 9;
         t.errorText = Cp437("Ungültige Kurvenanzahl!");
         break;
+    case ReadError::NoSuchBlock:
+        t.errorCode = 9;
+        t.errorText = "Kein Block " + std::to_string(number) + " im UNI-File!";
+        break;
     }
 }
 
@@ -116,6 +166,12 @@ bool ReadDataFile(bool wasEmpty)
     struct stat info {};
     if (::stat(diskName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         SetReadError(ReadError::Missing, 0, name);
+        return false;
+    }
+    // A pipe, a device or a socket is no data file: reading one could wait
+    // for ever or never end.
+    if (!S_ISREG(info.st_mode)) {
+        SetReadError(ReadError::OpenFailure, kNotReadable);
         return false;
     }
     if (config.autoDetect)
@@ -177,8 +233,16 @@ void TakeLoadName()
     }
     if (!base.empty())
         baseName = base;
-    if (hasExtension)
-        config.extension = extension;
+    if (hasExtension) {
+        config.extension = extension;     // empty after a lone dot: no extension
+    } else if (!base.empty()) {
+        // A name without a dot takes the current extension, unless only
+        // the name itself is there: then that file is meant.
+        struct stat info {};
+        const bool withExtension = ::stat(DiskNameOf(DataFileName()).c_str(), &info) == 0;
+        if (!withExtension && ::stat(DiskNameOf(base).c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+            config.extension = std::string();
+    }
     DrawStatusLine(StatusLineText());
 }
 
@@ -253,6 +317,11 @@ void LoadCommand()
         BrowseFiles(name, config.searchMask.Str(), cancelled);
         if (cancelled)
             return;
+        // A picked name is the whole name: one without an extension gets
+        // the lone dot that says so.
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos || dot == 0)
+            name += '.';
         loadName = name;
     } else {
         return;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "model/config.h"
@@ -115,19 +114,14 @@ bool ReadBinaryFile(const std::string& diskName, bool wasEmpty)
         SetReadError(ReadError::NoValues, 0);
         return false;
     }
-    std::ifstream in(diskName, std::ios::binary);
-    if (!in) {
-        SetReadError(ReadError::OpenFailure, DosErrorNumber(errno));
+    DataFile file;
+    if (const int error = file.Open(diskName); error != 0) {
+        SetReadError(ReadError::OpenFailure, error);
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff fileSize = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (fileSize < 0) {
-        SetReadError(ReadError::ReadFailure, 0);
-        return false;
-    }
-    const long long total = fileSize / size;
+    // The size alone decides whether the file fits the table; only the
+    // points that are used are read.
+    const long long total = file.Size() / size;
     const long long points = total / perPoint;
     // The checks of AllocateCurves come first; only a possible table is read.
     const int32_t n = points > kMaxPoints ? kMaxPoints + 1 : static_cast<int32_t>(points);
@@ -137,7 +131,7 @@ bool ReadBinaryFile(const std::string& diskName, bool wasEmpty)
     }
     const size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(perPoint) * static_cast<size_t>(size);
     std::vector<uint8_t> data(bytes);
-    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(bytes))) {
+    if (file.ReadAt(0, data.data(), bytes) != static_cast<long long>(bytes)) {
         SetReadError(ReadError::ReadFailure, 0);
         return false;
     }

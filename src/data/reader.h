@@ -33,6 +33,31 @@ void NextFileName(std::string& name);
 // every other line (headers, comments, bad tokens, too few numbers).
 bool ParseDataLine(std::string_view line, float* values, int needed);
 
+// A data file opened for reading. Opening never waits (a pipe without a
+// writer, a device) and holds only regular files, so that no reader blocks
+// for good or runs on through an endless device.
+class DataFile {
+public:
+    DataFile() = default;
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+    ~DataFile();
+    // 0, or the error number (as ErrorText knows them) of why the file
+    // cannot be read: the system's reason, 100 for what is no regular file.
+    int Open(const std::string& diskName);
+    int Fd() const { return fd_; }
+    long long Size() const { return size_; }
+    // Up to n bytes from offset on (fewer only at the end of the file);
+    // -1 on a read error.
+    long long ReadAt(long long offset, void* buffer, size_t n) const;
+
+private:
+    int fd_ = -1;
+    long long size_ = 0;
+};
+// The error number for a name that is there but is no regular file.
+constexpr int kNotReadable = 100;
+
 // The readers behind ReadDataFile; each appends curves or sets the error.
 bool ReadTextFile(const std::string& diskName, bool wasEmpty);
 bool ReadBinaryFile(const std::string& diskName, bool wasEmpty);

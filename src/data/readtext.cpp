@@ -8,8 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -364,24 +362,23 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
         SetReadError(ReadError::NoValues, 0);
         return false;
     }
-    const int fd = ::open(diskName.c_str(), O_RDONLY);
-    if (fd < 0) {
-        SetReadError(ReadError::OpenFailure, DosErrorNumber(errno));
+    DataFile file;
+    if (const int error = file.Open(diskName); error != 0) {
+        SetReadError(ReadError::OpenFailure, error);
         return false;
     }
+    const int fd = file.Fd();
     // Pass one reads every line once and keeps the values of the data
     // lines that can still be used; pass two only hands them out.
     // Room for every value a file of this size can hold in usable lines
     // (each value takes at least two characters), so that it rarely moves.
     size_t expected = static_cast<size_t>(perPoint) * 64;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    if (file.Size() > 0) {
         const size_t most = static_cast<size_t>(perPoint) * (kMaxPoints + 1);
-        expected = std::min(most, static_cast<size_t>(info.st_size) / 2 + static_cast<size_t>(perPoint));
+        expected = std::min(most, static_cast<size_t>(file.Size()) / 2 + static_cast<size_t>(perPoint));
     }
     KeptValues kept;
     if (!kept.Reserve(expected)) {
-        ::close(fd);
         curveTable.errorCode = 4;
         curveTable.errorText = "Kein Platz im Hauptspeicher";
         return false;
@@ -404,7 +401,6 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
         // is no data line, or one past the limit, gives its room back.
         float* room = kept.Room(static_cast<size_t>(perPoint));
         if (room == nullptr) {
-            ::close(fd);
             curveTable.errorCode = 4;
             curveTable.errorText = "Kein Platz im Hauptspeicher";
             return false;
@@ -418,9 +414,12 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
         ++dataLines;
         if (dataLines <= kMaxPoints && !allFinite && firstBadLine == 0)
             firstBadLine = lines;
+        // One data line more than a curve can hold decides the load: the
+        // rest of the file is not read.
+        if (dataLines > kMaxPoints)
+            break;
     }
     const bool failed = source.Failed();
-    ::close(fd);
     if (failed) {
         SetReadError(ReadError::ReadFailure, lines);
         return false;

@@ -2,11 +2,9 @@
 // the fixed-size "NNN (Spek)" spectra of 512 singles.
 #include "data/unidat.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <vector>
 
 #include "model/config.h"
@@ -39,17 +37,25 @@ struct BlockHeader {
 
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-// The header at `offset` of the file's bytes; false for a short or bad one.
+// The most a UniDat file can hold that the table takes whole: 128 blocks of
+// the longest header and 16383 points of the widest types. The size of a
+// larger file alone refuses it, so that nothing of it is walked or read.
+constexpr long long kMostBytes = static_cast<long long>(kMaxCurves) * (kLongestHeader + kMaxPoints * 8LL);
+
+// The header at `offset` of the file; false for a short or bad one.
 // Headers without all fixed fields and type codes the format lacks are
 // refused, and so is a block whose data run past the end of the file.
-bool ReadHeader(const std::vector<uint8_t>& file, long long offset, BlockHeader& h)
+bool ReadHeader(const DataFile& file, long long offset, BlockHeader& h)
 {
-    const long long size = static_cast<long long>(file.size());
+    const long long size = file.Size();
     if (offset + 2 > size)
         return false;
-    const uint8_t* p = file.data() + offset;
+    uint8_t p[kLongestHeader];
+    const long long got = file.ReadAt(offset, p, sizeof p);
+    if (got < 2)
+        return false;
     h.length = Word(p);
-    if (h.length < kFixedHeader || h.length > kLongestHeader || offset + h.length > size)
+    if (h.length < kFixedHeader || h.length > kLongestHeader || offset + h.length > size || got < h.length)
         return false;
     if (std::memcmp(p + 2, "\x04UniD", 5) != 0)
         return false;
@@ -67,22 +73,8 @@ bool ReadHeader(const std::vector<uint8_t>& file, long long offset, BlockHeader&
     return h.dataOffset + h.dataSize <= size;
 }
 
-bool ReadWholeFile(const std::string& diskName, std::vector<uint8_t>& bytes)
-{
-    struct stat info {};
-    if (::stat(diskName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    std::ifstream in(diskName, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.resize(static_cast<size_t>(info.st_size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return true;
-}
-
-// Walks the blocks; 0, -2 (a bad header) or -6 (no such file).
-int CheckBlocks(const std::vector<uint8_t>& file, std::vector<BlockHeader>& blocks)
+// Walks the blocks, reading only their headers; 0 or -2 (a bad header).
+int CheckBlocks(const DataFile& file, std::vector<BlockHeader>& blocks)
 {
     long long offset = 0;
     do {
@@ -91,7 +83,7 @@ int CheckBlocks(const std::vector<uint8_t>& file, std::vector<BlockHeader>& bloc
             return -2;
         blocks.push_back(h);
         offset = h.dataOffset + h.dataSize;
-    } while (offset < static_cast<long long>(file.size()));
+    } while (offset < file.Size());
     return 0;
 }
 
@@ -120,11 +112,16 @@ long double ColumnValue(const uint8_t* column, int type, int i, long double offs
 }
 
 // One block as a new curve; false with the error set.
-bool ReadBlock(const std::vector<uint8_t>& file, const BlockHeader& h)
+bool ReadBlock(const DataFile& file, const BlockHeader& h)
 {
     const int n = h.count;
+    std::vector<uint8_t> data(static_cast<size_t>(h.dataSize));
+    if (file.ReadAt(h.dataOffset, data.data(), data.size()) != h.dataSize) {
+        SetReadError(ReadError::OpenFailure, kNotReadable);
+        return false;
+    }
     std::vector<float> x(static_cast<size_t>(n) + 1), y(static_cast<size_t>(n) + 1);
-    const uint8_t* xs = file.data() + h.dataOffset;
+    const uint8_t* xs = data.data();
     const uint8_t* ys = xs + static_cast<size_t>(n) * static_cast<size_t>(TypeBytes(h.xType));
     for (int i = 0; i < n; ++i) {
         x[static_cast<size_t>(i) + 1] = static_cast<float>(ColumnValue(xs, h.xType, i, h.x0, h.dx));
@@ -150,9 +147,11 @@ bool ReadBlock(const std::vector<uint8_t>& file, const BlockHeader& h)
 int CheckUniDat(const std::string& diskName, int& blocks)
 {
     blocks = 0;
-    std::vector<uint8_t> file;
-    if (!ReadWholeFile(diskName, file))
+    DataFile file;
+    if (file.Open(diskName) != 0)
         return -6;
+    if (file.Size() > kMostBytes)
+        return -2;
     std::vector<BlockHeader> headers;
     const int status = CheckBlocks(file, headers);
     blocks = static_cast<int>(headers.size());
@@ -165,18 +164,22 @@ bool IsUniDatFile(const std::string& diskName)
     // headers say UniDat but whose fields are short, whose type codes are
     // unknown or whose data end early is still taken as one, so that the
     // reader refuses it with "Kein UNI-File!" instead of its bytes being
-    // read as a flat binary file.
-    std::vector<uint8_t> file;
-    if (!ReadWholeFile(diskName, file))
+    // read as a flat binary file. One larger than any the table can take
+    // is left to the other types.
+    DataFile file;
+    if (file.Open(diskName) != 0 || file.Size() > kMostBytes)
         return false;
-    const long long size = static_cast<long long>(file.size());
+    const long long size = file.Size();
     long long offset = 0;
     do {
         if (offset + 2 > size)
             return false;
-        const uint8_t* p = file.data() + offset;
+        uint8_t p[11];
+        const long long got = file.ReadAt(offset, p, sizeof p);
+        if (got < 2)
+            return false;
         const int length = Word(p);
-        if (length < 7 || length > kLongestHeader || offset + length > size
+        if (length < 7 || length > kLongestHeader || offset + length > size || got < 7
             || std::memcmp(p + 2, "\x04UniD", 5) != 0)
             return false;
         if (length < 11 || TypeBytes(static_cast<int8_t>(p[9])) < 0 || TypeBytes(static_cast<int8_t>(p[10])) < 0)
@@ -188,23 +191,39 @@ bool IsUniDatFile(const std::string& diskName)
 
 bool ReadUniDatFile(const std::string& diskName, bool)
 {
-    std::vector<uint8_t> file;
+    DataFile file;
+    if (const int error = file.Open(diskName); error != 0) {
+        SetReadError(ReadError::OpenFailure, error);
+        return false;
+    }
+    if (file.Size() > kMostBytes) {
+        curveTable.errorCode = 2;
+        curveTable.errorText = "Zu Viele Werte";
+        return false;
+    }
     std::vector<BlockHeader> blocks;
-    if (!ReadWholeFile(diskName, file) || CheckBlocks(file, blocks) != 0) {
+    if (CheckBlocks(file, blocks) != 0) {
         curveTable.errorCode = 6;
         curveTable.errorText = "Kein UNI-File!";
+        return false;
+    }
+    const int wanted = config.curvesPerFile;
+    if (wanted < 0) {
+        SetReadError(ReadError::BadCurveCount, 0);
         return false;
     }
     readerOptions.withX = true;
     readerOptions.withXErrors = false;
     readerOptions.withYErrors = false;
+    // "Kurvenanzahl:" names the one block to read; 1, and 0 (as a graphic
+    // file leaves it), read every block. It is 1 afterwards.
+    config.curvesPerFile = 1;
     size_t from = 0, to = blocks.size();
-    if (config.curvesPerFile != 1) {
-        // "Kurvenanzahl:" names the one block to read.
-        const int wanted = config.curvesPerFile;
-        config.curvesPerFile = 1;
-        if (wanted < 1 || wanted > static_cast<int>(blocks.size()))
-            return true;
+    if (wanted > 1) {
+        if (wanted > static_cast<int>(blocks.size())) {
+            SetReadError(ReadError::NoSuchBlock, wanted);
+            return false;
+        }
         from = static_cast<size_t>(wanted) - 1;
         to = from + 1;
     }
@@ -218,8 +237,13 @@ bool ReadSpectrumFile(const std::string& diskName, bool wasEmpty)
 {
     // The record is the first 2093 bytes; a longer file (chosen as this
     // type by hand) is read as far as the record goes.
-    std::vector<uint8_t> file;
-    if (!ReadWholeFile(diskName, file) || file.size() < 2093) {
+    DataFile in;
+    if (const int error = in.Open(diskName); error != 0) {
+        SetReadError(ReadError::OpenFailure, error);
+        return false;
+    }
+    std::vector<uint8_t> file(2093);
+    if (in.ReadAt(0, file.data(), file.size()) != static_cast<long long>(file.size())) {
         curveTable.errorCode = 9;
         curveTable.errorText = "Kein Spektrum-File (2093 Bytes)!";
         return false;

@@ -3,6 +3,11 @@
 // error text, port copy and the closing beep.
 #include "devices/output.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,10 +15,12 @@
 #include "model/config.h"
 #include "model/curves.h"
 #include "data/export.h"
+#include "data/filewrite.h"
 #include "data/graphicfile.h"
 #include "devices/cad.h"
 #include "devices/hpgl.h"
 #include "devices/latex.h"
+#include "devices/outputfile.h"
 #include "devices/ports.h"
 #include "devices/postscript.h"
 #include "devices/printer.h"
@@ -49,34 +56,91 @@ std::string CurrentDirectory()
 }
 
 // Where an output goes: the name in the file's own header and on disk.
+// For a port the device writes a temporary of its own; keepAs is where it
+// stays when the port is not used (kurvo.tmp in the current directory).
 struct OutputName {
-    std::string full;   // code page 437
-    std::string title;  // the name without directory
-    std::string disk;   // UTF-8, as opened
+    OutputName() = default;
+    OutputName(const OutputName&) = delete;
+    OutputName& operator=(const OutputName&) = delete;
+    ~OutputName()
+    {
+        Keep();
+        if (held >= 0) ::close(held);
+    }
+
+    // The temporary takes its kept name; a rename replaces whatever was
+    // planted under that name instead of writing through it.
+    void Keep()
+    {
+        if (keepAs.empty()) return;
+        ::rename(disk.c_str(), keepAs.c_str());
+        Drop();
+    }
+    // The temporary is gone (sent and deleted) or never came to exist.
+    void Drop()
+    {
+        if (keepAs.empty()) return;
+        ForgetTemporary(disk);
+        keepAs.clear();
+    }
+
+    std::string full;    // code page 437
+    std::string title;   // the name without directory
+    std::string disk;    // UTF-8, as opened
+    std::string keepAs;  // UTF-8, set while disk is a port temporary
+    int held = -1;       // the creation test's descriptor of a pipe or device
 };
+
+// The system's reason why a name cannot be created, as a message.
+void ShowCreateError(int err)
+{
+    MessageBox(ErrorText(WriteErrorNumber(err)));
+}
 
 // Steps one to five of every output command. False when the user cancels
 // or the name cannot be created (the message is shown).
 bool ChooseOutputName(const std::string& extension, bool toFile, OutputName& name)
 {
+    ClearOutputFailure();
     if (!toFile) {
         name.title = "kurvo.tmp";
         name.full = CurrentDirectory() + name.title;
-        name.disk = ToUtf8(name.full);
+        const std::string keepAs = ToUtf8(name.full);
+        const int fd = CreateTemporaryBeside(keepAs, name.disk);
+        if (fd < 0) {
+            ShowCreateError(errno);
+            return false;
+        }
+        ::close(fd);
+        name.keepAs = keepAs;
         return true;
     }
     std::string edited = baseName + "." + extension;
     bool cancelled = false;
     InputBox(edited, "Datei: ", cancelled);
     if (cancelled) return false;
-    name.full = CurrentDirectory() + edited;
+    // An absolute name stands for itself; any other is taken from the
+    // current directory.
+    name.full = !edited.empty() && edited[0] == '/' ? edited : CurrentDirectory() + edited;
     const size_t slash = edited.find_last_of('/');
     name.title = slash == std::string::npos ? edited : edited.substr(slash + 1);
     name.disk = ToUtf8(name.full);
     if (FileExists(name.full) && !AskYesNo(Cp437("Datei existiert. Überschreiben ?"))) return false;
-    std::FILE* test = std::fopen(name.disk.c_str(), "wb");
-    if (test == nullptr || std::fclose(test) != 0) {
-        MessageBox("Dateiname inkorrekt");
+    // The creation test. A pipe or device stays open until the command
+    // ends: closing the test open would end a reader's input before the
+    // output starts.
+    const int fd = OpenDirectOutput(name.disk);
+    if (fd < 0) {
+        ShowCreateError(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+        name.held = fd;
+        return true;
+    }
+    if (::close(fd) != 0) {
+        ShowCreateError(errno);
         return false;
     }
     return true;
@@ -95,22 +159,29 @@ bool CheckDeviceResult(int result)
     return false;
 }
 
-// A failed write keeps the partial file and ends the command.
+// A failed write keeps the partial file and ends the command. A pipe or
+// device that took nothing for the time-out says so; any other failure is
+// the write error of a disk.
 void ReportWriteError()
 {
-    MessageBox(ErrorText(101));
+    const int error = LastOutputFailure();
+    MessageBox(ErrorText(error == 0 ? 101 : WriteErrorNumber(error)));
 }
 
 // Step nine: the port question, the copy and the deletion of the file.
 // False when the user declines (the file stays, the command ends).
-bool CopyToPort(const OutputName& name, int port, const char* question, const char* progress)
+bool CopyToPort(OutputName& name, int port, const char* question, const char* progress)
 {
     if (!AskYesNo(Cp437(question))) return false;
     if (progress != nullptr) ShowNotice(Cp437(progress));
     const int result = SendFileToPort(name.disk, port);
     if (progress != nullptr) HideNotice();
     if (result != 0) MessageBox(ErrorText(result));
+    // Nothing stays behind, as when the output itself was kurvo.tmp: an
+    // earlier one kept there would have been overwritten by this output.
     DeleteTempFile(name.disk);
+    ::unlink(name.keepAs.c_str());
+    name.Drop();
     return true;
 }
 

@@ -1,10 +1,17 @@
 // The buffered output file of the devices.
 #include "devices/outputfile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
+#include "data/filewrite.h"
+
 namespace {
+
+int lastFailure = 0;
 
 // Appends the digits of a non-negative integer to out; returns the length.
 int Digits(unsigned long long value, char* out)
@@ -50,6 +57,16 @@ int FormatFixed3(double value, char* out)
 
 } // namespace
 
+int LastOutputFailure()
+{
+    return lastFailure;
+}
+
+void ClearOutputFailure()
+{
+    lastFailure = 0;
+}
+
 long Nearest(double value)
 {
     return std::lround(value);
@@ -73,15 +90,26 @@ bool OutputFile::Open(const std::string& diskName)
     Close();
     failed_ = false;
     used_ = 0;
-    file_ = std::fopen(diskName.c_str(), "wb");
-    if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
-    return file_ != nullptr;
+    error_ = 0;
+    fd_ = OpenDirectOutput(diskName);
+    if (fd_ < 0) error_ = errno;
+    return fd_ >= 0;
+}
+
+void OutputFile::Write(const char* data, size_t size)
+{
+    if (fd_ < 0 || failed_) return;
+    error_ = WriteFully(fd_, data, size);
+    if (error_ != 0) {
+        failed_ = true;
+        lastFailure = error_;
+    }
 }
 
 void OutputFile::Flush()
 {
     if (used_ == 0) return;
-    if (file_ != nullptr && !failed_ && std::fwrite(buffer_, 1, used_, file_) != used_) failed_ = true;
+    Write(buffer_, used_);
     used_ = 0;
 }
 
@@ -90,7 +118,7 @@ void OutputFile::Put(std::string_view text)
     if (failed_) return;
     if (used_ + text.size() > sizeof(buffer_)) Flush();
     if (text.size() > sizeof(buffer_)) {
-        if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+        Write(text.data(), text.size());
         return;
     }
     std::memcpy(buffer_ + used_, text.data(), text.size());
@@ -122,9 +150,13 @@ void OutputFile::PutInt(long value)
 
 bool OutputFile::Close()
 {
-    if (file_ == nullptr) return !failed_;
+    if (fd_ < 0) return !failed_;
     Flush();
-    if (std::fclose(file_) != 0) failed_ = true;
-    file_ = nullptr;
+    if (::close(fd_) != 0 && !failed_) {
+        failed_ = true;
+        error_ = errno;
+        lastFailure = error_;
+    }
+    fd_ = -1;
     return !failed_;
 }

@@ -3,7 +3,6 @@
 // full disk stops the output instead of the program.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -14,11 +13,14 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile() { Close(); }
 
-    // Creates (or truncates) the file; diskName is the name on disk.
+    // Creates (or truncates) the file; diskName is the name on disk. A pipe
+    // or device is opened and written without blocking for good.
     bool Open(const std::string& diskName);
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return fd_ >= 0; }
     // Once a write has failed, nothing more is written.
     bool Failed() const { return failed_; }
+    // The errno of the failed open or write, 0 when none failed.
+    int Error() const { return error_; }
 
     void Put(std::string_view text);
     void Put(char c)
@@ -35,12 +37,19 @@ public:
 
 private:
     void Flush();
+    void Write(const char* data, size_t size);
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     bool failed_ = false;
+    int error_ = 0;
     size_t used_ = 0;
     char buffer_[1 << 16];
 };
+
+// The errno of the last failed write of any output file since
+// ClearOutputFailure (0: none), so that a command can name the reason.
+int LastOutputFailure();
+void ClearOutputFailure();
 
 // The text of a number with three decimals, as PutFixed3 writes it.
 std::string Fixed3(double value);

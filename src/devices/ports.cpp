@@ -3,17 +3,15 @@
 #include "devices/ports.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "data/filewrite.h"
 
-int portTimeoutMs = 10000;
+namespace {
 
 // A device file that does not exist, or a directory, is no port.
 bool IsMissingDevice(const std::string& path)
@@ -40,35 +38,16 @@ int OpenErrorCode(int error)
 // Writes all bytes; a write that makes no progress within the time-out is 160.
 int WriteAll(int fd, const char* data, size_t size)
 {
-    using Clock = std::chrono::steady_clock;
-    auto since = Clock::now();
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<size_t>(n);
-            since = Clock::now();
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == ENOSPC) return 159;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return 160;
-        const auto waited =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
-        if (waited >= portTimeoutMs) return 160;
-        pollfd p{fd, POLLOUT, 0};
-        const int left = portTimeoutMs - static_cast<int>(waited);
-        if (poll(&p, 1, left < 50 ? left : 50) < 0 && errno != EINTR) return 160;
-        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return 160;
-    }
-    return 0;
+    const int error = WriteFully(fd, data, size);
+    if (error == 0) return 0;
+    return error == ENOSPC ? 159 : 160;
 }
 
 } // namespace
 
 void SetPortTimeout(int milliseconds)
 {
-    portTimeoutMs = milliseconds;
+    SetOutputTimeout(milliseconds);
 }
 
 std::string PortDeviceName(int port)

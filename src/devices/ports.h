@@ -16,5 +16,6 @@ int SendFileToPort(const std::string& diskName, int port);
 // Deletes the file; 0 or 2 when it does not exist.
 int DeleteTempFile(const std::string& diskName);
 
-// The time a waiting byte may stay unaccepted, 10 s (tests shorten it).
+// The time a waiting byte may stay unaccepted, 10 s (tests shorten it); the
+// same time-out holds for every output into a pipe or device.
 void SetPortTimeout(int milliseconds);

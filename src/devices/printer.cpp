@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/filewrite.h"
 #include "model/config.h"
 #include "platform/pcx.h"
 #include "platform/cp437.h"
@@ -228,16 +232,27 @@ int ConvertBitmap(const std::string& diskName, int rowBytes, int type)
     const uintmax_t size = fs::file_size(diskName, error);
     if (error || size == 0 || size % static_cast<uintmax_t>(rowBytes) != 0) return 1;
     const uintmax_t rows = size / static_cast<uintmax_t>(rowBytes);
-    // The converted stream is written beside the bitmap and then takes its name.
-    const fs::path target(diskName);
-    const fs::path temporary = target.parent_path() / "bmptoprn.tmp";
-    std::FILE* in = std::fopen(diskName.c_str(), "rb");
+    // The converted stream is written beside the bitmap (beside a link's
+    // target) into a new file of its own, which then takes the bitmap's
+    // name and permissions.
+    const std::string target = ReplacedTarget(diskName);
+    struct stat bitmap {};
+    if (::stat(target.c_str(), &bitmap) != 0) return 1;
+    std::FILE* in = std::fopen(target.c_str(), "rb");
     if (in == nullptr) return 1;
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
+    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (out == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            ForgetTemporary(temporary);
+        }
         std::fclose(in);
         return 1;
     }
+    ::fchmod(fd, bitmap.st_mode & 07777);
     bool ok = true;
     auto put = [&](const std::string& bytes) {
         if (ok && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) ok = false;
@@ -270,17 +285,10 @@ int ConvertBitmap(const std::string& diskName, int rowBytes, int type)
     if (type != 2) put(esc + "*rB" + esc + "E");
     std::fclose(in);
     if (std::fclose(out) != 0) ok = false;
-    if (!ok) {
-        fs::remove(temporary, error);
-        return 101;
-    }
-    fs::remove(target, error);
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return 101;
-    }
-    return 0;
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temporary.c_str());
+    ForgetTemporary(temporary);
+    return ok ? 0 : 101;
 }
 
 int PrinterOutputRun(const std::string& diskName, int& rowBytes, bool& writeFailed)

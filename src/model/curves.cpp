@@ -81,7 +81,9 @@ void ResetCurveTable()
 
 std::string DataFileName()
 {
-    std::string name = baseName + "." + config.extension.Str();
+    // No extension (a name typed with a lone dot, or picked without one):
+    // the base name alone, as DOS read "NAME." as "NAME".
+    std::string name = config.extension.Str().empty() ? baseName : baseName + "." + config.extension.Str();
     if (name.size() > 79)
         name.resize(79);
     return name;

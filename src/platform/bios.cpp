@@ -20,6 +20,7 @@
 #include "platform/script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -133,8 +134,11 @@ bool MousePresent()
 
 namespace {
 
+void OpenTrace();
+
 void EnsureScript()
 {
+    OpenTrace();
     if (bios.scriptLoaded)
         return;
     bios.scriptLoaded = true;
@@ -143,7 +147,8 @@ void EnsureScript()
         return;
     std::ifstream in(FromStart(file), std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "kurvo: cannot read the input script %s\n", file);
+        std::fprintf(stderr, "kurvo: cannot read the input script %s\n",
+                     EscapeForTerminal(file).c_str());
         return;
     }
     std::ostringstream text;
@@ -236,9 +241,11 @@ void RunIdleLine(const ScriptEvent& e)
         else
             bios.tickOffset += e.a;
     } else if (e.kind == ScriptKind::Snap) {
-        if (!SnapScreen(FromStart(e.file)))
-            std::fprintf(stderr, "kurvo: input script line %d: cannot write %s\n", e.line,
-                         e.file.c_str());
+        if (!SnapScreen(FromStart(e.file))) {
+            const int error = errno;
+            std::fprintf(stderr, "kurvo: input script line %d: cannot write %s: %s\n", e.line,
+                         EscapeForTerminal(e.file).c_str(), std::strerror(error));
+        }
     }
 }
 
@@ -307,6 +314,7 @@ void SetExitHandler(void (*handler)(int code)) { bios.exitHandler = handler; }
 namespace {
 
 void (*closeDownHook)(int) = nullptr;
+void ResetTrace();
 
 } // namespace
 
@@ -320,6 +328,7 @@ void CloseDown(int code)
 
 void ResetBiosState()
 {
+    ResetTrace();
     const auto handler = bios.exitHandler;
     bios = BiosState{};
     bios.exitHandler = handler;
@@ -574,36 +583,72 @@ void Sound(int hertz, int milliseconds)
         WindowBeep(hertz, milliseconds);
 }
 
+namespace {
+
+// The trace file of the run: fixed when the program first traces or asks
+// for input, whichever comes first.
+struct TraceFile {
+    bool opened = false;
+    FILE* file = nullptr;
+    std::string name;
+};
+TraceFile trace;
+
+// Whoever reads the trace would take a missing or cut-off one for a run in
+// which nothing happened: the run ends at once, with exit code 1, and says
+// why on standard error.
+void TraceFailed(int error)
+{
+    if (trace.file)
+        std::fclose(trace.file);
+    trace.file = nullptr;
+    std::fprintf(stderr, "kurvo: cannot write the trace file %s: %s; the run ends\n",
+                 EscapeForTerminal(trace.name).c_str(), std::strerror(error));
+    if (bios.exitHandler)
+        bios.exitHandler(1);
+    else
+        std::exit(1);
+}
+
+void OpenTrace()
+{
+    if (trace.opened)
+        return;
+    trace.opened = true;
+    const char* name = std::getenv("KURVO_TRACE");
+    if (!name || !*name)
+        return;
+    trace.name = name;
+    trace.file = std::fopen(FromStart(name).c_str(), "a");
+    if (!trace.file)
+        TraceFailed(errno);
+}
+
+void ResetTrace()
+{
+    if (trace.file)
+        std::fclose(trace.file);
+    trace = TraceFile{};
+}
+
+} // namespace
+
 void Trace(const std::string& line)
 {
-    static FILE* file = nullptr;
-    static bool opened = false;
-    if (!opened) {
-        opened = true;
-        const char* name = std::getenv("KURVO_TRACE");
-        if (name && *name)
-            file = std::fopen(FromStart(name).c_str(), "a");
-    }
-    if (!file)
+    OpenTrace();
+    if (!trace.file)
         return;
     std::string text = ToUtf8(line);
     for (char& c : text)
         if (c == '\n' || c == '\r')
             c = ' ';
-    std::fputs(text.c_str(), file);
-    std::fputc('\n', file);
-    std::fflush(file);
+    std::fputs(text.c_str(), trace.file);
+    std::fputc('\n', trace.file);
+    if (std::fflush(trace.file) != 0 || std::ferror(trace.file))
+        TraceFailed(errno);
 }
 
 // ---- window pump ---------------------------------------------------------
-
-void LiveQuit()
-{
-    if (bios.exitHandler)
-        bios.exitHandler(0);
-    else
-        std::exit(0);
-}
 
 // Polling the window costs a system call; the program may ask for input in
 // tight loops (a fit polls for Esc), so look at most every two milliseconds.

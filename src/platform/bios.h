@@ -68,7 +68,11 @@ void SetExitHandler(void (*handler)(int code));
 // without one CloseDown does nothing.
 void SetCloseDownHook(void (*hook)(int code));
 void CloseDown(int code);
-// Writes the current screen as a PNG with the palette colours. True on success.
+// Writes the current screen as a PNG with the palette colours. A file (or
+// a new name; through links, at the link's real target) is replaced only
+// by a complete picture; a device or pipe is written directly, never
+// blocking for good. True on success; on failure errno says why, and
+// nothing but the program's own temporary has been removed.
 bool SnapScreen(const std::string& fileName);
 // Tests: replaces the rest of the input script by these lines (same format
 // as a KURVO_INPUT file), and turns the mouse of HEADLESS on or off.

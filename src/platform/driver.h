@@ -44,12 +44,11 @@ void WindowBeep(int hertz, int milliseconds);
 void LiveKey(uint16_t keyCode);
 void LiveMouseMotion(double dxPixels, double dyPixels);
 void LiveMouseButton(int button, bool down);
-// The user closed the window.
-void LiveQuit();
 // A graphics session of another size started: the mouse range becomes the
 // whole new screen, the position its centre.
 void MouseScreenChanged();
 
 // Tests: the keyboard, mouse, clock and script back to their start (empty
-// script, no live input, clock 0); the exit handler stays.
+// script, no live input, clock 0); the exit handler stays, the trace file
+// is chosen anew from KURVO_TRACE when next needed.
 void ResetBiosState();

@@ -217,6 +217,57 @@ bool ParseScriptLine(const std::string& raw, std::vector<ScriptEvent>& out)
     return false;
 }
 
+std::string EscapeForTerminal(const std::string& bytes)
+{
+    std::string out;
+    const auto escape = [&out](unsigned char c) {
+        static const char digits[] = "0123456789abcdef";
+        out += "\\x";
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    };
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\\') {
+            out += "\\\\";
+            ++i;
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x80) {
+            escape(c);
+            ++i;
+        } else {
+            // A whole UTF-8 sequence of a printable character stays as it
+            // is; the C1 controls (U+0080..U+009F) and stray bytes do not.
+            const size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                                  : c >= 0xE0 && c <= 0xEF ? 3
+                                  : c >= 0xF0 && c <= 0xF4 ? 4
+                                                           : 0;
+            bool whole = length > 0 && i + length <= bytes.size();
+            for (size_t k = 1; whole && k < length; ++k)
+                whole = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+            if (whole && length == 3) {
+                const auto d = static_cast<unsigned char>(bytes[i + 1]);
+                whole = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
+            } else if (whole && length == 4) {
+                const auto d = static_cast<unsigned char>(bytes[i + 1]);
+                whole = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
+            }
+            if (whole && length == 2 && c == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0)
+                whole = false;
+            if (whole) {
+                out.append(bytes, i, length);
+                i += length;
+            } else {
+                escape(c);
+                ++i;
+            }
+        }
+    }
+    return out;
+}
+
 std::vector<ScriptEvent> ParseScript(const std::string& text)
 {
     std::vector<ScriptEvent> events;
@@ -230,10 +281,8 @@ std::vector<ScriptEvent> ParseScript(const std::string& text)
         ++number;
         const size_t before = events.size();
         if (!ParseScriptLine(text.substr(pos, end - pos), events)) {
-            std::string shown = text.substr(pos, std::min<size_t>(end - pos, 60));
-            for (char& c : shown)
-                if (static_cast<unsigned char>(c) < 0x20)
-                    c = ' ';
+            const std::string shown =
+                EscapeForTerminal(text.substr(pos, std::min<size_t>(end - pos, 60)));
             std::fprintf(stderr, "kurvo: input script line %d skipped: %s\n", number, shown.c_str());
         }
         for (size_t i = before; i < events.size(); ++i)

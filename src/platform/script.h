@@ -25,6 +25,11 @@ bool ParseScriptLine(const std::string& line, std::vector<ScriptEvent>& out);
 // in a warning on stderr.
 std::vector<ScriptEvent> ParseScript(const std::string& text);
 
+// Bytes of the outside world fit to be echoed on a terminal: control bytes
+// (escape included), DEL, the C1 controls and bytes that are no UTF-8 become
+// \xNN, a backslash \\; printable ASCII and UTF-8 characters stay.
+std::string EscapeForTerminal(const std::string& bytes);
+
 // The KeyCode of a key name of the script (Enter, F1, Ctrl+Left, a single
 // character in UTF-8, ...); 0 when the name is unknown.
 uint16_t ScriptKeyCode(const std::string& name);

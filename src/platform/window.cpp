@@ -8,9 +8,14 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,92 @@ struct WindowState {
     int audioRate = 0;
 };
 WindowState win;
+
+// The sound device is probed once a run: a machine without one answers
+// every try with a page of the sound library's complaints.
+enum class AudioProbe { NotYet, Failed };
+AudioProbe audioProbe = AudioProbe::NotYet;
+
+// SDL's drivers that show nothing: a window there could never be seen nor
+// typed into, so they count as no display at all.
+bool InvisibleVideoDriver()
+{
+    const char* name = SDL_GetCurrentVideoDriver();
+    return !name || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
+
+// Standard error goes to /dev/null while it lives: the sound libraries
+// below SDL write their failures straight to file descriptor 2.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0)
+            return;
+        saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+        if (saved >= 0 && ::dup2(null, 2) < 0) {
+            ::close(saved);
+            saved = -1;
+        }
+        ::close(null);
+    }
+    ~QuietStderr()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
+
+// Ends SDL's subsystems; with the last one SDL itself, so that what it
+// set up for them (its D-Bus connection among others) is given back.
+void QuitSdl(Uint32 subsystems)
+{
+    SDL_QuitSubSystem(subsystems);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+}
+
+// Opens the sound device on the first beep; false (for the rest of the run)
+// when there is none.
+bool OpenAudio()
+{
+    if (win.audio)
+        return true;
+    if (audioProbe == AudioProbe::Failed)
+        return false;
+    const QuietStderr quiet;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        audioProbe = AudioProbe::Failed;
+        return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = 22050;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    win.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!win.audio || have.freq <= 0) {
+        if (win.audio)
+            SDL_CloseAudioDevice(win.audio);
+        win.audio = 0;
+        QuitSdl(SDL_INIT_AUDIO);
+        audioProbe = AudioProbe::Failed;
+        return false;
+    }
+    win.audioRate = have.freq;
+    SDL_PauseAudioDevice(win.audio, 0);
+    return true;
+}
 
 // SDL key to the PC scan code of an extended key (0: not one).
 int ScanCode(SDL_Keycode key, SDL_Keymod mod)
@@ -131,8 +222,17 @@ bool WindowOpen(int width, int height, const std::string& title)
     if (win.window)
         WindowClose();
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // SIGINT and SIGTERM end the program as signals do; SDL would turn them
+    // into its quit event, which is the window's close, which is F10.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        QuitSdl(0);
         return false;
+    }
+    if (InvisibleVideoDriver()) {
+        QuitSdl(SDL_INIT_VIDEO);
+        return false;
+    }
     win.width = width;
     win.height = height;
     win.tall = height == 200 ? 2 : 1;
@@ -140,7 +240,7 @@ bool WindowOpen(int width, int height, const std::string& title)
     win.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width * win.scale, height * win.tall * win.scale, SDL_WINDOW_SHOWN);
     if (!win.window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        QuitSdl(SDL_INIT_VIDEO);
         return false;
     }
     win.renderer = SDL_CreateRenderer(win.window, -1, 0);
@@ -183,7 +283,7 @@ void WindowClose()
     const bool wasOpen = win.window != nullptr;
     win = WindowState{};
     if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+        QuitSdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
 }
 
 bool WindowIsOpen() { return win.window != nullptr; }
@@ -221,7 +321,9 @@ void WindowPoll()
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: LiveQuit(); break;
+        // The window manager's close is F10: the Quit dialog asks first,
+        // so a stray click on the frame loses no work.
+        case SDL_QUIT: LiveKey(256 + 68); break;
         case SDL_KEYDOWN: KeyDown(e.key); break;
         case SDL_TEXTINPUT: TextInput(e.text.text); break;
         case SDL_MOUSEMOTION:
@@ -257,20 +359,8 @@ void WindowBeep(int hertz, int milliseconds)
 {
     if (!win.window || hertz <= 0 || milliseconds <= 0)
         return;
-    if (!win.audio) {
-        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return;
-        SDL_AudioSpec want{}, have{};
-        want.freq = 22050;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        win.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (!win.audio)
-            return;
-        win.audioRate = have.freq;
-        SDL_PauseAudioDevice(win.audio, 0);
-    }
+    if (!OpenAudio())
+        return;
     // A square wave like the PC speaker's, at a quiet level.
     const int count = std::min(win.audioRate * 5, win.audioRate * milliseconds / 1000);
     std::vector<int16_t> samples(static_cast<size_t>(count));

@@ -3,6 +3,8 @@
 # server, types a key script with real X key events (the load dialog, the
 # main menu, a Gauss fit), takes a screenshot of the window, and compares it
 # with the HEADLESS snapshot of the same script (any integer window scale).
+# A second run beeps (an EPS output) without a word on standard error where
+# there is no sound device, and closing its window asks as F10 does.
 # Exits 77 (skipped) when Xvfb or the X tools are not installed.
 #
 #   xvfb_window.sh PROGRAM
@@ -168,6 +170,82 @@ share = sum(n for a, n in best.values()) / (hw * hh)
 print(f"scale {scale}, {len(best)} colours: {share:.4%} of the pixels agree")
 sys.exit(0 if share >= 0.995 else 1)
 PY
+kill "$program" 2>/dev/null
+wait "$program" 2>/dev/null
+program=
+
+# The window manager's close, as a WM_DELETE_WINDOW message to the window.
+cat > close.py <<'PY'
+import ctypes, ctypes.util, sys
+x = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
+                ('message_type', ctypes.c_ulong), ('format', ctypes.c_int),
+                ('data', ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit('cannot open the display')
+e = Event()
+e.xclient.type = 33   # ClientMessage
+e.xclient.display = display
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(display, b'WM_PROTOCOLS', 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(display, b'WM_DELETE_WINDOW', 0)
+x.XSendEvent(display, e.xclient.window, 0, 0, ctypes.byref(e))
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
+# wait_count LINE N: the trace has N lines LINE.
+wait_count() {
+    for i in $(seq 200); do
+        [ "$(grep -cxF -- "$1" trace.txt)" -ge "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "the second window run did not reach: $1 ($2 times)"
+}
+printf 'key F2\nkey o\nkey Enter\nkey Enter\n' > eps.keys
+: > trace.txt
+# Its exit code counts: a sanitizer build must not turn what the system's
+# X, D-Bus and sound libraries keep to the end into a leak report.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    env -u KURVOGRAPH KURVO_INPUT=eps.keys KURVO_TRACE=trace.txt "$PROGRAM" peak.txt > stdout.txt 2> stderr.txt &
+program=$!
+# This run's window, not the first one's on its way out.
+window=$(timeout 20 xdotool search --sync --all --pid "$program" --name '^Kurvo$' | head -n 1)
+[ -n "$window" ] || fail "no window appeared for the second run"
+wait_count beep 1
+wait_count 'chosen 1' 1
+python3 close.py "$window" || fail "could not close the window"
+wait_count 'dialog Quit' 1
+xdotool key --window "$window" Escape
+wait_count 'chosen 0' 1
+python3 close.py "$window" || fail "could not close the window"
+wait_count 'dialog Quit' 2
+xdotool key --window "$window" Return
+for i in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
+wait "$program"
+status=$?
+program=
+[ "$status" = 0 ] || fail "the second run ended with $status"
+[ "$(tail -n 1 trace.txt)" = "exit 0" ] || fail "the second run did not end through Quit"
+if [ -s stderr.txt ]; then
+    echo "--- standard error:"; cat stderr.txt
+    fail "the second run wrote to standard error"
+fi
 trap - EXIT
 finish
 rm -rf "$dir"

@@ -357,6 +357,47 @@ TEST_F(ConfigFileTest, FailedSaveReportsAndLeavesNothingBehind)
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 1);
 }
 
+TEST_F(ConfigFileTest, APipeOrDeviceAsConfigurationIsNamedAndSkipped)
+{
+    // Planted in a shared directory, a pipe would hold the start-up for good
+    // and a device would feed it endless bytes: both are refused with the
+    // reason, the start values hold and the program goes on.
+    const fs::path cfg = root_ / "work" / "kurvo.cfg";
+    ASSERT_EQ(::mkfifo(cfg.c_str(), 0600), 0);
+    config.curvesPerFile = 9;
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(LoadConfig());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "kurvo.cfg: Zugriff auf Datei verweigert\n");
+    EXPECT_EQ(config.curvesPerFile, 9);
+    fs::remove(cfg);
+    fs::create_symlink("/dev/zero", cfg);
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(LoadConfig());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "kurvo.cfg: Zugriff auf Datei verweigert\n");
+    EXPECT_EQ(config.curvesPerFile, 9);
+}
+
+TEST_F(ConfigFileTest, SavingThroughALinkKeepsTheLinkAndTheMode)
+{
+    const fs::path shared = root_ / "program" / "kurvo.cfg";
+    Write(shared, "", 0);
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(shared, root_ / "work" / "kurvo.cfg");
+    config.curvesPerFile = 7;
+    ASSERT_EQ(SaveConfig(), 0);
+    EXPECT_TRUE(fs::is_symlink(root_ / "work" / "kurvo.cfg"));
+    EXPECT_EQ(Read(shared).size(), 1150u);
+    EXPECT_EQ(Read(shared)[84], 7);
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "program"), fs::directory_iterator()), 1);
+
+    // A file marked read-only is not replaced behind its owner's back.
+    fs::permissions(shared, fs::perms::owner_read);
+    EXPECT_EQ(SaveConfig(), 5);
+    EXPECT_EQ(Read(shared)[84], 7);
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(ConfigImage, AnyBytesOfAnyLengthGiveASoundBlock)
 {
     // A configuration file may hold anything: every string stays within its

@@ -6,4 +6,6 @@ kurvo_test(data_tests
     ${CMAKE_SOURCE_DIR}/tests/unit/data_unidat_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/data_files_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/data_robust_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/data_hostile_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/data_filewrite_test.cpp
 )

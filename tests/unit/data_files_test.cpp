@@ -89,6 +89,8 @@ TEST(FileMasks, MatchAsOnDos)
         {"README", "*.*", true},      {"peak.txt", "*.TXT", true}, {"peak.txt", "*.krv", false},
         {"mess01.dat", "MESS??.*", true}, {"mess1.dat", "mess??.*", false}, {"daten", "daten.*", true},
         {"daten", "*.dat", false},    {"a.b.c", "*.c", true},       {"x", "", true},
+        // "*." is the mask of the files without an extension.
+        {"readme", "*.", true},       {"readme.txt", "*.", false},  {"run42", "run*.", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;

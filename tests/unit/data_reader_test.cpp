@@ -350,6 +350,12 @@ TEST_F(ReaderTest, TypeDetection)
         {"integer", binary(28), 0, 3},
         {"byte", binary(7), 0, 1},
         {"current type does not fit", binary(60), 6, 8},
+        // Tabs are separators of the text reader, so they count as text; a
+        // byte order mark is skipped before counting.
+        {"tab-separated columns", "0\t0\r\n1\t1\r\n2\t4\r\n", 6, 0},
+        {"byte order mark", "\xEF\xBB\xBF" "1 2\n2 3\n", 6, 0},
+        {"byte order mark and tabs", "\xEF\xBB\xBF" "1\t2\n2\t3\n", 6, 0},
+        {"a mark alone is no text", "\xEF\xBB\xBF", 0, 1},
     };
     for (const DetectCase& c : cases) {
         config.fileType = static_cast<uint8_t>(c.current);

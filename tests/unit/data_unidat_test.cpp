@@ -62,6 +62,44 @@ TEST_F(InstrumentTest, UniDatBlocksBecomeCurves)
     EXPECT_EQ(config.curvesPerFile, 1);
 }
 
+TEST_F(InstrumentTest, UniDatCurveCountChoosesTheBlocks)
+{
+    const std::string file = Block(2, 6, 3, 0, 1, 0, 0, Word(1) + Word(2)) + Block(3, 6, 3, 0, 1, 0, 0, Word(4) + Word(5) + Word(6));
+    struct Case {
+        int count;
+        bool ok;
+        std::vector<int> points;    // of the curves read
+        const char* error;
+    };
+    const Case cases[] = {
+        {0, true, {2, 3}, "OK."},          // as a graphic file leaves it: every block
+        {1, true, {2, 3}, "OK."},
+        {2, true, {3}, "OK."},
+        {3, false, {}, "Kein Block 3 im UNI-File!"},
+        {-1, false, {}, "Ungültige Kurvenanzahl!"},
+    };
+    for (const Case& c : cases) {
+        ResetDataWorld();
+        config.curvesPerFile = static_cast<int16_t>(c.count);
+        EXPECT_EQ(Load("blocks", "uni", file), c.ok) << c.count;
+        EXPECT_EQ(curveTable.errorText, Cp437(c.error)) << c.count;
+        ASSERT_EQ(curveTable.curveCount, c.points.size()) << c.count;
+        for (size_t k = 0; k < c.points.size(); ++k)
+            EXPECT_EQ(curveTable[static_cast<int>(k) + 1].count, c.points[k]) << c.count;
+        if (c.count >= 0) {
+            EXPECT_EQ(config.curvesPerFile, 1) << c.count;
+        }
+    }
+
+    // A graphic file read first sets the count to 0; the UniDat file read
+    // next still brings both its blocks.
+    ResetDataWorld();
+    ASSERT_TRUE(Load("plot", "krv", "Kurvo graphicfile\r\n! CURVE = ON\r\n1 1\r\n2 2\r\n")) << curveTable.errorText;
+    EXPECT_EQ(config.curvesPerFile, 0);
+    ASSERT_TRUE(Load("blocks", "uni", file)) << curveTable.errorText;
+    EXPECT_EQ(curveTable.curveCount, 3);
+}
+
 TEST_F(InstrumentTest, UniDatHeaderChecks)
 {
     const std::string data = Word(1) + Word(2);

@@ -102,7 +102,8 @@ TEST_F(OutputFlowTest, OverwriteQuestionAndIncorrectNames)
     EXPECT_EQ(ReadFileBytes(Path("messung.ps")), "old");
 
     trace = RunMenu("key o\nkey Enter\nkey Up\ntext keinverz/x.ps\nkey Enter\nkey Space\n");
-    EXPECT_NE(trace.find("entered keinverz/x.ps\nmessage Dateiname inkorrekt\n"), std::string::npos);
+    // A name that cannot be created is refused with the system's reason.
+    EXPECT_NE(trace.find("entered keinverz/x.ps\nmessage Pfad nicht gefunden\n"), std::string::npos) << trace;
     // A relative path into an existing directory works; so do blanks and umlauts.
     std::filesystem::create_directory(Path("unter"));
     trace = RunMenu("key o\nkey Enter\nkey Up\ntext unter/Grüße aus Köln.ps\nkey Enter\n");
@@ -170,6 +171,95 @@ TEST_F(OutputFlowTest, PortOutputCopiesAndDeletesTheTemporaryFile)
     EXPECT_NE(trace.find("ask Ist der Plotter eingeschaltet ?\nanswer yes\nnotice Plotte ...\nbeep\nchosen 1\n"),
               std::string::npos) << trace;
     EXPECT_EQ(ReadFileBytes(Path("plotter")).substr(0, 8), "IN;DF;PS");
+}
+
+TEST_F(OutputFlowTest, PlantedLinksAtTheTemporaryNamesReachNoVictim)
+{
+    // Another user plants links under the names the outputs used for their
+    // temporaries; the victims stay as they are and the outputs still work.
+    BuildScene();
+    WriteFileBytes(Path("victim"), "precious");
+    std::filesystem::create_symlink(Path("victim"), Path("kurvo.tmp"));
+    std::filesystem::create_symlink(Path("victim"), Path("bmptoprn.tmp"));
+    config.psToFile = false;
+    setenv("KURVO_LPT1", Path("drucker").c_str(), 1);
+    // Declined: the output is kept as kurvo.tmp, a file of its own.
+    std::string trace = RunMenu("key o\nkey Enter\nkey n\n");
+    EXPECT_NE(trace.find("answer no\n"), std::string::npos) << trace;
+    EXPECT_EQ(ReadFileBytes(Path("victim")), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("kurvo.tmp")));
+    EXPECT_EQ(ReadFileBytes(Path("kurvo.tmp")).substr(0, 4), "%!PS");
+    // Accepted, with a link planted again: sent whole, nothing left.
+    std::filesystem::remove(Path("kurvo.tmp"));
+    std::filesystem::create_symlink(Path("victim"), Path("kurvo.tmp"));
+    trace = RunMenu("key o\nkey Enter\nkey j\n");
+    EXPECT_NE(trace.find("answer yes\nbeep\n"), std::string::npos) << trace;
+    EXPECT_EQ(ReadFileBytes(Path("victim")), "precious");
+    EXPECT_EQ(ReadFileBytes(Path("drucker")).substr(0, 4), "%!PS");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Path("kurvo.tmp"))));
+    // The printer converts beside its file into a temporary of its own.
+    config.printerWidth = 40;
+    config.printerHeight = 30;
+    trace = RunMenu("key D\nkey Enter\nkey Up\ntext laser.prn\nkey Enter\n");
+    EXPECT_NE(trace.find("beep\n"), std::string::npos) << trace;
+    EXPECT_EQ(ReadFileBytes(Path("victim")), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("bmptoprn.tmp")));
+    EXPECT_EQ(ReadFileBytes(Path("laser.prn")).substr(0, 2), "\x1b" "E");
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_NE(entry.path().filename().string().rfind(".kurvo-", 0), 0u) << entry.path();
+}
+
+TEST_F(OutputFlowTest, AbsoluteNamesAndPipesAsOutputs)
+{
+    BuildScene();
+    // An absolute name is taken as it is (a short one: the input line has
+    // room for 79 characters).
+    const std::string out = "/tmp/kurvo-out-" + std::to_string(getpid());
+    std::filesystem::create_directory(out);
+    std::string trace = RunMenu("key o\nkey Enter\nkey Up\ntext " + out + "/fig1.eps\nkey Enter\n");
+    EXPECT_NE(trace.find("beep\n"), std::string::npos) << trace;
+    EXPECT_EQ(FileLines(out + "/fig1.eps")[1], "%%Title: fig1.eps");
+    std::filesystem::remove_all(out);
+    trace = RunMenu("key o\nkey Enter\nkey Up\ntext " + out + "/fig1.eps\nkey Enter\nkey Space\n");
+    EXPECT_NE(trace.find("message Pfad nicht gefunden\n"), std::string::npos) << trace;
+
+    // A pipe nobody reads: the message of a device that is not connected,
+    // at once, instead of a hang.
+    ASSERT_EQ(mkfifo(Path("pipe.ps").c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    trace = RunMenu("key o\nkey Enter\nkey Up\ntext pipe.ps\nkey Enter\nkey j\nkey Space\n");
+    EXPECT_NE(trace.find("message Peripheriegerät nicht bekannt/nicht angeschlossen\n"), std::string::npos) << trace;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A reader that takes nothing: the ports' time-out and their message.
+    const int stalled = open(Path("pipe.ps").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(stalled, 0);
+    fcntl(stalled, F_SETPIPE_SZ, 4096);
+    SetPortTimeout(300);
+    trace = RunMenu("key o\nkey Enter\nkey Up\ntext pipe.ps\nkey Enter\nkey j\nkey Space\n");
+    SetPortTimeout(10000);
+    close(stalled);
+    EXPECT_NE(trace.find("message Fehler beim Schreiben auf Peripheriegerät\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("beep"), std::string::npos) << trace;
+    // A reader gets the whole output, and its end only at the end.
+    const int reader = open(Path("pipe.ps").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string received;
+    std::thread drain([reader, &received] {
+        char block[4096];
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            const ssize_t n = read(reader, block, sizeof block);
+            if (n > 0) received.append(block, static_cast<size_t>(n));
+            else if (n == 0 && received.find("grestore") != std::string::npos) break;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    trace = RunMenu("key o\nkey Enter\nkey Up\ntext pipe.ps\nkey Enter\nkey j\n");
+    drain.join();
+    close(reader);
+    EXPECT_NE(trace.find("beep\n"), std::string::npos) << trace;
+    EXPECT_EQ(received.substr(0, 4), "%!PS");
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe.ps")));
 }
 
 TEST_F(OutputFlowTest, PrinterLatexAndCadCommands)

@@ -7,11 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -180,6 +189,26 @@ TEST(ScriptParser, BadLinesAreSkipped)
     EXPECT_EQ(ParseScript("\xEF\xBB\xBFkey a\r\nkey b").size(), 2u);
 }
 
+TEST(ScriptParser, EchoedBytesCannotReachTheTerminalAsControls)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"key \x1b[31mred", "key \\x1b[31mred"},
+        {"a\tb\x7f", "a\\x09b\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80", "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"csi \xc2\x9b" "2J", "csi \\xc2\\x9b2J"},          // C1 control in UTF-8
+        {"raw \x9b\xff\xc3", "raw \\x9b\\xff\\xc3"},        // no UTF-8, cut sequence
+        {"\xe0\x80\xaf \xed\xa0\x80", "\\xe0\\x80\\xaf \\xed\\xa0\\x80"},   // overlong, surrogate
+    };
+    for (const auto& [bytes, shown] : cases)
+        EXPECT_EQ(EscapeForTerminal(bytes), shown) << shown;
+
+    testing::internal::CaptureStderr();
+    ParseScript("key a\nkey \x1b]0;owned\x07\x1b[2J\n");
+    const std::string echo = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(echo, "kurvo: input script line 2 skipped: key \\x1b]0;owned\\x07\\x1b[2J\n");
+}
+
 TEST_F(InputTest, EventsArriveInScriptOrderWhateverTheProgramPolls)
 {
     EXPECT_EQ(Events("click right\nmove 30 0\nclick left\nkey Enter\nkey F1\n"
@@ -311,6 +340,193 @@ TEST_F(InputTest, SnapWritesThePaletteImage)
     EXPECT_FALSE(SnapScreen("/nonexistent-dir/x.png"));
 }
 
+// A scratch directory of the test's own, removed with everything in it.
+class Scratch {
+public:
+    Scratch()
+    {
+        char name[] = "/tmp/kurvo_snap.XXXXXX";
+        EXPECT_TRUE(mkdtemp(name));
+        path = name;
+    }
+    ~Scratch() { std::filesystem::remove_all(path); }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    // The names in a directory, sorted ("." and ".." left out).
+    static std::vector<std::string> Names(const std::string& dir)
+    {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (const dirent* e = readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    names.push_back(e->d_name);
+            closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string path;
+};
+
+std::string ReadFile(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& name, const std::string& text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+bool IsPng(const std::string& bytes) { return bytes.size() > 100 && bytes.substr(1, 3) == "PNG"; }
+
+TEST_F(InputTest, FailedSnapKeepsTheOldFileAndEveryName)
+{
+    Scratch dir;
+    SetFillStyle(SolidFill, 12);
+    Bar(0, 0, 300, 200);
+    OutTextXY(10, 300, "a picture bigger than the old file");
+
+    // A write that fails halfway (the file size limit stands for a full
+    // disk): the old picture stays, no temporary is left.
+    WriteFile(dir / "old.png", "old picture");
+    {
+        struct sigaction ignore{}, previous{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previous);
+        rlimit limit{}, saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        limit = saved;
+        limit.rlim_cur = 64;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        errno = 0;
+        const bool written = SnapScreen(dir / "old.png");
+        const int error = errno;
+        setrlimit(RLIMIT_FSIZE, &saved);
+        sigaction(SIGXFSZ, &previous, nullptr);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, EFBIG);
+    }
+    EXPECT_EQ(ReadFile(dir / "old.png"), "old picture");
+    EXPECT_EQ(Scratch::Names(dir.path), std::vector<std::string>{"old.png"});
+
+    // A device that reports a full disk, named through a link: the link and
+    // the device stay.
+    ASSERT_EQ(symlink("/dev/full", (dir / "full.png").c_str()), 0);
+    errno = 0;
+    EXPECT_FALSE(SnapScreen(dir / "full.png"));
+    EXPECT_EQ(errno, ENOSPC);
+    struct stat st;
+    ASSERT_EQ(lstat((dir / "full.png").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+    // A pipe nobody reads: refused at once instead of waiting for a reader.
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    errno = 0;
+    EXPECT_FALSE(SnapScreen(dir / "pipe.png"));
+    EXPECT_EQ(errno, ENXIO);
+    ASSERT_EQ(lstat((dir / "pipe.png").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // A directory is no picture file.
+    ASSERT_EQ(mkdir((dir / "dir.png").c_str(), 0700), 0);
+    EXPECT_FALSE(SnapScreen(dir / "dir.png"));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(Scratch::Names(dir.path),
+              (std::vector<std::string>{"dir.png", "full.png", "old.png", "pipe.png"}));
+}
+
+TEST_F(InputTest, SnapReplacesTheRealTargetOfALinkAndFeedsAPipe)
+{
+    Scratch dir;
+    Bar(0, 0, 20, 20);
+    ASSERT_EQ(mkdir((dir / "real").c_str(), 0700), 0);
+    WriteFile(dir / "real/picture.png", "old picture");
+    ASSERT_EQ(chmod((dir / "real/picture.png").c_str(), 0640), 0);
+    ASSERT_EQ(symlink("real/picture.png", (dir / "link.png").c_str()), 0);
+    ASSERT_EQ(symlink("real/new.png", (dir / "dangling.png").c_str()), 0);
+
+    EXPECT_TRUE(SnapScreen(dir / "link.png"));
+    EXPECT_TRUE(SnapScreen(dir / "dangling.png"));
+    struct stat st;
+    ASSERT_EQ(lstat((dir / "link.png").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat((dir / "dangling.png").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_TRUE(IsPng(ReadFile(dir / "real/picture.png")));
+    EXPECT_TRUE(IsPng(ReadFile(dir / "real/new.png")));
+    ASSERT_EQ(stat((dir / "real/picture.png").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Scratch::Names(dir.path), (std::vector<std::string>{"dangling.png", "link.png", "real"}));
+    EXPECT_EQ(Scratch::Names(dir / "real"), (std::vector<std::string>{"new.png", "picture.png"}));
+
+    // A pipe with a reader gets the picture as it is written.
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    const int reader = open((dir / "pipe.png").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(SnapScreen(dir / "pipe.png"));
+    std::string got(1 << 16, '\0');
+    const ssize_t n = read(reader, got.data(), got.size());
+    close(reader);
+    ASSERT_GT(n, 0);
+    got.resize(static_cast<size_t>(n));
+    EXPECT_EQ(got, ReadFile(dir / "real/new.png"));
+}
+
+TEST_F(InputTest, SnapGivesUpOnAPipeThatTakesNothingForTenSeconds)
+{
+    Scratch dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    const int reader = open((dir / "pipe.png").c_str(), O_RDONLY | O_NONBLOCK);
+    const int filler = open((dir / "pipe.png").c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    errno = 0;
+    EXPECT_FALSE(SnapScreen(dir / "pipe.png"));
+    EXPECT_EQ(errno, ETIMEDOUT);
+    close(filler);
+    close(reader);
+}
+
+// The trace file of each case is chosen anew; the environment's own stays.
+TEST_F(InputTest, UnwritableTraceEndsTheRunAndSaysWhy)
+{
+    if (std::getenv("KURVO_TRACE"))
+        GTEST_SKIP();
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent-dir/trace.txt", "/nonexistent-dir/trace.txt: " + std::string(std::strerror(ENOENT))},
+        {"/dev/full", "/dev/full: " + std::string(std::strerror(ENOSPC))},
+        {"/tmp", "/tmp: " + std::string(std::strerror(EISDIR))},
+        {"/nonexistent-dir/\x1b[2J.txt", "/nonexistent-dir/\\x1b[2J.txt: " + std::string(std::strerror(ENOENT))},
+    };
+    for (const auto& [name, reason] : cases) {
+        setenv("KURVO_TRACE", name.c_str(), 1);
+        ResetBiosState();
+        exitCode = -1;
+        testing::internal::CaptureStderr();
+        Trace("message eins");
+        Trace("message zwei");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(exitCode, 1) << name;
+        EXPECT_EQ(said, "kurvo: cannot write the trace file " + reason + "; the run ends\n");
+    }
+    // The first input query fixes the trace as well, before any line is traced.
+    setenv("KURVO_TRACE", "/nonexistent-dir/trace.txt", 1);
+    ResetBiosState();
+    exitCode = -1;
+    testing::internal::CaptureStderr();
+    KeyPressed();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the trace file"), std::string::npos);
+    EXPECT_EQ(exitCode, 1);
+    unsetenv("KURVO_TRACE");
+    ResetBiosState();
+}
+
 TEST_F(InputTest, TraceAppendsUtf8Lines)
 {
     // The trace file is fixed at the first line written; this test only
@@ -320,12 +536,16 @@ TEST_F(InputTest, TraceAppendsUtf8Lines)
     const std::string file = "platform_trace_test.txt";
     std::remove(file.c_str());
     setenv("KURVO_TRACE", file.c_str(), 1);
+    ResetBiosState();
     Trace("message Gr\x94\xE1" "e\nzwei");
     Sound(880, 100);
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "message Größe zwei\nbeep\n");
+    unsetenv("KURVO_TRACE");
+    ResetBiosState();
+    std::remove(file.c_str());
 }
 
 } // namespace

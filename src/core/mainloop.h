@@ -2,8 +2,8 @@
 // menu, "Alles löschen" and the Quit dialog.
 #pragma once
 
-#include "ui/dialog.h"
 #include "platform/keys.h"
+#include "ui/dialog.h"
 
 // Reads and dispatches keys until a handler ends the program; never returns.
 [[noreturn]] void MainLoop();

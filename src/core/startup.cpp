@@ -7,13 +7,14 @@
 #include <new>
 #include <unistd.h>
 
+#include "core/colours.h"
 #include "core/configfile.h"
-#include "model/config.h"
 #include "core/infoscreen.h"
 #include "core/logo.h"
 #include "core/mainloop.h"
-#include "model/curves.h"
 #include "data/reader.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
@@ -21,7 +22,6 @@
 #include "plot/cursor.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
-#include "core/colours.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 

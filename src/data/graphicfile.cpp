@@ -19,12 +19,12 @@
 #include <fstream>
 #include <vector>
 
-#include "model/config.h"
-#include "model/curves.h"
 #include "data/export.h"
 #include "data/filewrite.h"
-#include "data/readerror.h"
 #include "data/reader.h"
+#include "data/readerror.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "model/errors.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"

@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "model/config.h"
 #include "data/browser.h"
-#include "model/curves.h"
 #include "data/graphicfile.h"
-#include "data/readerror.h"
 #include "data/reader.h"
+#include "data/readerror.h"
 #include "data/unidat.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "model/errors.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"

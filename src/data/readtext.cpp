@@ -11,10 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/curves.h"
 #include "data/handout.h"
-#include "data/readerror.h"
 #include "data/reader.h"
+#include "data/readerror.h"
+#include "model/curves.h"
 
 #include "model/config.h"
 

@@ -12,8 +12,8 @@
 
 #include "data/filewrite.h"
 #include "model/config.h"
-#include "platform/pcx.h"
 #include "platform/cp437.h"
+#include "platform/pcx.h"
 #include "plot/screen.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 
-#include "model/config.h"
-#include "model/curves.h"
 #include "fit/nonlinear.h"
 #include "formula/formula.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "model/functionstate.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "fit/regression.h"
+#include "formula/formula.h"
 #include "model/errors.h"
 #include "model/fpu.h"
-#include "formula/formula.h"
 #include "ui/input.h"
 
 namespace {

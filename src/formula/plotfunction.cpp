@@ -1,14 +1,14 @@
 // Drawing the user formula into a curve over the X range.
 #include "formula/plotfunction.h"
 
-#include "model/config.h"
 #include "data/curves.h"
+#include "formula/formula.h"
+#include "model/config.h"
 #include "model/errors.h"
 #include "model/fpu.h"
-#include "formula/formula.h"
+#include "model/plotsettings.h"
 #include "platform/cp437.h"
 #include "plot/screen.h"
-#include "model/plotsettings.h"
 #include "ui/dialog.h"
 
 namespace {

@@ -6,9 +6,11 @@
 
 namespace {
 
-// The capture state. Written only by the procedures below; `collected`
+// The capture state. Written only by the procedures below (formula and fit
+// batches install and remove it around their computations); `collected`
 // holds the exception bits (kFp...) gathered since the last FpuTakeFlags
-// while `installed` is true.
+// while `installed` is true. ResetFpuCapture: not installed, nothing
+// collected.
 struct FpuCapture {
     bool installed = false;
     int collected = 0;

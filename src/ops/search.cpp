@@ -4,15 +4,15 @@
 
 #include <cmath>
 
+#include "fit/regression.h"
 #include "model/config.h"
 #include "model/curves.h"
-#include "fit/regression.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "plot/cursor.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
-#include "platform/keys.h"
 #include "ui/listbox.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "model/config.h"
+#include "model/plotsettings.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
 #include "plot/screen.h"
-#include "model/plotsettings.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/savearea.h"

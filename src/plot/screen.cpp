@@ -11,13 +11,13 @@
 #include <cstdlib>
 
 #include "model/config.h"
+#include "model/plotsettings.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "platform/program.h"
 #include "plot/cursor.h"
-#include "model/plotsettings.h"
 #include "ui/dialog.h"
-#include "platform/keys.h"
 
 namespace {
 

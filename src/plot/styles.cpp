@@ -5,9 +5,9 @@
 
 #include "model/config.h"
 #include "model/curves.h"
+#include "model/plotsettings.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
-#include "model/plotsettings.h"
 #include "plot/screen.h"
 #include "ui/dialog.h"
 

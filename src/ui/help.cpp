@@ -7,12 +7,12 @@
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "platform/program.h"
-#include "ui/style.h"
 #include "ui/dialog.h"
 #include "ui/helpfile.h"
 #include "ui/input.h"
 #include "ui/popup.h"
 #include "ui/savearea.h"
+#include "ui/style.h"
 
 #include <fstream>
 #include <unistd.h>

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "ui/style.h"
 #include "ui/dialog.h"
 #include "ui/popup.h"
+#include "ui/style.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
 #include "plot/settings.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "devices/hpgl.h"
 #include "devices/postscript.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "ops/arithmetic.h"
 #include "plot/settings.h"

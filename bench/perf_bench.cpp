@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
 #include "fit/nonlinear.h"

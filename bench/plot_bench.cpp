@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "platform/graph.h"
 #include "plot/screen.h"

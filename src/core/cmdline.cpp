@@ -22,13 +22,6 @@ constexpr TypeSwitch kTypeSwitches[] = {
     {'S', 6}, {'D', 7}, {'E', 8}, {'U', 9}, {'N', 10}, {'G', 11},
 };
 
-std::string UpperAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 // The text as a 16-bit signed integer, the whole text or nothing.
 bool ToInt16(const std::string& text, int& value)

@@ -6,14 +6,14 @@
 
 #include "core/logo.h"
 #include "core/startup.h"
-#include "devices/pcx.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
-#include "ui/colours.h"
+#include "platform/pcx.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/popup.h"
 #include "ui/savearea.h"
+#include "ui/style.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // menu, "Alles löschen" and the Quit dialog.
 #pragma once
 
+#include "platform/keys.h"
 #include "ui/dialog.h"
-#include "ui/keys.h"
 
 // Reads and dispatches keys until a handler ends the program; never returns.
 [[noreturn]] void MainLoop();

@@ -7,19 +7,21 @@
 #include <new>
 #include <unistd.h>
 
-#include "core/config.h"
+#include "core/colours.h"
+#include "core/configfile.h"
 #include "core/infoscreen.h"
 #include "core/logo.h"
 #include "core/mainloop.h"
-#include "data/curves.h"
 #include "data/reader.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "platform/program.h"
 #include "plot/cursor.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
-#include "ui/colours.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 
@@ -42,15 +44,6 @@ std::string CurrentDirectory()
     if (dir.empty() || dir.back() != '/')
         dir += '/';
     return dir;
-}
-
-std::string OwnPath(const char* argument0)
-{
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n > 0)
-        return std::string(buffer, static_cast<size_t>(n));
-    return argument0 ? argument0 : "kurvo";
 }
 
 // The platform's way out (the HEADLESS driver with a used-up input script).
@@ -160,6 +153,7 @@ void StartProgram(int argc, char** argv)
 
     // 2. However the run ends from here on, it ends through ExitHook.
     SetExitHandler(PlatformExit);
+    SetCloseDownHook(ExitHook);
     // 3, 4. No overlay manager and no expanded memory on this platform.
     startup.overlayStatus = -7;
     startup.overlayStatus = -5;
@@ -167,7 +161,8 @@ void StartProgram(int argc, char** argv)
     MouseReset();
     startup.mousePresent = MousePresent();
     // 6.
-    SplitProgramPath(OwnPath(argc > 0 ? argv[0] : nullptr), startup.programDir, startup.baseName,
+    SetProgramPathFallback(argc > 0 ? argv[0] : nullptr);
+    SplitProgramPath(ProgramPath(), startup.programDir, startup.baseName,
                      startup.extension);
     startup.startDir = CurrentDirectory();
 

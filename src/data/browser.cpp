@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "data/readerror.h"
-#include "dos/errors.h"
+#include "model/errors.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "plot/screen.h"

@@ -1,79 +1,11 @@
-// The curve table: up to 128 curves of 2..16383 points in display units,
-// their display attributes, the names of the groups they came in, and the
-// error state of the last allocation or load.
+// Discarding the newest file from the curve table (the table itself is in
+// model/curves.h).
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "model/curves.h"
 
-constexpr int kMaxCurves = 128;
-constexpr int kMaxPoints = 16383;
-
-enum class CurveStyle : uint8_t { Points = 0, Line = 1, Symbols = 2 };
-
-// One slot of the table. Arrays are 1-based: element 0 is unused, so
-// x[1..count] are the points. They are allocated once with exactly count
-// points and never resized; an operation that needs another length makes a
-// new curve.
-struct Curve {
-    bool shown = true;
-    int16_t count = 0;
-    int16_t first = 0;          // visible window, kept by UpdateAxes
-    int16_t last = 0;
-    uint8_t style = 1;          // CurveStyle
-    uint8_t symbolSize = 3;
-    uint8_t symbol = 0;         // 0..8, see the symbol table of the composer
-    uint8_t nameNumber = 1;     // 1-based index into CurveTable::names
-    bool hasXError = false;
-    bool hasYError = false;
-    bool showXError = true;
-    bool showYError = true;
-    int16_t errorBarStep = 1;
-    std::vector<float> x, y, xError, yError;
-};
-
-struct CurveTable {
-    std::array<Curve, kMaxCurves + 1> curves{};     // slots 1..128; slot 0 unused
-    uint8_t curveCount = 0;                          // slots 1..curveCount in use, no gaps
-    std::array<std::string, kMaxCurves + 1> names{}; // 1..nameCount, at most 12 characters
-    uint8_t nameCount = 0;
-    std::array<bool, kMaxCurves + 1> curveSelection{};   // last "Kurven: " choice
-    uint8_t errorCode = 0;
-    std::string errorText = "OK.";
-
-    Curve& operator[](int k) { return curves[k]; }
-    const Curve& operator[](int k) const { return curves[k]; }
-};
-
-// The one curve table of the run. Invariant: the curves of one name entry
-// occupy consecutive slots, and name numbers do not decrease from slot to
-// slot (a graphic file may break this; DiscardLastFile copes).
-extern CurveTable curveTable;
-
-// The current data file's name without directory and extension (the
-// extension itself lives in the configuration block).
-extern std::string baseName;
-
-// Empties the table to its start state without touching the plot settings (tests).
-void ResetCurveTable();
-// Tests: the memory check refuses requests above this many bytes.
-void SetAllocationLimit(size_t bytes);
-
-// Appends k curves of n points (checks in order: n < 2, n > 16383, free
-// slots, a full name list, memory). On failure nothing changes but errorCode
-// and errorText. k = 0 adds only a name entry.
-bool AllocateCurves(int k, int32_t n, bool withXErrors, bool withYErrors);
-void ClearAll();
 // Removes the curves of the newest name entry (wherever they stand; the
 // others keep their order), then resets or rescales and redraws.
 void DiscardLastFile();
 // The table part of DiscardLastFile alone: false when there was nothing to discard.
 bool DiscardLastFileData();
-void ToDisplayUnits(int k);
-void SortByX(int k);
-std::string DataFileName();
-// The text of the symbol for the graphic file ("PLUS" ... "TIMES").
-extern const std::array<const char*, 9> kSymbolNames;

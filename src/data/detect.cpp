@@ -1,9 +1,9 @@
 // Finding the type of a data file from its first bytes and its size.
 #include <string_view>
 
-#include "core/config.h"
 #include "data/reader.h"
 #include "data/unidat.h"
+#include "model/config.h"
 #include "platform/cp437.h"
 
 namespace {

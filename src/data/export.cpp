@@ -3,13 +3,13 @@
 
 #include <sys/stat.h>
 
-#include "data/curves.h"
 #include "data/filewrite.h"
-#include "dos/errors.h"
+#include "model/curves.h"
+#include "model/errors.h"
+#include "model/plotsettings.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
-#include "plot/settings.h"
 #include "ui/dialog.h"
 
 namespace {

@@ -19,13 +19,13 @@
 #include <fstream>
 #include <vector>
 
-#include "core/config.h"
-#include "data/curves.h"
 #include "data/export.h"
 #include "data/filewrite.h"
-#include "data/readerror.h"
 #include "data/reader.h"
-#include "dos/errors.h"
+#include "data/readerror.h"
+#include "model/config.h"
+#include "model/curves.h"
+#include "model/errors.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "plot/settings.h"
@@ -179,12 +179,6 @@ namespace {
 constexpr size_t kMaxLine = 65535;     // as the data reader
 constexpr long double kLogFactor = 0.4342944819L;
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string Trim(const std::string& s)
 {
@@ -201,7 +195,7 @@ std::string Padded(const std::string& value)
     std::string s;
     s.reserve(value.size() + 2);
     s += ' ';
-    s += Upper(value);
+    s += UpperAscii(value);
     s += ' ';
     return s;
 }
@@ -409,7 +403,7 @@ void ReadCurveHeader(const std::string& value, Curve& c)
         // The names compare without regard to case: the table writes
         // "TRIANGLElEFT" and the header has been upper-cased.
         for (size_t n = 0; n < kSymbolNames.size(); ++n)
-            if (symbol == Upper(kSymbolNames[n])) {
+            if (symbol == UpperAscii(std::string(kSymbolNames[n]))) {
                 c.style = 2;
                 c.symbol = static_cast<uint8_t>(n);
             }

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "data/curves.h"
-#include "data/reader.h"
+#include "model/curves.h"
+#include "model/readeroptions.h"
 
 void HandOutPoints(const float* values, size_t stride, int32_t n, int before, int k, bool wasEmpty)
 {

@@ -8,29 +8,20 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "core/config.h"
 #include "data/browser.h"
-#include "data/curves.h"
 #include "data/graphicfile.h"
-#include "data/readerror.h"
 #include "data/reader.h"
+#include "data/readerror.h"
 #include "data/unidat.h"
-#include "dos/errors.h"
+#include "model/config.h"
+#include "model/curves.h"
+#include "model/errors.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
 #include "plot/device.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
 #include "ui/dialog.h"
-
-ReaderOptions readerOptions;
-std::string loadName;
-
-void ResetReaderOptions()
-{
-    readerOptions = ReaderOptions{};
-    loadName.clear();
-}
 
 int DosErrorNumber(int err)
 {

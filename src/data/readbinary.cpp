@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/config.h"
-#include "data/curves.h"
 #include "data/handout.h"
-#include "data/readerror.h"
 #include "data/reader.h"
+#include "data/readerror.h"
+#include "model/config.h"
+#include "model/curves.h"
 
 int BytesPerValue(int fileType)
 {

@@ -7,34 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The options of the "Einlesen" dialog that are not saved. The saved ones
-// live in the configuration block, where the dialog edits them in place:
-// config.fileType ("Datei-Typ:", 0..11), config.curvesPerFile
-// ("Kurvenanzahl:"), config.autoDetect ("Auto-Detekt:") and
-// config.searchMask ("Such-Maske:"). Written by the dialog, the command
-// line switches and the readers of instrument files (which set withX and
-// the error flags to their own layout); read by every reader and by
-// AllocateCurves (withX).
-struct ReaderOptions {
-    bool withX = true;          // "Mit X-Werten:"
-    bool withXErrors = false;   // "X-Fehlerbalken:"
-    bool withYErrors = false;   // "Y-Fehlerbalken:"
-    bool autoSort = true;       // "Auto-Sort:"
-};
+#include "model/readeroptions.h"
 
-extern ReaderOptions readerOptions;
-
-// The name the user typed or picked (at most 79 characters, code page 437);
-// LoadDataFile splits it into directory, baseName and extension.
-extern std::string loadName;
-
-void ResetReaderOptions();     // tests: options and loadName to their start values
-
-// The file types of "Datei-Typ:".
-enum class FileType : uint8_t {
-    Text = 0, Byte, Word, Integer, LongInteger, Real, Single, Double, Extended,
-    UniDat, Spectrum, Graphic
-};
 // Bytes per value of the binary types 1..8, 0 for the others.
 int BytesPerValue(int fileType);
 

@@ -11,12 +11,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "data/curves.h"
 #include "data/handout.h"
-#include "data/readerror.h"
 #include "data/reader.h"
+#include "data/readerror.h"
+#include "model/curves.h"
 
-#include "core/config.h"
+#include "model/config.h"
 
 namespace {
 

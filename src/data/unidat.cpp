@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
-#include "data/curves.h"
-#include "data/readerror.h"
 #include "data/reader.h"
+#include "data/readerror.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "platform/cp437.h"
 
 namespace {

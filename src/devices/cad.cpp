@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "core/config.h"
-#include "data/curves.h"
 #include "devices/outputfile.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "plot/device.h"
 #include "plot/settings.h"
 

@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/config.h"
-#include "data/curves.h"
 #include "data/export.h"
 #include "data/filewrite.h"
 #include "data/graphicfile.h"
@@ -24,7 +22,9 @@
 #include "devices/ports.h"
 #include "devices/postscript.h"
 #include "devices/printer.h"
-#include "dos/errors.h"
+#include "model/config.h"
+#include "model/curves.h"
+#include "model/errors.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "ui/dialog.h"

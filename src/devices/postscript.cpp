@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "platform/cp437.h"
 #include "plot/screen.h"
 

@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/config.h"
 #include "data/filewrite.h"
-#include "devices/pcx.h"
+#include "model/config.h"
 #include "platform/cp437.h"
+#include "platform/pcx.h"
 #include "plot/screen.h"
 
 namespace {

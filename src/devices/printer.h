@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/strokefont.h"
+#include "platform/strokefont.h"
 #include "plot/device.h"
 
 // Device units are dots of the 300-dpi page; a set bit is black.

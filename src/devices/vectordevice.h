@@ -5,7 +5,7 @@
 #include <string>
 
 #include "devices/outputfile.h"
-#include "devices/strokefont.h"
+#include "platform/strokefont.h"
 #include "plot/device.h"
 
 class VectorDevice : public PlotDevice {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 
-#include "core/config.h"
-#include "data/curves.h"
 #include "fit/nonlinear.h"
 #include "formula/formula.h"
-#include "formula/plotfunction.h"
+#include "model/config.h"
+#include "model/curves.h"
+#include "model/functionstate.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
 #include "plot/device.h"
@@ -17,19 +17,6 @@
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/listbox.h"
-
-FitState fitState;
-
-void ResetFitState()
-{
-    fitState = FitState{};
-    ResetFitModels();
-}
-
-void ClearFitResults()
-{
-    fitState.resultsValid = false;
-}
 
 namespace {
 

@@ -6,23 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fit/regression.h"
-
-// The results of the built-in fits. Written by RunFit (and ClearFitResults);
-// read by ShowFitParameters. resultsValid is true only after a successful
-// built-in fit whose curve was made; lastModel is 0..8.
-struct FitState {
-    int lastModel = 0;
-    bool resultsValid = false;
-    FitParameters parameters{};
-    float chi = 0.0f;
-};
-
-extern FitState fitState;
-
-void ResetFitState();     // start state, model table included (tests)
-// "Alles löschen": the parameters of the last fit are gone with the curves.
-void ClearFitResults();
+#include "model/fitstate.h"
 
 // Key F / main menu: the dialog "Gerade Fitten".
 void FitCommand();
@@ -34,5 +18,7 @@ void ShowFitParameters();
 std::vector<std::string> FitParameterLines();
 // "Parameter fitten" of the function dialog.
 void RunFormulaFit();
+// Key Z / main menu: the function dialog "Funktion zeichnen".
+void FunctionCommand();
 // Model 8's name and count for a polynomial degree ("Polynom-2", 3).
 void SetPolynomialDegree(int degree);

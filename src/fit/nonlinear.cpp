@@ -1,36 +1,19 @@
-// The model table, model values and derivatives, data reduction, start
+// The model values and derivatives, data reduction, start
 // estimators and the Levenberg-Marquardt iteration of the nonlinear fits.
 #include "fit/nonlinear.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "dos/errors.h"
+#include "fit/regression.h"
 #include "formula/formula.h"
+#include "model/errors.h"
+#include "model/fpu.h"
 #include "ui/input.h"
 
 namespace {
 
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
-
-std::array<FitModel, kModelCount> StartModels()
-{
-    const std::array<bool, 5> three{true, true, true, false, false};
-    const std::array<bool, 5> four{true, true, true, true, false};
-    const std::array<bool, 5> five{true, true, true, true, true};
-    return {{
-        {"Gauss", 3, {"Int", "Sig", "x0 ", "", ""}, three},
-        {"Gauss+U", 4, {"Int", "Sig", "x0 ", "Uy0", ""}, four},
-        {"Gauss_G", 5, {"Int", "Sig", "x0 ", "Uy0", "Ust"}, five},
-        {"Lorentz", 3, {"Int", "HWB", "x0 ", "", ""}, three},
-        {"Lorentz+U", 4, {"Int", "HWB", "x0 ", "Uy0", ""}, four},
-        {"Lorentz_G", 5, {"Int", "HWB", "x0 ", "Uy0", "Ust"}, five},
-        {"Linear", 5, {"St ", "y0 ", "\x7FSt", "\x7Fy0", "Reg"}, five},
-        {"Zeitverlauf", 4, {"Amp", "c1 ", "c2 ", "t0 ", ""}, four},
-        {"Polynom", 3, {"", "", "", "", ""}, five},
-        {"Funktion", 5, {"a", "b", "c", "d", "e"}, {}},
-    }};
-}
 
 bool IsGauss(int model) { return model >= 0 && model <= 2; }
 bool IsLorentz(int model) { return model >= 3 && model <= 5; }
@@ -81,13 +64,6 @@ void TimeCourseDerivatives(long double t, const FitParameters& p, long double e1
 }
 
 } // namespace
-
-std::array<FitModel, kModelCount> fitModels = StartModels();
-
-void ResetFitModels()
-{
-    fitModels = StartModels();
-}
 
 float ModelValue(int model, float x, const FitParameters& p)
 {

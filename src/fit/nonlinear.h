@@ -1,5 +1,5 @@
-// The ten fit models and the Levenberg-Marquardt fit of the eight that are
-// not linear: model table, values and derivatives, data reduction, start
+// The values of the ten fit models and the Levenberg-Marquardt fit of the eight that are
+// not linear: values and derivatives, data reduction, start
 // estimators, the damped steps and the Gauss-Jordan inversion.
 #pragma once
 
@@ -7,27 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fit/regression.h"
-
-// Model numbers; the fit dialog stores the last one fitted.
-enum class FitModelKind : uint8_t {
-    Gauss = 0, GaussOffset = 1, GaussLine = 2, Lorentz = 3, LorentzOffset = 4, LorentzLine = 5,
-    Linear = 6, TimeCourse = 7, Polynomial = 8, Formula = 9,
-};
-constexpr int kModelCount = 10;
-
-struct FitModel {
-    std::string name;                   // curve name of the result, at most 12 characters
-    int count = 0;                      // parameters p1..p(count)
-    std::array<std::string, 5> labels;  // display labels, at most 3 characters
-    std::array<bool, 5> fitted{};       // which of p1..p5 the iteration varies
-};
-
-// The model table. The fit dialog rewrites model 8's name and count
-// ("Polynom-<degree>", degree + 1); the formula fit copies its switches
-// into model 9's flags before every fit. Everything else is fixed.
-extern std::array<FitModel, kModelCount> fitModels;
-void ResetFitModels();   // the start table (tests)
+#include "model/fitstate.h"
 
 // The model's value at x with parameters p, rounded to a single float.
 float ModelValue(int model, float x, const FitParameters& p);

@@ -5,9 +5,8 @@
 
 #include <array>
 
-// The parameter array every fit model shares: p[1..30] are p1..p30
-// (element 0 unused), in extended precision.
-using FitParameters = std::array<long double, 31>;
+#include "model/fitstate.h"
+
 
 constexpr int kMaxLinearSize = 30;
 // A system of up to 30 equations: rows and columns 0..n-1.

@@ -13,8 +13,6 @@
 #include <cstring>
 #include <vector>
 
-Formula formula;
-
 namespace {
 
 // How the evaluator runs the current code list without going through the
@@ -64,7 +62,7 @@ long double PowerByProduct(long double base, int32_t n)
 
 void ResetFormula()
 {
-    formula = Formula{};
+    ResetFormulaCode();
     ResetPlan();
 }
 

@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "core/config.h"
-#include "data/curves.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "platform/cp437.h"
 #include "plot/screen.h"
 #include "plot/settings.h"

@@ -4,23 +4,16 @@
 
 #include <cmath>
 
-#include "core/config.h"
-#include "data/curves.h"
 #include "fit/regression.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "plot/cursor.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
-#include "ui/keys.h"
 #include "ui/listbox.h"
-
-SearchResults searchResults;
-
-void ResetSearchResults()
-{
-    searchResults = SearchResults{};
-}
 
 namespace {
 

@@ -3,33 +3,10 @@
 // list window that shows the last results.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-constexpr int kMaxSearchResults = 30;
-
-// The results of the last evaluation. Written by EvaluateRange only; count
-// is 0..30 and names[1..count], values[1..count] are in use. A cancelled
-// pick leaves it as it was.
-struct SearchResults {
-    uint8_t count = 0;
-    std::array<std::string, kMaxSearchResults + 1> names{};   // at most 4 characters
-    std::array<long double, kMaxSearchResults + 1> values{};
-    bool failed = false;
-    std::string message;
-};
-
-extern SearchResults searchResults;
-
-void ResetSearchResults();   // tests
-
-// The modes of EvaluateRange.
-enum SearchMode : int {
-    kSearchMinima = 0, kSearchMaxima = 1, kSearchIntegral = 2,
-    kSearchXOfY = 3, kSearchYOfX = 4, kSearchMeans = 5
-};
+#include "model/searchresults.h"
 
 // Evaluates the points first..second (1-based arrays x and y, first <=
 // second) in display units; fills searchResults.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "data/curves.h"
+#include "model/curves.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
 #include "plot/screen.h"

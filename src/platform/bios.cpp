@@ -312,8 +312,19 @@ void SetHeadlessMouse(bool present) { bios.headlessMouse = present ? 1 : 0; }
 void SetExitHandler(void (*handler)(int code)) { bios.exitHandler = handler; }
 
 namespace {
+
+void (*closeDownHook)(int) = nullptr;
 void ResetTrace();
+
 } // namespace
+
+void SetCloseDownHook(void (*hook)(int code)) { closeDownHook = hook; }
+
+void CloseDown(int code)
+{
+    if (closeDownHook)
+        closeDownHook(code);
+}
 
 void ResetBiosState()
 {

@@ -63,6 +63,11 @@ void Trace(const std::string& line);
 // Registers the program's way of ending (its exit hook with an exit code);
 // the HEADLESS driver calls it with 2 when the input script is used up.
 void SetExitHandler(void (*handler)(int code));
+// The program's close-down before an end that a lower folder decides on (a
+// run-time error there): the program registers it, CloseDown runs it, and
+// without one CloseDown does nothing.
+void SetCloseDownHook(void (*hook)(int code));
+void CloseDown(int code);
 // Writes the current screen as a PNG with the palette colours. A file (or
 // a new name; through links, at the link's real target) is replaced only
 // by a complete picture; a device or pipe is written directly, never

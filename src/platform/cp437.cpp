@@ -213,3 +213,15 @@ std::string DiskNameOf(const std::string& cp437Name)
     }
     return disk;
 }
+
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        c = UpperAscii(c);
+    return text;
+}

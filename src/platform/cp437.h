@@ -26,3 +26,7 @@ std::string DisplayNameOf(const std::string& diskName);
 // The name on the disk for a name the program holds: the remembered real
 // name of each path segment, else the segment converted to UTF-8.
 std::string DiskNameOf(const std::string& cp437Name);
+
+// a..z to A..Z; every other byte (umlauts included) stays as it is.
+char UpperAscii(char c);
+std::string UpperAscii(std::string text);

@@ -6,8 +6,10 @@
 // colours · pixels and lines · rectangles and bars · images
 #include "platform/graph.h"
 
+#include "platform/cp437.h"
 #include "platform/driver.h"
 #include "platform/graphstate.h"
+#include "platform/program.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,13 +60,6 @@ constexpr int kHeadlessNumber = 17;
 constexpr int kMaxUserDrivers = 10;
 std::string userDrivers[kMaxUserDrivers] = {"VESA16", "HEADLESS"};
 int userDriverCount = 2;
-
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 void ResetDrawingState()
 {
@@ -120,7 +115,7 @@ namespace {
 // or by its number).
 bool NamesHeadless(const std::string& variable)
 {
-    const std::string v = Upper(variable);
+    const std::string v = UpperAscii(variable);
     for (size_t at = v.find("GD:"); at != std::string::npos; at = v.find("GD:", at + 1)) {
         const size_t start = at + 3;
         const std::string value = v.substr(start, v.find(' ', start) - start);
@@ -140,18 +135,12 @@ bool HeadlessRun()
         return graph.kind == DriverKind::Headless;
     static int named = -1;
     if (named < 0) {
-        std::string base = "KURVO";
-        char path[4096];
-        const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-        if (n > 0) {
-            path[n] = 0;
-            std::string p(path);
-            p = p.substr(p.find_last_of('/') + 1);
-            const size_t dot = p.find('.');
-            if (dot != std::string::npos)
-                p.resize(dot);
-            base = Upper(p);
-        }
+        std::string p = ProgramPath();
+        p = p.substr(p.find_last_of('/') + 1);
+        const size_t dot = p.find('.');
+        if (dot != std::string::npos)
+            p.resize(dot);
+        const std::string base = UpperAscii(p);
         // Test programs and tools have no variable of their own and follow
         // the main program's.
         const char* own = std::getenv((base + "GRAPH").c_str());
@@ -182,7 +171,7 @@ int InstallUserDriver(const std::string& name)
 {
     if (graph.width == 0)
         ResetGraphState();
-    const std::string upper = Upper(name);
+    const std::string upper = UpperAscii(name);
     for (int i = 0; i < userDriverCount; ++i)
         if (userDrivers[i] == upper)
             return kVesaNumber + i;

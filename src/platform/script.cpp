@@ -3,6 +3,7 @@
 #include "platform/script.h"
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 #include <cctype>
 #include <cstdio>
@@ -14,16 +15,18 @@ struct KeyName {
     uint16_t code;
 };
 
-// Extended keys are 256 + the PC scan code.
+// The names of the script's "key" lines (see platform/keys.h for the codes).
 constexpr KeyName kKeyNames[] = {
-    {"enter", 13},       {"esc", 27},         {"escape", 27},      {"backspace", 8},
-    {"tab", 9},          {"space", 32},       {"f1", 315},         {"f2", 316},
-    {"f3", 317},         {"f4", 318},         {"f5", 319},         {"f6", 320},
-    {"f7", 321},         {"f8", 322},         {"f9", 323},         {"f10", 324},
-    {"up", 328},         {"down", 336},       {"left", 331},       {"right", 333},
-    {"home", 327},       {"end", 335},        {"pgup", 329},       {"pgdn", 337},
-    {"ins", 338},        {"del", 339},        {"ctrl+left", 371},  {"ctrl+right", 372},
-    {"ctrl+f10", 359},
+    {"enter", Key::Enter},         {"esc", Key::Esc},           {"escape", Key::Esc},
+    {"backspace", Key::Backspace}, {"tab", Key::Tab},           {"space", Key::Space},
+    {"f1", Key::F1},               {"f2", Key::F2},             {"f3", Key::F3},
+    {"f4", Key::F4},               {"f5", Key::F5},             {"f6", Key::F6},
+    {"f7", Key::F7},               {"f8", Key::F8},             {"f9", Key::F9},
+    {"f10", Key::F10},             {"up", Key::Up},             {"down", Key::Down},
+    {"left", Key::Left},           {"right", Key::Right},       {"home", Key::Home},
+    {"end", Key::End},             {"pgup", Key::PgUp},         {"pgdn", Key::PgDn},
+    {"ins", Key::Ins},             {"del", Key::Del},           {"ctrl+left", Key::CtrlLeft},
+    {"ctrl+right", Key::CtrlRight}, {"ctrl+f10", Key::CtrlF10},
 };
 
 std::string Lower(std::string s)
@@ -84,15 +87,15 @@ void MouseCodeEvent(long code, std::vector<ScriptEvent>& out, int line)
 {
     ScriptEvent e;
     e.line = line;
-    if (code <= 515) {
+    if (code <= Key::MouseMiddle) {
         e.kind = ScriptKind::Click;
-        e.a = static_cast<int>(code - 513);
+        e.a = static_cast<int>(code - Key::MouseLeft);
     } else {
         e.kind = ScriptKind::Move;
         constexpr int dx[] = {-26, 26, 0, 0};
         constexpr int dy[] = {0, 0, -16, 16};
-        e.a = dx[code - 516];
-        e.b = dy[code - 516];
+        e.a = dx[code - Key::MouseMoveLeft];
+        e.b = dy[code - Key::MouseMoveLeft];
     }
     out.push_back(e);
 }
@@ -155,11 +158,11 @@ bool ParseScriptLine(const std::string& raw, std::vector<ScriptEvent>& out)
     }
     if (word == "code") {
         long code;
-        if (!ParseInt(arg, 1, 519, code) || code == 256)
+        if (!ParseInt(arg, 1, Key::MouseMoveDown, code) || code == 256)
             return false;
-        if (code == 512)
+        if (code == Key::None)
             return true;   // "no event"
-        if (code > 512) {
+        if (code > Key::None) {
             MouseCodeEvent(code, out, 0);
             return true;
         }

@@ -4,8 +4,8 @@
 // same renderer the output devices use.
 #include "platform/graph.h"
 
-#include "devices/strokefont.h"
 #include "platform/graphstate.h"
+#include "platform/strokefont.h"
 
 #include <algorithm>
 #include <cmath>

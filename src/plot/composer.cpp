@@ -3,8 +3,8 @@
 // same sequence of primitive calls on whatever device it is given.
 #include <cmath>
 
-#include "core/config.h"
-#include "data/curves.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "plot/device.h"
 #include "plot/settings.h"
 

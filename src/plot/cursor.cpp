@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/config.h"
-#include "data/curves.h"
+#include "model/config.h"
+#include "model/curves.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
@@ -20,8 +20,6 @@
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/listbox.h"
-
-CursorState cursor;
 
 namespace {
 
@@ -226,12 +224,7 @@ void Move(int32_t pointStep, int32_t curveStep)
 
 } // namespace
 
-void ResetCursorState()
-{
-    curveList.reset();
-    cursor = CursorState{};
-    plot.cursorOn = false;
-}
+void ResetCursorList() { curveList.reset(); }
 
 void DrawCrossHair()
 {

@@ -6,20 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/keys.h"
+#include "model/cursorstate.h"
+#include "platform/keys.h"
 
-// The cursor state (the on/off flag itself is plot.cursorOn). Written by the
-// cursor commands; curve is 1..curveCount and point lies in that curve's
-// visible window whenever the cursor is on. Not saved.
-struct CursorState {
-    int16_t curve = 1;
-    int16_t point = 1;
-    int mouseX = -1;            // mouse x the cursor last followed or was placed at
-};
-
-extern CursorState cursor;
-
-void ResetCursorState();    // tests
+// Closes the curve-name list without restoring the screen under it (tests).
+void ResetCursorList();
 
 void CursorOn();
 void CursorOff();

@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 
-#include "core/config.h"
+#include "model/config.h"
+#include "model/plotsettings.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
 #include "plot/screen.h"
-#include "plot/settings.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/savearea.h"

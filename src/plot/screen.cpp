@@ -10,15 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/config.h"
+#include "model/config.h"
+#include "model/plotsettings.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
+#include "platform/program.h"
 #include "plot/cursor.h"
-#include "plot/settings.h"
 #include "ui/dialog.h"
-#include "ui/keys.h"
-
-ScreenSettings screenSettings;
 
 namespace {
 
@@ -40,15 +39,6 @@ bool Pixel(float v, int& out)
     return true;
 }
 
-std::string ProgramPath()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return "kurvo";
-    return std::string(buffer, static_cast<size_t>(n));
-}
-
 bool IsNumber(const std::string& s)
 {
     if (s.empty())
@@ -66,13 +56,6 @@ int Number(const std::string& s)
 {
     const long v = std::strtol(s.c_str(), nullptr, 10);
     return v > 32767 ? 32767 : (v < -32768 ? -32768 : static_cast<int>(v));
-}
-
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // The window the last Redraw composed into, in screen pixels.
@@ -188,7 +171,7 @@ ScreenDevice& Screen()
 
 void ParseGraphOptions(const std::string& value)
 {
-    const std::string upper = Upper(value);
+    const std::string upper = UpperAscii(value);
     for (size_t colon = 2; colon < upper.size(); ++colon) {
         if (upper[colon] != ':' || upper[colon - 2] != 'G')
             continue;
@@ -251,7 +234,7 @@ bool StartGraphics()
     if (access((directory + "TRIP.chr").c_str(), R_OK) != 0 &&
         access((shared + "TRIP.chr").c_str(), R_OK) == 0)
         screenSettings.driverPath = shared;
-    if (const char* env = std::getenv((Upper(name) + "GRAPH").c_str()))
+    if (const char* env = std::getenv((UpperAscii(name) + "GRAPH").c_str()))
         ParseGraphOptions(env);
 
     int driver = screenSettings.driver;

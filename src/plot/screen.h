@@ -5,24 +5,8 @@
 
 #include <string>
 
-#include "core/pstring.h"
+#include "model/screensettings.h"
 #include "plot/device.h"
-
-// The graphics settings of the screen, taken from the environment by
-// StartGraphics (never saved). The UI draws its popups in this font too.
-struct ScreenSettings {
-    int driver = 0;          // handed to InitGraph (0 detect)
-    int mode = 0;
-    int colourScheme = 0;    // 0 none, 1..4 chosen by GC: (start-up applies it)
-    PString<255> driverPath; // directory of the program unless GP: says otherwise (Linux paths run longer than 79)
-    int font = 0;            // screen font: 0 built-in, 1..10 stroke fonts
-    int size = 1;            // its magnification
-    std::string driverName;  // the user driver named by GD: (or "VESA16")
-};
-
-// Written by StartGraphics (and ParseGraphOptions); read by the screen,
-// the UI and start-up.
-extern ScreenSettings screenSettings;
 
 // The screen device: float coordinates rounded to pixels of the current
 // window; GetMaxX/GetMaxY give the window's size, not the library's.

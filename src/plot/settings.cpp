@@ -1,4 +1,4 @@
-// The plot settings record and the axis arithmetic: display-unit exponents,
+// The axis arithmetic of the plot settings: display-unit exponents,
 // in-place rescaling, tick placement, visible windows, autoscale and the
 // conversion of an axis between linear and logarithmic values.
 #include "plot/settings.h"
@@ -6,11 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "data/curves.h"
+#include "model/curves.h"
 #include "platform/cp437.h"
 #include "ui/dialog.h"
-
-PlotSettings plot;
 
 const long double kTickSteps[28] = {
     0.0L,
@@ -243,10 +241,6 @@ void Autoscale(Axis axis, bool windowOnly)
 
 } // namespace
 
-void ResetPlotSettings()
-{
-    plot = PlotSettings{};
-}
 
 long double Log10(long double v) { return std::log(v) * 0.434294482L; }
 

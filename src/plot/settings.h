@@ -1,58 +1,14 @@
-// PlotSettings: what part of the x/y plane is plotted and how the axes are
-// scaled, labelled and ticked; the operations that keep it consistent with
-// the curve data (display units, log representation, ticks, windows).
+// The operations that keep the plot settings consistent with the curve data
+// (display units, log representation, ticks, windows), and the axis command.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "core/pstring.h"
-
-struct AxisTicks {
-    int32_t stepIndex = 10;     // 1..27 into kTickSteps
-    float firstTick = 0.0f;
-    int32_t tickCount = 1;
-    int32_t decimals = 0;
-};
-
-struct FreeText {
-    String79 text;
-    float relX = 0.0f;          // fraction of the plot frame, 0,0 top-left
-    float relY = 0.0f;
-    int16_t hJustify = 0;       // 0 left, 1 centre, 2 right
-    int16_t vJustify = 0;       // 0 bottom, 1 centre, 2 top
-    int16_t direction = 0;      // 0 horizontal, 1 vertical
-};
-
-struct PlotSettings {
-    float xMin = 0.0f, xMax = 1.0f;
-    float yMin = 0.0f, yMax = 1.0f;
-    int32_t xExponent = 0, yExponent = 0;
-    float xScale = 1.0f, yScale = 1.0f;
-    bool xLog = false, yLog = false;
-    bool grid = false;
-    String79 xAxisText, yAxisText, caption;   // edited by the label dialog
-    std::vector<FreeText> freeTexts;        // newest first
-    std::string xExponentLabel, yExponentLabel;
-    AxisTicks xTicks, yTicks;
-    bool cursorOn = false;
-};
-
-// The one plot settings record of the run. Written by the axis commands,
-// the label dialog, loading and clearing; UpdateAxes keeps it consistent
-// with the curve data. Invariants after every command: xMax > xMin and
-// yMax > yMin; each exponent is a multiple of 3 and the scale is 10 to its
-// power; a log axis has exponent 0 and scale 1. ResetPlotSettings is the
-// start state (tests).
-extern PlotSettings plot;
+#include "model/plotsettings.h"
 
 // The 27 tick steps, index 1..27 (index 0 unused); index 10 is the step 1.
 extern const long double kTickSteps[28];
 
-enum class Axis { X, Y };
-
-void ResetPlotSettings();    // tests
 void UpdateAxes();
 void AutoscaleX();
 void AutoscaleY();

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdlib>
 
-#include "core/config.h"
-#include "data/curves.h"
+#include "model/config.h"
+#include "model/curves.h"
+#include "model/plotsettings.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
-#include "plot/settings.h"
 #include "plot/screen.h"
 #include "ui/dialog.h"
 

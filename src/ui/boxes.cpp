@@ -5,11 +5,11 @@
 
 #include "platform/bios.h"
 #include "platform/graph.h"
-#include "ui/colours.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/popup.h"
 #include "ui/savearea.h"
+#include "ui/style.h"
 #include "ui/values.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/pstring.h"
+#include "model/pstring.h"
 
 enum class ItemKind : uint8_t {
     Toggle = 0,        // bool*
@@ -44,9 +44,6 @@ struct ChoiceList {
 
 // The fixed lists of the program.
 extern ChoiceList fileTypeList, strokeFontList, colourList, portList;
-// "Druckertyp:", "Horizontale Justage:", "Vertikale Justage:" and
-// "Ausrichtung:", each on its ConfigBlock field.
-extern ChoiceList printerTypeList, horizontalJustifyList, verticalJustifyList, orientationList;
 
 // Menus. selection is in and out: 1..count chosen, 0 cancelled.
 void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection);

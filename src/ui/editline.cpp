@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/graph.h"
-#include "ui/colours.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/popup.h"
+#include "ui/style.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "core/config.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
-#include "ui/colours.h"
+#include "platform/program.h"
 #include "ui/dialog.h"
 #include "ui/helpfile.h"
 #include "ui/input.h"
 #include "ui/popup.h"
 #include "ui/savearea.h"
+#include "ui/style.h"
 
 #include <fstream>
 #include <unistd.h>
@@ -20,15 +20,6 @@
 namespace {
 
 std::string helpFileOverride;
-
-std::string ProgramPath()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return "kurvo";
-    return std::string(buffer, static_cast<size_t>(n));
-}
 
 bool Readable(const std::string& path)
 {

@@ -7,9 +7,9 @@
 #include <random>
 #include <thread>
 
-#include "devices/pcx.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
+#include "platform/pcx.h"
 #include "ui/savearea.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 KeyCode ReadInput();
 bool InputPending();

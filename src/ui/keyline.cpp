@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "plot/screen.h"
-#include "ui/colours.h"
 #include "ui/dialog.h"
 #include "ui/popup.h"
+#include "ui/style.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ int UiTextHeight(const std::string& text)
 {
     int font = 0, direction = 0, size = 1, h = 0, v = 0;
     GetTextSettings(font, direction, size, h, v);
-    SetTextStyle(screenSettings.font, HorizDir, screenSettings.size);
+    SetTextStyle(*uiStyle.font, HorizDir, *uiStyle.size);
     const int height = TextHeight(text);
     SetTextStyle(font, direction, size);
     return height;

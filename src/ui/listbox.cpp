@@ -6,10 +6,10 @@
 
 #include "platform/bios.h"
 #include "platform/graph.h"
-#include "ui/colours.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/popup.h"
+#include "ui/style.h"
 
 namespace {
 

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "core/pstring.h"
+#include "model/pstring.h"
 #include "platform/bios.h"
+#include "platform/cp437.h"
 #include "platform/graph.h"
-#include "ui/colours.h"
 #include "ui/dialog.h"
 #include "ui/help.h"
 #include "ui/input.h"
 #include "ui/popup.h"
 #include "ui/savearea.h"
+#include "ui/style.h"
 #include "ui/values.h"
 
 namespace {
@@ -36,11 +37,6 @@ struct MenuFrame {
     int Baseline(int k) const { return y1 + (k + 1) * lh; }
     void Highlight(int k, int colour) const { DrawRowHighlight(x1, x2, Baseline(k) + 1, colour); }
 };
-
-uint8_t UpperAZ(uint8_t c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
-}
 
 // The hotkey character of an item, or 0 when it has none.
 uint8_t HotkeyChar(const DialogItem& item)
@@ -218,11 +214,11 @@ void MoveHighlight(const MenuFrame& f, uint8_t& selection, int k)
 // The first item from the top (or from the bottom) whose hotkey matches.
 int FindHotkey(const MenuFrame& f, KeyCode key, bool fromTop)
 {
-    const uint8_t wanted = UpperAZ(static_cast<uint8_t>(key));
+    const uint8_t wanted = static_cast<uint8_t>(UpperAscii(static_cast<char>(key)));
     for (int n = 0; n < f.count; ++n) {
         const int k = fromTop ? n + 1 : f.count - n;
         const uint8_t hot = HotkeyChar(f.items[k - 1]);
-        if (hot != 0 && UpperAZ(hot) == wanted)
+        if (hot != 0 && static_cast<uint8_t>(UpperAscii(static_cast<char>(hot))) == wanted)
             return k;
     }
     return 0;

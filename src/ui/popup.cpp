@@ -5,16 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/startup.h"
-#include "dos/errors.h"
+#include "model/errors.h"
+#include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
-#include "plot/screen.h"
-#include "ui/colours.h"
+#include "ui/style.h"
 
 void UseUiFont()
 {
-    SetTextStyle(screenSettings.font, HorizDir, screenSettings.size);
+    SetTextStyle(*uiStyle.font, HorizDir, *uiStyle.size);
     SetTextJustify(LeftText, BottomText);
     SetWriteMode(CopyPut);
 }
@@ -54,7 +53,7 @@ void SaveAreaFailure()
     // Run-time error 101 (disk write error): the screen under a popup
     // could be saved nowhere. The program ends with the display back in
     // text mode, where the message can be read.
-    ExitHook(101);
+    CloseDown(101);
     std::printf("%s\n", ToUtf8("Laufzeitfehler 101: " + ErrorText(101)).c_str());
     std::fflush(stdout);
     std::exit(101);

@@ -13,8 +13,8 @@
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "ui/input.h"
-#include "ui/keys.h"
 #include "ui/popup.h"
 
 long saveAreaHeapLimit = -1;

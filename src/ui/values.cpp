@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/config.h"
 #include "platform/cp437.h"
 
 ChoiceList fileTypeList{{"Text", "Byte", "Word", "Integer", "Longinteger", "Real", "Single",
@@ -20,10 +19,6 @@ ChoiceList colourList{{"Black", "Blue", "Green", "Cyan", "Red", "Magenta", "Brow
                        "LightMagenta", "Yellow", "White"},
                       nullptr};
 ChoiceList portList{{"Lpt1", "Lpt2", "Lpt3", "Lpt4", "Com1", "Com2", "Com3", "Com4"}, nullptr};
-ChoiceList printerTypeList{{"HP-Laserjet", "HP-Deskjet", "PCX-File"}, &config.printerType};
-ChoiceList horizontalJustifyList{{"Links", "Zentriert", "Rechts"}, &config.textHJustify};
-ChoiceList verticalJustifyList{{"Unten", "Zentriert", "Oben"}, &config.textVJustify};
-ChoiceList orientationList{{"Horizontal", "Vertical"}, &config.textDirection};
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Fuzz target: the configuration file image, in memory and from the disk.
 #include <vector>
 
+#include "core/configfile.h"
 #include "fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

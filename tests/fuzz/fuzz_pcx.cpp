@@ -1,7 +1,7 @@
 // Fuzz target: the PCX picture decoder, measured and drawn on the screen.
 #include <vector>
 
-#include "devices/pcx.h"
+#include "platform/pcx.h"
 #include "fuzz_world.h"
 #include "platform/graph.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/strokefont.h"
+#include "platform/strokefont.h"
 #include "fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -14,7 +14,8 @@
 
 #include <unistd.h>
 
-#include "core/config.h"
+#include "model/reset.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
 #include "formula/formula.h"
@@ -94,11 +95,8 @@ inline void FuzzStartOnce(bool graphics)
 // Fresh state for one input: the tables, the settings, the key supply.
 inline void FuzzResetWorld()
 {
-    ResetCurveTable();
-    ResetConfig();
-    ResetPlotSettings();
-    ResetCursorState();
-    ResetReaderOptions();
+    ResetProgramState();
+    ResetCursorList();
     ResetFormula();
     ResetKeyLines();
     ResetInputState();

@@ -8,3 +8,7 @@ kurvo_test(core_test
 kurvo_test(core_screen_test
     ${CMAKE_CURRENT_LIST_DIR}/core_screen_test.cpp
 )
+# Running programs: the child process and the command around it.
+kurvo_test(core_run_tests
+    ${CMAKE_SOURCE_DIR}/tests/unit/core_run_test.cpp
+)

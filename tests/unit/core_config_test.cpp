@@ -9,7 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/config.h"
+#include "core/configfile.h"
+#include "model/config.h"
 #include "core/startup.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/config.h"
+#include "model/reset.h"
+#include "model/config.h"
 #include "core/infoscreen.h"
 #include "core/mainloop.h"
 #include "core/startup.h"
@@ -50,10 +51,8 @@ protected:
     }
     void SetUp() override
     {
-        ResetConfig();
+        ResetProgramState();
         ResetStartupState();
-        ResetCurveTable();
-        ResetPlotSettings();
         ResetKeyLines();
         ResetInputState();
         LoadInputScript("");

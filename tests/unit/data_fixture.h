@@ -12,7 +12,8 @@
 
 #include <unistd.h>
 
-#include "core/config.h"
+#include "model/reset.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
 #include "platform/cp437.h"
@@ -21,11 +22,8 @@
 
 inline void ResetDataWorld()
 {
-    ResetCurveTable();
-    ResetConfig();
-    ResetPlotSettings();
-    ResetCursorState();
-    ResetReaderOptions();
+    ResetProgramState();
+    ResetCursorList();
 }
 
 inline std::filesystem::path ScratchDir()

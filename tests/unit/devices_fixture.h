@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
+#include "model/reset.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
 #include "platform/cp437.h"
@@ -75,11 +76,8 @@ class DevicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCurveTable();
-        ResetPlotSettings();
-        ResetCursorState();
-        ResetConfig();
-        baseName.clear();
+        ResetProgramState();
+        ResetCursorList();
         screenSettings.driverPath = Cp437(KURVO_BUILD_DIR);
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::absolute(std::string("devices_scratch/") + info->test_suite_name() + "." +

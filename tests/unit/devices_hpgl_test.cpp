@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "devices/hpgl.h"
 #include "devices_fixture.h"
 

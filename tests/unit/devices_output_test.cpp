@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "devices/output.h"
-#include "devices/pcx.h"
+#include "platform/pcx.h"
 #include "devices/ports.h"
 #include "devices_fixture.h"
-#include "dos/errors.h"
+#include "model/errors.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "ui/dialog.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "devices/postscript.h"
 #include "devices_fixture.h"
 

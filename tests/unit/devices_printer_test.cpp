@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
-#include "devices/pcx.h"
+#include "model/config.h"
+#include "platform/pcx.h"
 #include "devices/printer.h"
 #include "devices_fixture.h"
 #include "platform/graph.h"

@@ -10,7 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/config.h"
+#include "model/reset.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "fit/fitcommand.h"
 #include "fit/nonlinear.h"
@@ -85,13 +86,9 @@ protected:
 
     void SetUp() override
     {
-        ResetCurveTable();
-        ResetPlotSettings();
-        ResetCursorState();
-        ResetConfig();
-        ResetFitState();
+        ResetProgramState();
+        ResetCursorList();
         ResetFormula();
-        ResetFunctionState();
         SetHeadlessMouse(false);
         LoadInputScript("");
         if (!GraphicsActive()) {

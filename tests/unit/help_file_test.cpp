@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
+#include "model/config.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
-#include "ui/colours.h"
+#include "core/colours.h"
 #include "ui/dialog.h"
 #include "ui/help.h"
 #include "ui/helpfile.h"

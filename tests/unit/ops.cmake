@@ -1,10 +1,7 @@
-# Curve operations, value transforms, search and statistics; running programs.
+# Curve operations, value transforms, search and statistics.
 kurvo_test(ops_tests
     ${CMAKE_SOURCE_DIR}/tests/unit/ops_arithmetic_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/ops_transform_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/ops_search_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/ops_dialog_test.cpp
-)
-kurvo_test(dos_run_tests
-    ${CMAKE_SOURCE_DIR}/tests/unit/dos_run_test.cpp
 )

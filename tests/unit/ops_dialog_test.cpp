@@ -3,7 +3,7 @@
 // the reopen rule and messages of the "Kurve A:" command.
 #include <gtest/gtest.h>
 
-#include "dos/run.h"
+#include "core/runcommand.h"
 #include "ops/arithmetic.h"
 #include "ops/search.h"
 #include "ops/transform.h"

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
+#include "model/reset.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
@@ -70,17 +71,15 @@ class OpsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCurveTable();
-        ResetPlotSettings();
-        ResetCursorState();
-        ResetConfig();
+        ResetProgramState();
+        ResetCursorList();
     }
 };
 
 // Commands with their dialogs: graphics on, a script per case, the trace.
 class OpsCommandTest : public OpsTest {
 protected:
-    // One trace per test program: ops_tests and dos_run_tests run side by side.
+    // One trace per test program: ops_tests and core_run_tests run side by side.
     static const char* TraceName()
     {
         static const std::string name = std::string(program_invocation_short_name) + "_trace.txt";
@@ -100,7 +99,7 @@ protected:
         LoadInputScript("");
         if (!GraphicsActive()) {
             // The graphics variable is named after the test program.
-            for (const char* name : {"OPS_TESTSGRAPH", "DOS_RUN_TESTSGRAPH"})
+            for (const char* name : {"OPS_TESTSGRAPH", "CORE_RUN_TESTSGRAPH"})
                 setenv(name, "GD:HEADLESS", 1);
             ASSERT_TRUE(StartGraphics());
         }

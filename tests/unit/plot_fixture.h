@@ -4,17 +4,16 @@
 
 #include <vector>
 
-#include "core/config.h"
+#include "model/reset.h"
+#include "model/config.h"
 #include "data/curves.h"
 #include "plot/cursor.h"
 #include "plot/settings.h"
 
 inline void ResetPlotWorld()
 {
-    ResetCurveTable();
-    ResetPlotSettings();
-    ResetCursorState();
-    ResetConfig();
+    ResetProgramState();
+    ResetCursorList();
 }
 
 // Appends a curve with the given values (errors optional, empty for none)

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "ui/colours.h"
+#include "core/colours.h"
 #include "ui_fixture.h"
 
 class BasicsTest : public UiTest {};

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
+#include "model/reset.h"
+#include "ui/style.h"
+#include "model/config.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
-#include "ui/colours.h"
+#include "core/colours.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/savearea.h"
@@ -68,7 +70,8 @@ protected:
 
     void SetUp() override
     {
-        ResetConfig();
+        ResetProgramState();
+        ResetUiState();
         ResetKeyLines();
         ResetInputState();
         ResetSaveAreaHeapLimit();

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/cp437.h"
-#include "ui/colours.h"
+#include "core/colours.h"
 #include "ui/listbox.h"
 #include "ui/values.h"
 #include "ui_fixture.h"

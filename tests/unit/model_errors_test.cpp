@@ -2,7 +2,8 @@
 // formula batches, with the priority of the reported error.
 #include <gtest/gtest.h>
 
-#include "dos/errors.h"
+#include "model/errors.h"
+#include "model/fpu.h"
 #include "formula/formula.h"
 #include "platform/cp437.h"
 

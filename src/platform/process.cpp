@@ -1,7 +1,7 @@
-// Running another program on the terminal: the command line split into the
-// program and its words, fork and exec, graphics stopped for the child and
-// started again with a full redraw, and the message of a failure.
-#include "dos/run.h"
+// Running another program as a child: the command line split into the
+// program and its words, fork and exec with the terminal's signals passed to
+// the child, and the message of each result.
+#include "platform/process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -12,12 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/config.h"
-#include "core/startup.h"
-#include "platform/bios.h"
 #include "platform/cp437.h"
-#include "plot/screen.h"
-#include "ui/dialog.h"
 
 void SplitCommandLine(const std::string& line, std::string& program, std::string& arguments)
 {
@@ -181,63 +176,4 @@ std::string RunResultText(int result)
     case kRunTooBig: return Cp437("Programm zu groß");
     default: return Cp437("Fehler bei der Programmausführung");
     }
-}
-
-int RunProgram(const std::string& commandLine)
-{
-    Trace("run " + commandLine);
-    StopGraphics();
-    std::string program, arguments;
-    SplitCommandLine(commandLine, program, arguments);
-    std::vector<std::string> words;
-    int result = kRunFailed;
-    // The terminal and the file system see UTF-8.
-    if (SplitWords(ToUtf8(arguments), words))
-        result = StartAndWait(ToUtf8(program), words);
-    if (!StartGraphics())
-        EndProgram(0);   // StartGraphics has said why on the terminal
-    Redraw();
-    const std::string text = RunResultText(result);
-    if (!text.empty())
-        MessageBox(text);
-    return result;
-}
-
-namespace {
-
-DialogItem runItems[3] = {
-    {"Programm ausführen", 1, 28, ItemKind::Action, nullptr, nullptr},
-    {"Kommandozeile:", 1, 29, ItemKind::Text, &config.commandLine, nullptr},
-    {"Programmname:", 9, 30, ItemKind::Text, &config.programName, nullptr},
-};
-
-}  // namespace
-
-DialogItem* RunDialogItems()
-{
-    static bool converted = false;
-    if (!converted) {
-        runItems[0].label = Cp437(runItems[0].label);
-        converted = true;
-    }
-    return runItems;
-}
-
-void RunCommand()
-{
-    uint8_t selection = 1;
-    RunDialogCentred(RunDialogItems(), 3, selection);
-    if (selection != 1)
-        return;
-    RunProgram(config.programName.Str() + " " + config.commandLine.Str());
-}
-
-void RunShell()
-{
-    const char* shell = std::getenv("COMSPEC");
-    if (!shell || !*shell)
-        shell = std::getenv("SHELL");
-    if (!shell || !*shell)
-        shell = "/bin/sh";
-    RunProgram(Cp437(shell));
 }

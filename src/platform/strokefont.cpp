@@ -1,5 +1,5 @@
 // Stroke fonts: the .chr loader and the text measurement of both variants.
-#include "devices/strokefont.h"
+#include "platform/strokefont.h"
 
 #include <fstream>
 #include <iterator>

@@ -9,7 +9,7 @@
 
 #include <fstream>
 
-#include "dos/run.h"
+#include "core/runcommand.h"
 #include "ops_fixture.h"
 #include "platform/cp437.h"
 #include "ui/dialog.h"

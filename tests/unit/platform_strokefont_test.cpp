@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "devices/outputfile.h"
-#include "devices/strokefont.h"
+#include "platform/strokefont.h"
 #include "devices_fixture.h"
 
 namespace {

@@ -2,12 +2,10 @@
 // schemes, the start-up choice by display depth and the colour dialog.
 #pragma once
 
-#include "core/config.h"
+#include "model/config.h"
+#include "ui/style.h"
 
 constexpr int kSchemeCount = 4;
-
-// The colour of one setting (ConfigBlock::colours), as a palette index.
-int UiColour(ColourIndex which);
 
 // Writes the sixteen settings of scheme 1..4; other numbers do nothing.
 void ApplyScheme(int scheme);

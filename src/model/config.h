@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/pstring.h"
+#include "model/pstring.h"
 
 // Field order and widths are those of the file; ConfigToBytes/ConfigFromBytes
 // serialise them one by one at fixed offsets (see config.cpp).
@@ -98,26 +98,19 @@ enum ColourIndex : int {
     ColPopupBackground, ColHighlight, ColCursor, ColCurve1
 };
 
-// The one configuration of the run.
+// The one configuration of the run: every saved setting. Written by the
+// dialogs in place (through their rows), by LoadConfig at start-up and by the
+// command line switches; ConfigFromBytes clamps string lengths to 79, and the
+// colours are the 16 palette numbers of the screen. ResetConfig gives the
+// start values of a run without a configuration file.
 extern ConfigBlock config;
 
-// Back to the start values (tests).
 void ResetConfig();
 // The file image and back. ConfigFromBytes takes the bytes present (a short
 // image leaves the rest as it is) and clamps string lengths above 79.
 std::array<uint8_t, kConfigSize> ConfigToBytes(const ConfigBlock& block);
 void ConfigFromBytes(ConfigBlock& block, const uint8_t* bytes, size_t size);
 
-// Start-up: base name + ".cfg" in the current directory, else in the
-// program directory. Returns false when the file is of another version (the
-// caller prints the message and ends).
-bool LoadConfig();
-// "Einstellung speichern": rebuilds the header and writes the file into the
-// current directory. Returns 0 or the error number of the failure.
-int SaveConfig();
-
-// The file name: the program's base name + ".cfg" (no directory).
-std::string ConfigFileName();
 // The saved header: backspace, "Kurvo Konfiguration Ver. 3.31", CR LF NUL 26.
 void RebuildConfigHeader(ConfigBlock& block);
 // True when the serialised fields follow each other without gap or overlap

@@ -1,9 +1,7 @@
-// German texts of the error numbers and the floating-point error capture
-// that formula and fit batches run under.
-#include "dos/errors.h"
+// German texts of the DOS, file, device and run-time error numbers.
+#include "model/errors.h"
 
 #include <array>
-#include <cfenv>
 
 #include "platform/cp437.h"
 
@@ -68,40 +66,6 @@ constexpr std::array<ErrorEntry, 49> kErrorTexts{{
     {0, nullptr},
 }};
 
-// The capture state. Written only by the procedures below; `collected`
-// holds the exception bits (kFp...) gathered since the last FpuTakeFlags
-// while `installed` is true.
-struct FpuCapture {
-    bool installed = false;
-    int collected = 0;
-};
-FpuCapture capture;
-
-// The program's control word lets invalid operation, zero divide and
-// overflow raise; underflow and the denormal operand stay quiet (a Gauss
-// tail that rounds to zero in a single float is no error). Only raising
-// exceptions are collected while the capture is installed.
-constexpr int kRaisingExceptions = kFpInvalid | kFpZeroDivide | kFpOverflow;
-
-// The exception flags of the arithmetic in the coprocessor's numbering, then
-// cleared. The library offers no test for the denormal operand flag, so it
-// is never reported.
-int ReadAndClearStatus()
-{
-    const int raised = std::fetestexcept(FE_ALL_EXCEPT);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    int flags = 0;
-    if (raised & FE_INVALID)
-        flags |= kFpInvalid;
-    if (raised & FE_DIVBYZERO)
-        flags |= kFpZeroDivide;
-    if (raised & FE_OVERFLOW)
-        flags |= kFpOverflow;
-    if (raised & FE_UNDERFLOW)
-        flags |= kFpUnderflow;
-    return flags;
-}
-
 } // namespace
 
 std::string ErrorText(int number)
@@ -111,57 +75,4 @@ std::string ErrorText(int number)
             return Cp437(entry.text);
     }
     return "Fehler Nr. " + std::to_string(number);
-}
-
-void FpuInstallHandler()
-{
-    if (capture.installed)
-        return;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    capture.collected = 0;
-    capture.installed = true;
-}
-
-void FpuRemoveHandler()
-{
-    if (!capture.installed)
-        return;
-    // Whatever the batch raised after its last look stays with the batch.
-    std::feclearexcept(FE_ALL_EXCEPT);
-    capture.installed = false;
-}
-
-int FpuTakeFlags()
-{
-    if (!capture.installed)
-        return ReadAndClearStatus();
-    const int flags = (capture.collected | ReadAndClearStatus()) & kRaisingExceptions;
-    capture.collected = 0;
-    return flags;
-}
-
-void FpuReset()
-{
-    std::feclearexcept(FE_ALL_EXCEPT);
-    capture.collected = 0;
-}
-
-int FpuErrorNumber(int flags)
-{
-    if (flags == 0)
-        return 0;
-    int number = 207;
-    if (flags & kFpUnderflow)
-        number = 206;
-    if (flags & kFpOverflow)
-        number = 205;
-    if (flags & kFpZeroDivide)
-        number = 200;
-    return number;
-}
-
-void ResetFpuCapture()
-{
-    std::feclearexcept(FE_ALL_EXCEPT);
-    capture = FpuCapture{};
 }

@@ -1,10 +1,5 @@
-// German texts of DOS, file, device and run-time error numbers, and the
-// capture of floating-point errors around formula and fit computations.
+// The capture of floating-point errors around formula and fit computations.
 #pragma once
-
-#include <string>
-
-std::string ErrorText(int number);
 
 // Floating-point exception bits as the coprocessor numbers them.
 constexpr int kFpInvalid = 1, kFpDenormal = 2, kFpZeroDivide = 4, kFpOverflow = 8,
@@ -21,7 +16,5 @@ void FpuReset();
 // The error number a set of flags reports: 200 zero divide, 205 overflow,
 // 206 underflow, 207 otherwise; 0 for no flags.
 int FpuErrorNumber(int flags);
-// After a computation: shows a collected error in a message box; true if there was one.
-bool CheckFpuErrors();
 // Back to the start state: not installed, nothing collected (tests).
 void ResetFpuCapture();

@@ -1,6 +1,6 @@
 // PCX pictures: the header and row coding of the printer's PCX output, and
 // the decoder that draws a monochrome picture on the screen.
-#include "devices/pcx.h"
+#include "platform/pcx.h"
 
 #include <new>
 

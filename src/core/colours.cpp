@@ -1,6 +1,6 @@
 // The colour schemes, the start-up colours by display depth and the colour
 // dialog of the Quit menu.
-#include "ui/colours.h"
+#include "core/colours.h"
 
 #include <array>
 #include <chrono>
@@ -55,11 +55,6 @@ std::array<DialogItem, 20> BuildColourItems()
 }
 
 } // namespace
-
-int UiColour(ColourIndex which)
-{
-    return config.colours[which] & 0xFF;
-}
 
 void ApplyScheme(int scheme)
 {

@@ -1,5 +1,7 @@
 // Reporting a collected floating-point error to the user after a batch.
-#include "dos/errors.h"
+#include "formula/formula.h"
+#include "model/errors.h"
+#include "model/fpu.h"
 #include "ui/dialog.h"
 
 bool CheckFpuErrors()

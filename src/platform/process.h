@@ -1,6 +1,5 @@
-// Running another program from inside the plot: the command line split into
-// program and words, fork and exec on the terminal with graphics stopped,
-// and the redraw and message afterwards.
+// Running another program as a child: the command line split into program
+// and words, fork and exec, and the result codes with their messages.
 #pragma once
 
 #include <string>
@@ -26,16 +25,3 @@ int StartAndWait(const std::string& program, const std::vector<std::string>& wor
 
 // The message of a result code, empty for 0.
 std::string RunResultText(int result);
-
-// Stops graphics, runs the command line, starts graphics again with a full
-// redraw and shows the message of a failure. Returns the result code.
-int RunProgram(const std::string& commandLine);
-
-// Key U: the "Programm ausführen" dialog.
-void RunCommand();
-// "Dos-Shell": $COMSPEC, else $SHELL, else /bin/sh.
-void RunShell();
-
-struct DialogItem;
-// The 3 items of the "Programm ausführen" dialog.
-DialogItem* RunDialogItems();

@@ -1,1 +1,0 @@
-// Empty until this subsystem has sources of its own.

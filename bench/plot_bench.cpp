@@ -66,11 +66,11 @@ void UpdateAxesFullTable(benchmark::State& state)
     for (auto _ : state) {
         // A narrow and a wide range in turn: every call moves the exponent
         // by 3 and rescales all 2 million X values, then rewindows.
-        plot.xMin = 0.0f;
-        plot.xMax = 0.5f;
+        plot.x.min = 0.0f;
+        plot.x.max = 0.5f;
         UpdateAxes();
-        plot.xMin = 0.0f;
-        plot.xMax = 10000.0f;
+        plot.x.min = 0.0f;
+        plot.x.max = 10000.0f;
         UpdateAxes();
     }
 }

@@ -25,9 +25,9 @@ bool DiscardLastFileData()
     t.curveCount = static_cast<uint8_t>(cut - first);
     t.nameCount = static_cast<uint8_t>(t.nameCount - 1);
     if (t.nameCount == 0) {
-        plot.xScale = plot.yScale = 1.0f;
-        plot.xExponent = plot.yExponent = 0;
-        plot.xLog = plot.yLog = false;
+        plot.x.scale = plot.y.scale = 1.0f;
+        plot.x.exponent = plot.y.exponent = 0;
+        plot.x.log = plot.y.log = false;
         AutoscaleX();
         AutoscaleY();
         UpdateAxes();

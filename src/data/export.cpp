@@ -41,8 +41,8 @@ std::string ExportText(int k, int from, int to)
     for (int i = from; i <= to && i <= c.count; ++i) {
         if (i < 1)
             continue;
-        out += FormatReal(static_cast<float>(static_cast<long double>(c.x[i]) * plot.xScale), 10) + " "
-               + FormatReal(static_cast<float>(static_cast<long double>(c.y[i]) * plot.yScale), 10) + "\r\n";
+        out += FormatReal(static_cast<float>(static_cast<long double>(c.x[i]) * plot.x.scale), 10) + " "
+               + FormatReal(static_cast<float>(static_cast<long double>(c.y[i]) * plot.y.scale), 10) + "\r\n";
     }
     return out;
 }

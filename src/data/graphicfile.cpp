@@ -116,11 +116,11 @@ std::string GraphicFileText()
          + std::to_string(local.tm_mon + 1) + "." + std::to_string(local.tm_year + 1900));
     line("! TIME = " + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":"
          + std::to_string(local.tm_sec));
-    line(AxisLine("X-AXIS", plot.xMin, plot.xMax, plot.xLog, plot.xScale));
-    line(AxisLine("Y-AXIS", plot.yMin, plot.yMax, plot.yLog, plot.yScale));
+    line(AxisLine("X-AXIS", plot.x.min, plot.x.max, plot.x.log, plot.x.scale));
+    line(AxisLine("Y-AXIS", plot.y.min, plot.y.max, plot.y.log, plot.y.scale));
     line("! GRID = " + OnOff(plot.grid));
-    line("! X-TEXT = " + plot.xAxisText.Str());
-    line("! Y-TEXT = " + plot.yAxisText.Str());
+    line("! X-TEXT = " + plot.x.text.Str());
+    line("! Y-TEXT = " + plot.y.text.Str());
     line("! CAPTION = " + plot.caption.Str());
     for (const FreeText& t : plot.freeTexts)
         line(FreeTextLine(t));
@@ -131,12 +131,12 @@ std::string GraphicFileText()
         const Curve& c = table.curves[k];
         line(CurveHeader(c));
         for (int i = 1; i <= c.count; ++i) {
-            std::string s = FormatReal(RealValue(c.x[i], plot.xLog, plot.xScale), 11) + " ";
+            std::string s = FormatReal(RealValue(c.x[i], plot.x.log, plot.x.scale), 11) + " ";
             if (c.hasXError)
-                s += FormatReal(RealError(c.xError[i], c.x[i], plot.xLog, plot.xScale), 11) + " ";
-            s += FormatReal(RealValue(c.y[i], plot.yLog, plot.yScale), 11) + " ";
+                s += FormatReal(RealError(c.xError[i], c.x[i], plot.x.log, plot.x.scale), 11) + " ";
+            s += FormatReal(RealValue(c.y[i], plot.y.log, plot.y.scale), 11) + " ";
             if (c.hasYError)
-                s += FormatReal(RealError(c.yError[i], c.y[i], plot.yLog, plot.yScale), 11) + " ";
+                s += FormatReal(RealError(c.yError[i], c.y[i], plot.y.log, plot.y.scale), 11) + " ";
             line(s);
         }
     }
@@ -516,9 +516,9 @@ bool ReadGraphicFile(const std::string& diskName)
                 value = line.substr(equals + 1);
             }
             if (keyword == "X-TEXT") {
-                plot.xAxisText = Trim(value);
+                plot.x.text = Trim(value);
             } else if (keyword == "Y-TEXT") {
-                plot.yAxisText = Trim(value);
+                plot.y.text = Trim(value);
             } else if (keyword == "CAPTION") {
                 plot.caption = Trim(value);
             } else if (keyword == "NAME") {
@@ -598,23 +598,23 @@ bool ReadGraphicFile(const std::string& diskName)
         if (high <= low)
             high = low + 1.0f;
     };
-    plot.xLog = xAxis.log;
-    plot.yLog = yAxis.log;
-    plot.xMin = xAxis.low;
-    plot.xMax = xAxis.high;
-    plot.yMin = yAxis.low;
-    plot.yMax = yAxis.high;
+    plot.x.log = xAxis.log;
+    plot.y.log = yAxis.log;
+    plot.x.min = xAxis.low;
+    plot.x.max = xAxis.high;
+    plot.y.min = yAxis.low;
+    plot.y.max = yAxis.high;
     for (int k = 1; k <= t.curveCount; ++k) {
         Curve& c = t.curves[k];
-        if (plot.xLog)
+        if (plot.x.log)
             ToLogAxis(c.x, c.hasXError ? &c.xError : nullptr, c.count);
-        if (plot.yLog)
+        if (plot.y.log)
             ToLogAxis(c.y, c.hasYError ? &c.yError : nullptr, c.count);
     }
-    if (plot.xLog)
-        convertRange(plot.xMin, plot.xMax);
-    if (plot.yLog)
-        convertRange(plot.yMin, plot.yMax);
+    if (plot.x.log)
+        convertRange(plot.x.min, plot.x.max);
+    if (plot.y.log)
+        convertRange(plot.y.min, plot.y.max);
     if (!xAxis.given)
         AutoscaleX();
     if (!yAxis.given)

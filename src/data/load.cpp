@@ -285,7 +285,7 @@ void LoadDataFile()
 
 void LoadCommand()
 {
-    if (plot.xLog || plot.yLog) {
+    if (plot.x.log || plot.y.log) {
         MessageBox("Einlesen nur in Lineardarstellung!");
         return;
     }

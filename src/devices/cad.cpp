@@ -23,14 +23,14 @@ public:
     {
         const float W = config.cadWidth, H = config.cadHeight, S = config.cadTextHeight;
         s_ = S;
-        left_ = (static_cast<float>(TickLabel(plot.yMax, plot.yTicks.decimals + 1).size()) + 3) * S;
-        right_ = W - static_cast<float>(TickLabel(plot.xMax, plot.xTicks.decimals).size()) * S / 2;
+        left_ = (static_cast<float>(TickLabel(plot.y.max, plot.y.ticks.decimals + 1).size()) + 3) * S;
+        right_ = W - static_cast<float>(TickLabel(plot.x.max, plot.x.ticks.decimals).size()) * S / 2;
         top_ = H - 1.5f * S;
         bottom_ = 4 * S;
         Line("zoom fenster 0,0 " + F(W) + "," + F(H));
         Line("stil romanc romanc " + F(S) + " 1.0 0 N N N");
-        Line("text rechts " + F(right_) + ",0 0 " + plot.xAxisText.Str());
-        Line("text rechts " + F(S) + "," + F(top_) + " 90 " + plot.yAxisText.Str());
+        Line("text rechts " + F(right_) + ",0 0 " + plot.x.text.Str());
+        Line("text rechts " + F(S) + "," + F(top_) + " 90 " + plot.y.text.Str());
         Line("text zentrieren " + F((left_ + right_) / 2) + "," + F(H - S) + " 0 " + plot.caption.Str());
         CadLine(left_, bottom_, right_, bottom_);
         CadLine(right_, bottom_, right_, top_);
@@ -68,13 +68,13 @@ private:
         out_.Put(" \r\n");
     }
 
-    float CadX(float v) const { return left_ + (v - plot.xMin) / (plot.xMax - plot.xMin) * (right_ - left_); }
-    float CadY(float v) const { return bottom_ + (v - plot.yMin) / (plot.yMax - plot.yMin) * (top_ - bottom_); }
+    float CadX(float v) const { return left_ + (v - plot.x.min) / (plot.x.max - plot.x.min) * (right_ - left_); }
+    float CadY(float v) const { return bottom_ + (v - plot.y.min) / (plot.y.max - plot.y.min) * (top_ - bottom_); }
 
     void Ticks()
     {
-        const AxisTicks& xt = plot.xTicks;
-        const AxisTicks& yt = plot.yTicks;
+        const AxisTicks& xt = plot.x.ticks;
+        const AxisTicks& yt = plot.y.ticks;
         const float xStep = static_cast<float>(kTickSteps[xt.stepIndex]);
         const float yStep = static_cast<float>(kTickSteps[yt.stepIndex]);
         for (int i = 0; i < xt.tickCount; ++i) {
@@ -84,11 +84,11 @@ private:
             Line("text zentrieren " + F(x) + "," + F(bottom_ - 2.5f * s_) + " 0 " + TickLabel(v, xt.decimals));
             if (plot.grid) CadLine(x, bottom_, x, top_);
         }
-        if (plot.xLog)
+        if (plot.x.log)
             for (int i = 0; i <= xt.tickCount; ++i)
                 for (int k = 2; k <= 10; ++k) {
                     const float v = xt.firstTick + (i - 1) * xStep + static_cast<float>(std::log(k) / std::log(10.0));
-                    if (v >= plot.xMin && v <= plot.xMax) CadLine(CadX(v), bottom_, CadX(v), bottom_ - s_);
+                    if (v >= plot.x.min && v <= plot.x.max) CadLine(CadX(v), bottom_, CadX(v), bottom_ - s_);
                 }
         for (int i = 0; i < yt.tickCount; ++i) {
             const float v = yt.firstTick + i * yStep;
@@ -97,17 +97,17 @@ private:
             Line("text rechts " + F(left_ - 1.5f * s_) + "," + F(y - 0.5f * s_) + " 0 " + TickLabel(v, yt.decimals));
             if (plot.grid) CadLine(left_, y, right_, y);
         }
-        if (plot.yLog)
+        if (plot.y.log)
             for (int i = 0; i <= yt.tickCount; ++i)
                 for (int k = 2; k <= 10; ++k) {
                     const float v = yt.firstTick + (i - 1) * yStep + static_cast<float>(std::log(k) / std::log(10.0));
-                    if (v >= plot.yMin && v <= plot.yMax) CadLine(left_ - s_, CadY(v), left_, CadY(v));
+                    if (v >= plot.y.min && v <= plot.y.max) CadLine(left_ - s_, CadY(v), left_, CadY(v));
                 }
     }
 
     bool InRange(const Curve& c, int i) const
     {
-        return c.x[i] >= plot.xMin && c.x[i] <= plot.xMax && c.y[i] >= plot.yMin && c.y[i] <= plot.yMax;
+        return c.x[i] >= plot.x.min && c.x[i] <= plot.x.max && c.y[i] >= plot.y.min && c.y[i] <= plot.y.max;
     }
 
     void DrawCurve(const Curve& c)

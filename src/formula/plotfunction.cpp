@@ -16,7 +16,7 @@ namespace {
 // The i-th of n points evenly from xMin to xMax inclusive.
 float FunctionX(int i, int n)
 {
-    const long double xMin = plot.xMin, xMax = plot.xMax;
+    const long double xMin = plot.x.min, xMax = plot.x.max;
     return static_cast<float>((xMax - xMin) * (i - 1) / (n - 1) + xMin);
 }
 

@@ -166,17 +166,17 @@ bool AllocateCurves(int k, int32_t n, bool withXErrors, bool withYErrors)
 void ClearAll()
 {
     plot.freeTexts.clear();
-    plot.xAxisText = std::string();
-    plot.yAxisText = std::string();
+    plot.x.text = std::string();
+    plot.y.text = std::string();
     plot.caption = std::string();
     CurveTable& t = curveTable;
     for (int k = kMaxCurves; k >= 1; --k)
         t.curves[k] = Curve{};
     t.curveCount = 0;
     t.nameCount = 0;
-    plot.xScale = plot.yScale = 1.0f;
-    plot.xExponent = plot.yExponent = 0;
-    plot.xLog = plot.yLog = false;
+    plot.x.scale = plot.y.scale = 1.0f;
+    plot.x.exponent = plot.y.exponent = 0;
+    plot.x.log = plot.y.log = false;
     plot.grid = false;
     ClearFitResults();
 }
@@ -185,12 +185,12 @@ void ToDisplayUnits(int k)
 {
     Curve& c = curveTable.curves[k];
     for (int i = 1; i <= c.count; ++i) {
-        c.y[i] = Divide(c.y[i], plot.yScale);
-        c.x[i] = Divide(c.x[i], plot.xScale);
+        c.y[i] = Divide(c.y[i], plot.y.scale);
+        c.x[i] = Divide(c.x[i], plot.x.scale);
         if (c.hasXError)
-            c.xError[i] = Divide(c.xError[i], plot.xScale);
+            c.xError[i] = Divide(c.xError[i], plot.x.scale);
         if (c.hasYError)
-            c.yError[i] = Divide(c.yError[i], plot.yScale);
+            c.yError[i] = Divide(c.yError[i], plot.y.scale);
     }
 }
 

@@ -23,17 +23,25 @@ struct FreeText {
     int16_t direction = 0;      // 0 horizontal, 1 vertical
 };
 
+// One axis of the plot: its range in display units, the exponent and scale
+// that turn display units into real ones, the log switch, its title, the
+// exponent label the screen shows beside it, and its ticks. X and Y are the
+// same record, so every rule for an axis is written once.
+struct AxisSettings {
+    float min = 0.0f, max = 1.0f;
+    int32_t exponent = 0;
+    float scale = 1.0f;
+    bool log = false;
+    String79 text;                 // edited by the label dialog
+    std::string exponentLabel;
+    AxisTicks ticks;
+};
+
 struct PlotSettings {
-    float xMin = 0.0f, xMax = 1.0f;
-    float yMin = 0.0f, yMax = 1.0f;
-    int32_t xExponent = 0, yExponent = 0;
-    float xScale = 1.0f, yScale = 1.0f;
-    bool xLog = false, yLog = false;
+    AxisSettings x, y;
     bool grid = false;
-    String79 xAxisText, yAxisText, caption;   // edited by the label dialog
+    String79 caption;              // edited by the label dialog
     std::vector<FreeText> freeTexts;        // newest first
-    std::string xExponentLabel, yExponentLabel;
-    AxisTicks xTicks, yTicks;
     bool cursorOn = false;
 };
 
@@ -41,7 +49,7 @@ struct PlotSettings {
 // plotted and how the axes are scaled, labelled and ticked. Written by the
 // axis commands, the label dialog, loading, the graphic file and clearing;
 // UpdateAxes keeps it consistent with the curve data. Invariants after every
-// command: xMax > xMin and yMax > yMin; each exponent is a multiple of 3 and
+// command: x.max > x.min and y.max > y.min; each exponent is a multiple of 3 and
 // the scale is 10 to its power; a log axis has exponent 0 and scale 1.
 // ResetPlotSettings gives the start state.
 extern PlotSettings plot;

@@ -69,7 +69,7 @@ OperationResult Combine(CurveOperation op, const Curve& a, const Curve& b)
     Curve* r = NewResult(n);
     if (!r)
         return OperationResult::NoResult;
-    const Real yScale = plot.yScale;
+    const Real yScale = plot.y.scale;
     int k = 0;
     for (int i = 1; i <= b.count; ++i) {
         if (!usable(i))
@@ -113,7 +113,7 @@ OperationResult Derivative(const Curve& a)
     Curve* r = NewResult(n);
     if (!r)
         return OperationResult::NoResult;
-    const Real xScale = plot.xScale;
+    const Real xScale = plot.x.scale;
     for (int i = 1; i <= n; ++i) {
         r->x[i] = a.x[i + 1];
         const Real dy = static_cast<Real>(a.y[i + 2]) - a.y[i];
@@ -134,7 +134,7 @@ OperationResult Integral(const Curve& a)
                           (static_cast<Real>(a.y[i]) + a.y[i - 1]) / 2.0L;
         r->y[i] = static_cast<float>(r->y[i - 1] + step);
     }
-    const Real xScale = plot.xScale;
+    const Real xScale = plot.x.scale;
     for (int i = 1; i <= a.count; ++i) {
         r->x[i] = a.x[i];
         r->y[i] = static_cast<float>(r->y[i] * xScale);
@@ -166,7 +166,7 @@ OperationResult Exchange(const Curve& a)
     Curve* r = NewResult(a.count);
     if (!r)
         return OperationResult::NoResult;
-    const Real xScale = plot.xScale, yScale = plot.yScale;
+    const Real xScale = plot.x.scale, yScale = plot.y.scale;
     for (int i = 1; i <= a.count; ++i) {
         const Real xa = a.x[i], ya = a.y[i];
         r->y[i] = static_cast<float>(xa * xScale / yScale);

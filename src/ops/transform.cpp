@@ -63,7 +63,7 @@ bool TransformCurve(int k, TransformKind kind, bool onX, float v)
     std::vector<float>& values = onX ? c.x : c.y;
     const bool hasError = onX ? c.hasXError : c.hasYError;
     std::vector<float>& errors = onX ? c.xError : c.yError;
-    const Real s = onX ? plot.xScale : plot.yScale;
+    const Real s = onX ? plot.x.scale : plot.y.scale;
     const Real rv = v;
     // The new values are made beside the curve and replace it only when
     // every one of them fits a single float.

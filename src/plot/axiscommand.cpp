@@ -11,7 +11,7 @@ namespace {
 
 void ToggleLogX()
 {
-    if (plot.xLog)
+    if (plot.x.log)
         SetLinearScale(Axis::X);
     else
         SetLogScale(Axis::X);
@@ -20,7 +20,7 @@ void ToggleLogX()
 
 void ToggleLogY()
 {
-    if (plot.yLog)
+    if (plot.y.log)
         SetLinearScale(Axis::Y);
     else
         SetLogScale(Axis::Y);
@@ -30,10 +30,10 @@ void ToggleLogY()
 std::array<DialogItem, 9> AxisItems()
 {
     return {{
-        {Cp437("x-Min:     (x)"), 13, 31, ItemKind::Real, &plot.xMin, nullptr},
-        {Cp437("X-Max:     (X)"), 13, 32, ItemKind::Real, &plot.xMax, nullptr},
-        {Cp437("y-Min:     (y)"), 13, 33, ItemKind::Real, &plot.yMin, nullptr},
-        {Cp437("Y-Max:     (Y)"), 13, 34, ItemKind::Real, &plot.yMax, nullptr},
+        {Cp437("x-Min:     (x)"), 13, 31, ItemKind::Real, &plot.x.min, nullptr},
+        {Cp437("X-Max:     (X)"), 13, 32, ItemKind::Real, &plot.x.max, nullptr},
+        {Cp437("y-Min:     (y)"), 13, 33, ItemKind::Real, &plot.y.min, nullptr},
+        {Cp437("Y-Max:     (Y)"), 13, 34, ItemKind::Real, &plot.y.max, nullptr},
         {Cp437("min/Max-X  (m)"), 13, 35, ItemKind::ProcClose, nullptr, AutoscaleX},
         {Cp437("Min/Max-Y  (M)"), 13, 36, ItemKind::ProcClose, nullptr, AutoscaleY},
         {Cp437("Gitter:    (G)"), 13, 37, ItemKind::Toggle, &plot.grid, nullptr},
@@ -49,7 +49,7 @@ void AxisDialog(int firstItem)
     uint8_t selection = static_cast<uint8_t>(firstItem);
     do {
         RunDialogCentred(items.data(), static_cast<int>(items.size()), selection);
-    } while (!(plot.xMax > plot.xMin) || !(plot.yMax > plot.yMin));
+    } while (!(plot.x.max > plot.x.min) || !(plot.y.max > plot.y.min));
     if (selection == 8)
         ToggleLogX();
     else if (selection == 9)

@@ -40,8 +40,8 @@ float TickValue(const AxisTicks& t, int i)
 void DrawAxes(PlotDevice& device, int font, float size)
 {
     const PlotFrame& f = device.frame;
-    const AxisTicks& xt = plot.xTicks;
-    const AxisTicks& yt = plot.yTicks;
+    const AxisTicks& xt = plot.x.ticks;
+    const AxisTicks& yt = plot.y.ticks;
 
     device.SetColor(Colour(ColText));
     device.SetTextStyle(font, 0, size);
@@ -77,11 +77,11 @@ void DrawAxes(PlotDevice& device, int font, float size)
         device.Line(x, f.bottom, x, f.bottom + 0.8f * f.H);
     }
     // Minor ticks at log10(2..9) in every decade, one decade beyond each end.
-    if (plot.xLog) {
+    if (plot.x.log) {
         for (int i = 0; i <= xt.tickCount; ++i)
             for (int k = 2; k <= 9; ++k) {
                 const float v = static_cast<float>(TickValue(xt, i - 1) + Log10(k));
-                if (plot.xMin <= v && v <= plot.xMax)
+                if (plot.x.min <= v && v <= plot.x.max)
                     device.Line(MapX(f, v), f.bottom, MapX(f, v), f.bottom + 0.6f * f.H);
             }
     }
@@ -89,11 +89,11 @@ void DrawAxes(PlotDevice& device, int font, float size)
         const float y = MapY(f, TickValue(yt, i));
         device.Line(f.left - 0.8f * f.W, y, f.left, y);
     }
-    if (plot.yLog) {
+    if (plot.y.log) {
         for (int i = 0; i <= yt.tickCount; ++i)
             for (int k = 2; k <= 9; ++k) {
                 const float v = static_cast<float>(TickValue(yt, i - 1) + Log10(k));
-                if (plot.yMin <= v && v <= plot.yMax)
+                if (plot.y.min <= v && v <= plot.y.max)
                     device.Line(f.left - 0.6f * f.W, MapY(f, v), f.left, MapY(f, v));
             }
     }
@@ -103,14 +103,14 @@ void DrawAxes(PlotDevice& device, int font, float size)
 
 float MapX(const PlotFrame& frame, float v)
 {
-    return static_cast<float>(frame.left + (v - plot.xMin) * (frame.right - frame.left) /
-                                               (plot.xMax - plot.xMin));
+    return static_cast<float>(frame.left + (v - plot.x.min) * (frame.right - frame.left) /
+                                               (plot.x.max - plot.x.min));
 }
 
 float MapY(const PlotFrame& frame, float v)
 {
-    return static_cast<float>(frame.bottom - (v - plot.yMin) * (frame.bottom - frame.top) /
-                                                 (plot.yMax - plot.yMin));
+    return static_cast<float>(frame.bottom - (v - plot.y.min) * (frame.bottom - frame.top) /
+                                                 (plot.y.max - plot.y.min));
 }
 
 void ComposeTitles(PlotDevice& device, int font, float size)
@@ -123,10 +123,10 @@ void ComposeTitles(PlotDevice& device, int font, float size)
     device.SetColor(Colour(ColText));
     device.SetTextStyle(font, 1, size);
     device.SetTextJustify(2, 2);
-    device.OutTextXY(1.2f * f.H, f.top, plot.yAxisText.Str());
+    device.OutTextXY(1.2f * f.H, f.top, plot.y.text.Str());
     device.SetTextStyle(font, 0, size);
     device.SetTextJustify(2, 2);
-    device.OutTextXY(f.right, f.bottom + 3.1f * f.H, plot.xAxisText.Str());
+    device.OutTextXY(f.right, f.bottom + 3.1f * f.H, plot.x.text.Str());
     device.SetTextJustify(1, 0);
     device.OutTextXY((f.left + f.right) / 2.0f, f.top - 0.4f * f.H, plot.caption.Str());
 }
@@ -138,8 +138,8 @@ void Compose(PlotDevice& device, int font, float size)
     f.H = device.TextHeight("()");
     f.W = device.TextWidth("M");
 
-    const AxisTicks& xt = plot.xTicks;
-    const AxisTicks& yt = plot.yTicks;
+    const AxisTicks& xt = plot.x.ticks;
+    const AxisTicks& yt = plot.y.ticks;
     const std::string yTop = TickLabel(TickValue(yt, yt.tickCount - 1), yt.decimals);
     const std::string xLast = TickLabel(TickValue(xt, xt.tickCount - 1), xt.decimals);
     f.left = device.TextWidth(yTop) + 2.1f * f.W + 1.2f * f.H;
@@ -193,7 +193,7 @@ void DrawCurve(PlotDevice& device, int k)
     // Y decides whether a point is drawn; a point whose X is not a number
     // has no place either (it can only come from a damaged file).
     auto inRange = [&](int i) {
-        return plot.yMin <= c.y[i] && c.y[i] <= plot.yMax && std::isfinite(c.x[i]);
+        return plot.y.min <= c.y[i] && c.y[i] <= plot.y.max && std::isfinite(c.x[i]);
     };
 
     switch (static_cast<CurveStyle>(c.style)) {

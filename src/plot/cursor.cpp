@@ -235,12 +235,12 @@ void DrawCrossHair()
         return;
     const float x = c.x[cursor.point];
     float y = c.y[cursor.point];
-    if (!(x >= plot.xMin && x <= plot.xMax))
+    if (!(x >= plot.x.min && x <= plot.x.max))
         return;
-    if (y < plot.yMin)
-        y = plot.yMin;
-    if (y > plot.yMax)
-        y = plot.yMax;
+    if (y < plot.y.min)
+        y = plot.y.min;
+    if (y > plot.y.max)
+        y = plot.y.max;
     if (std::isnan(y))
         return;
     ScreenDevice& s = Screen();
@@ -457,8 +457,8 @@ void ZoomCommand()
     const float b = c.x[to];
     if (a == b || !std::isfinite(a) || !std::isfinite(b))
         return;
-    plot.xMin = a < b ? a : b;
-    plot.xMax = a < b ? b : a;
+    plot.x.min = a < b ? a : b;
+    plot.x.max = a < b ? b : a;
     UpdateAxes();
     Redraw();
 }

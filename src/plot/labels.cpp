@@ -21,8 +21,8 @@ ChoiceList directionList{{"Horizontal", "Vertical"}, &config.textDirection};
 std::array<DialogItem, 9> LabelItems()
 {
     return {{
-        {Cp437("X-Beschriftung:"), 1, 44, ItemKind::Text, &plot.xAxisText, nullptr},
-        {Cp437("Y-Beschriftung:"), 1, 45, ItemKind::Text, &plot.yAxisText, nullptr},
+        {Cp437("X-Beschriftung:"), 1, 44, ItemKind::Text, &plot.x.text, nullptr},
+        {Cp437("Y-Beschriftung:"), 1, 45, ItemKind::Text, &plot.y.text, nullptr},
         {Cp437("Überschrift:"), 5, 46, ItemKind::Text, &plot.caption, nullptr},
         {Cp437("Beschriftung im Bild"), 1, 47, ItemKind::Action, nullptr, nullptr},
         {Cp437("Lösche Beschriftung"), 1, 48, ItemKind::Action, nullptr, nullptr},

@@ -334,10 +334,10 @@ void DrawExponentLabels()
     s.SetColor(config.colours[ColText]);
     s.SetTextStyle(font, 1, size);
     s.SetTextJustify(2, 0);
-    s.OutTextXY(1.2f * f.H, f.bottom, plot.yExponentLabel);
+    s.OutTextXY(1.2f * f.H, f.bottom, plot.y.exponentLabel);
     s.SetTextStyle(font, 0, size);
     s.SetTextJustify(0, 2);
-    s.OutTextXY(f.left, f.bottom + 3.1f * f.H, plot.xExponentLabel);
+    s.OutTextXY(f.left, f.bottom + 3.1f * f.H, plot.x.exponentLabel);
 }
 
 void Redraw()

@@ -39,10 +39,10 @@ struct AxisRef {
 AxisRef Ref(Axis axis)
 {
     if (axis == Axis::X)
-        return {plot.xMin, plot.xMax, plot.xExponent, plot.xScale, plot.xLog,
-                plot.xExponentLabel, plot.xTicks};
-    return {plot.yMin, plot.yMax, plot.yExponent, plot.yScale, plot.yLog,
-            plot.yExponentLabel, plot.yTicks};
+        return {plot.x.min, plot.x.max, plot.x.exponent, plot.x.scale, plot.x.log,
+                plot.x.exponentLabel, plot.x.ticks};
+    return {plot.y.min, plot.y.max, plot.y.exponent, plot.y.scale, plot.y.log,
+            plot.y.exponentLabel, plot.y.ticks};
 }
 
 std::vector<float>& Values(Curve& c, Axis axis) { return axis == Axis::X ? c.x : c.y; }
@@ -177,9 +177,9 @@ void VisibleWindow(Curve& c)
     }
     int first = 1;
     int last = n;
-    while ((c.x[first] < plot.xMin || c.x[first] > plot.xMax) && first < n)
+    while ((c.x[first] < plot.x.min || c.x[first] > plot.x.max) && first < n)
         ++first;
-    while ((c.x[last] > plot.xMax || c.x[last] < plot.xMin) && last > 1)
+    while ((c.x[last] > plot.x.max || c.x[last] < plot.x.min) && last > 1)
         --last;
     c.first = static_cast<int16_t>(first);
     c.last = static_cast<int16_t>(last);
@@ -265,11 +265,11 @@ std::string TickLabel(float value, int decimals)
 
 void UpdateAxes()
 {
-    if (plot.xLog)
+    if (plot.x.log)
         LogAxisPart(Axis::X);
     else
         LinearAxisPart(Axis::X);
-    if (plot.yLog)
+    if (plot.y.log)
         LogAxisPart(Axis::Y);
     else
         LinearAxisPart(Axis::Y);

@@ -109,14 +109,14 @@ TEST_F(CurveTableTest, DiscardLastFileInOrder)
     ASSERT_TRUE(AllocateCurves(3, 4, false, false));
     ASSERT_TRUE(AllocateCurves(2, 4, false, true));
     curveTable[5].symbol = 7;
-    plot.xScale = 1000.0f;
-    plot.xExponent = 3;
-    plot.yLog = true;
+    plot.x.scale = 1000.0f;
+    plot.x.exponent = 3;
+    plot.y.log = true;
 
     EXPECT_TRUE(DiscardLastFileData());
     EXPECT_EQ(curveTable.curveCount, 3);
     EXPECT_EQ(curveTable.nameCount, 1);
-    EXPECT_EQ(plot.xExponent, 3);
+    EXPECT_EQ(plot.x.exponent, 3);
     EXPECT_TRUE(curveTable[5].yError.empty());
 
     // A reused slot keeps the symbol of the discarded curve.
@@ -127,9 +127,9 @@ TEST_F(CurveTableTest, DiscardLastFileInOrder)
     EXPECT_TRUE(DiscardLastFileData());
     EXPECT_EQ(curveTable.curveCount, 0);
     EXPECT_EQ(curveTable.nameCount, 0);
-    EXPECT_EQ(plot.xScale, 1.0f);
-    EXPECT_EQ(plot.xExponent, 0);
-    EXPECT_FALSE(plot.yLog);
+    EXPECT_EQ(plot.x.scale, 1.0f);
+    EXPECT_EQ(plot.x.exponent, 0);
+    EXPECT_FALSE(plot.y.log);
     EXPECT_FALSE(DiscardLastFileData());
 }
 
@@ -156,9 +156,9 @@ TEST_F(CurveTableTest, ClearAllEmptiesTableAndPlot)
     curveTable[1].symbol = 5;
     plot.freeTexts.push_back(FreeText{});
     plot.caption = std::string("Titel");
-    plot.yScale = 0.01f;
-    plot.yExponent = -2;
-    plot.xLog = plot.grid = true;
+    plot.y.scale = 0.01f;
+    plot.y.exponent = -2;
+    plot.x.log = plot.grid = true;
     ClearAll();
     EXPECT_EQ(curveTable.curveCount, 0);
     EXPECT_EQ(curveTable.nameCount, 0);
@@ -166,9 +166,9 @@ TEST_F(CurveTableTest, ClearAllEmptiesTableAndPlot)
     EXPECT_TRUE(curveTable[1].x.empty());
     EXPECT_TRUE(plot.freeTexts.empty());
     EXPECT_TRUE(plot.caption.Empty());
-    EXPECT_EQ(plot.yScale, 1.0f);
-    EXPECT_EQ(plot.yExponent, 0);
-    EXPECT_FALSE(plot.xLog || plot.grid);
+    EXPECT_EQ(plot.y.scale, 1.0f);
+    EXPECT_EQ(plot.y.exponent, 0);
+    EXPECT_FALSE(plot.x.log || plot.grid);
 }
 
 TEST_F(CurveTableTest, ToDisplayUnitsDividesByTheScales)
@@ -181,8 +181,8 @@ TEST_F(CurveTableTest, ToDisplayUnitsDividesByTheScales)
     c.yError[1] = 0.001f;
     c.x[2] = 3.0e38f;
     c.y[2] = -3.0e38f;
-    plot.xScale = 1000.0f;
-    plot.yScale = 0.001f;
+    plot.x.scale = 1000.0f;
+    plot.y.scale = 0.001f;
     ToDisplayUnits(1);
     EXPECT_FLOAT_EQ(c.x[1], 2.0f);
     EXPECT_FLOAT_EQ(c.xError[1], 0.05f);

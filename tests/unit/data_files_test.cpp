@@ -105,7 +105,7 @@ TEST_F(FilesTest, ExportWritesRealValues)
     EXPECT_EQ(ExportText(1, 2, 3), "2.00000000 1.50000000\r\n3.00000000 2.50000000\r\n");
     c.x[1] = 1.5f;
     c.y[1] = 0.0f;
-    plot.xScale = 1000.0f;
+    plot.x.scale = 1000.0f;
     EXPECT_EQ(ExportText(1, 1, 1), "1500.00000  0.0\r\n");
 
     EXPECT_EQ(ShortFileName("ADD 1+2", ".txt"), "ADD.txt");

@@ -110,14 +110,14 @@ TEST_F(GraphicFileTest, WritesEveryLineInItsForm)
     curveTable[2].showXError = false;
     curveTable[2].errorBarStep = -3;
     curveTable[2].style = 0;
-    plot.xMin = 0.0f;
-    plot.xMax = 2.0f;
-    plot.xScale = 1000.0f;
-    plot.yLog = true;
-    plot.yMin = 0.0f;
-    plot.yMax = 2.0f;
+    plot.x.min = 0.0f;
+    plot.x.max = 2.0f;
+    plot.x.scale = 1000.0f;
+    plot.y.log = true;
+    plot.y.min = 0.0f;
+    plot.y.max = 2.0f;
     plot.grid = true;
-    plot.xAxisText = std::string("Zeit / s");
+    plot.x.text = std::string("Zeit / s");
     FreeText t;
     t.text = std::string("Peak");
     t.relX = 0.5f;
@@ -251,7 +251,7 @@ TEST_F(GraphicFileTest, ReaderRules)
               "! curve = symbol:triangleleft y-errorbar:off errorcount:4 symbolsize:9\r\n"
               "1 1 0.5\r\n0 2\r\n3 3 0.1\r\n");
     ASSERT_TRUE(ReadBack("rules.krv")) << curveTable.errorText;
-    EXPECT_TRUE(plot.xLog);
+    EXPECT_TRUE(plot.x.log);
     EXPECT_FALSE(plot.grid);         // OFF stands behind ON
     EXPECT_EQ(plot.caption.Str(), "Titel");
     ASSERT_EQ(plot.freeTexts.size(), 2u);
@@ -297,21 +297,21 @@ TEST_F(GraphicFileTest, RangesFromTheFileOrFromTheData)
     baseName = "range";
     config.extension = "krv";
     ASSERT_TRUE(ReadBack("range.krv"));
-    EXPECT_EQ(plot.xMin, 10.0f);
-    EXPECT_EQ(plot.xMax, 20.0f);
+    EXPECT_EQ(plot.x.min, 10.0f);
+    EXPECT_EQ(plot.x.max, 20.0f);
     // An inverted Y range is no range: the data decide.
-    EXPECT_LE(plot.yMin, 2.0f);
-    EXPECT_GE(plot.yMax, 4.0f);
+    EXPECT_LE(plot.y.min, 2.0f);
+    EXPECT_GE(plot.y.max, 4.0f);
     EXPECT_EQ(curveTable.names[1], "range.krv");
 
     // Limits beyond the single range are no range either.
     WriteFile("huge.krv", "! X-AXIS = -1e39 20 LIN\r\n! Y-AXIS = 1 1e39 LOG\r\n! CURVE = ON\r\n1 2\r\n3 4\r\n");
     ASSERT_TRUE(ReadBack("huge.krv"));
-    EXPECT_TRUE(std::isfinite(plot.xMin));
-    EXPECT_LE(plot.xMax, 3.0f);
-    EXPECT_TRUE(plot.yLog);
-    EXPECT_TRUE(std::isfinite(plot.yMax));
-    EXPECT_LE(plot.yMax, 0.61f);     // log10 4 and a little room
+    EXPECT_TRUE(std::isfinite(plot.x.min));
+    EXPECT_LE(plot.x.max, 3.0f);
+    EXPECT_TRUE(plot.y.log);
+    EXPECT_TRUE(std::isfinite(plot.y.max));
+    EXPECT_LE(plot.y.max, 0.61f);     // log10 4 and a little room
 }
 
 struct BadGraphic {

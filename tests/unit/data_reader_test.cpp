@@ -116,8 +116,8 @@ TEST_F(ReaderTest, TextWithoutXSortingAndLongLines)
 TEST_F(ReaderTest, ASecondFileComesInTheCurrentDisplayUnits)
 {
     ASSERT_TRUE(Load("first", "txt", "1000 5\n2000 6\n"));
-    plot.xScale = 1000.0f;
-    plot.xExponent = 3;
+    plot.x.scale = 1000.0f;
+    plot.x.exponent = 3;
     ASSERT_TRUE(Load("second", "txt", "3000 7\n4000 8\n"));
     ASSERT_EQ(curveTable.curveCount, 2);
     EXPECT_EQ(Values(curveTable[2].x), (std::vector<float>{3, 4}));

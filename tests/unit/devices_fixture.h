@@ -116,8 +116,8 @@ protected:
         curveTable[k].symbol = 1;
         curveTable[k].symbolSize = 3;
         AddCurve(x, std::vector<float>(x.size(), 5.0f), 0);
-        plot.xAxisText = Cp437("Zeit/s");
-        plot.yAxisText = Cp437("Länge/m");
+        plot.x.text = Cp437("Zeit/s");
+        plot.y.text = Cp437("Länge/m");
         plot.caption = Cp437("Größe über Zeit");
         FreeText t;
         t.text = Cp437("Ähre Öse Übel ß");

@@ -140,10 +140,10 @@ class CadTest : public DevicesTest {};
 
 TEST_F(CadTest, LayoutTextsAndEmptyTable)
 {
-    plot.yMax = 100;
-    plot.yTicks.decimals = 0;
-    plot.xMax = 10;
-    plot.xTicks.decimals = 0;
+    plot.y.max = 100;
+    plot.y.ticks.decimals = 0;
+    plot.x.max = 10;
+    plot.x.ticks.decimals = 0;
     FreeText t;
     t.text = "mitte";
     t.relX = 0.5f;
@@ -167,12 +167,12 @@ TEST_F(CadTest, CurvesPointsSymbolsAndTicks)
     curveTable[k].count = 1;
     curveTable[k].symbol = 5;   // the triangle pointing down on the screen
     curveTable[k].symbolSize = 100;
-    plot.xMin = 0;
-    plot.xMax = 4;
-    plot.yMin = 0;
-    plot.yMax = 4;
-    plot.xTicks = AxisTicks{10, 0.0f, 2, 0};
-    plot.yTicks = AxisTicks{10, 0.0f, 1, 0};
+    plot.x.min = 0;
+    plot.x.max = 4;
+    plot.y.min = 0;
+    plot.y.max = 4;
+    plot.x.ticks = AxisTicks{10, 0.0f, 2, 0};
+    plot.y.ticks = AxisTicks{10, 0.0f, 1, 0};
     ASSERT_TRUE(WriteCadScript(Path("c.scr")));
     const Lines lines = FileLines(Path("c.scr"));
     // left = (3 + 3) * 3 = 18, right = 120 - 1.5 = 118.5, bottom 12, top 75.5.

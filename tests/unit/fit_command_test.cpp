@@ -107,10 +107,10 @@ protected:
 
     static void AxesOver(float xMin, float xMax, float yMin, float yMax)
     {
-        plot.xMin = xMin;
-        plot.xMax = xMax;
-        plot.yMin = yMin;
-        plot.yMax = yMax;
+        plot.x.min = xMin;
+        plot.x.max = xMax;
+        plot.y.min = yMin;
+        plot.y.max = yMax;
         UpdateAxes();
     }
 

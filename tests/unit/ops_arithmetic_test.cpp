@@ -59,7 +59,7 @@ TEST_F(Arithmetic, ProductAndQuotientStayInYDisplayUnits)
     const int a = MakeCurve({0, 1, 2, 3}, {2, 4, 6, 8});
     const int b = MakeCurve({0.5f, 1, 2, 2.5f}, {3, 0, 5, -2});
     UseScales(-3, 6);
-    const long double ys = plot.yScale;
+    const long double ys = plot.y.scale;
     // Real values multiplied or divided, then back to display units.
     auto real = [&](long double display) { return display * ys; };
     const int mul = Result(Op::Multiply, AB(a, b));

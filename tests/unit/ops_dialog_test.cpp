@@ -97,8 +97,8 @@ TEST_F(NewCurveDialog, MessagesAndSilentRefusals)
     NewCurveCommand();
     ASSERT_EQ(curveTable.curveCount, 4);
     EXPECT_EQ(curveTable.names[curveTable.nameCount], "Copy 1");
-    EXPECT_LE(plot.yMin, 0.0f);
-    EXPECT_GE(plot.yMax, 30.0f);
+    EXPECT_LE(plot.y.min, 0.0f);
+    EXPECT_GE(plot.y.max, 30.0f);
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ inline std::vector<float> Ys(int k) { return Values(curveTable[k].y, curveTable[
 // ones divided by these scales.
 inline void UseScales(int xExponent, int yExponent)
 {
-    plot.xExponent = xExponent;
-    plot.yExponent = yExponent;
-    plot.xScale = static_cast<float>(Pow10(xExponent));
-    plot.yScale = static_cast<float>(Pow10(yExponent));
+    plot.x.exponent = xExponent;
+    plot.y.exponent = yExponent;
+    plot.x.scale = static_cast<float>(Pow10(xExponent));
+    plot.y.scale = static_cast<float>(Pow10(yExponent));
 }
 
 class OpsTest : public ::testing::Test {

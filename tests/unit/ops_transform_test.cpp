@@ -157,9 +157,9 @@ TEST_F(Transform, CommandAsksTheDivisorAgainUntilItIsNotZero)
         ++asked;
     EXPECT_EQ(asked, 2u) << trace;
     // X changed: the X range follows the new values.
-    EXPECT_LE(plot.xMin, 1.0f);
-    EXPECT_GE(plot.xMax, 2.0f);
-    EXPECT_LT(plot.xMax, 4.0f);
+    EXPECT_LE(plot.x.min, 1.0f);
+    EXPECT_GE(plot.x.max, 2.0f);
+    EXPECT_LT(plot.x.max, 4.0f);
 
     // Esc at the prompt ends the command before any curve changes.
     LoadInputScript("key i\nkey Esc\n");
@@ -189,14 +189,14 @@ TEST_F(Transform, SetValuesCommandLeavesTheRangesAlone)
     AutoscaleX();
     AutoscaleY();
     UpdateAxes();
-    const float yMin = plot.yMin, yMax = plot.yMax;
+    const float yMin = plot.y.min, yMax = plot.y.max;
     // "y-Werte setzen", value 100, points 3 and 5 picked with the cursor.
     LoadInputScript("key y\ntext 100\nkey Enter\nkey Right\nkey Right\nkey Enter\n"
                     "key Right\nkey Right\nkey Enter\n");
     SetValuesCommand();
     EXPECT_EQ(Ys(1), (std::vector<float>{1, 2, 100, 100, 100, 6}));
-    EXPECT_EQ(plot.yMin, yMin);
-    EXPECT_EQ(plot.yMax, yMax);
+    EXPECT_EQ(plot.y.min, yMin);
+    EXPECT_EQ(plot.y.max, yMax);
 }
 
 }  // namespace

@@ -26,15 +26,15 @@ TEST_F(Axes, SmallRangeGoesToMilliUnits)
 {
     const int k = AddCurve({0.0f, 0.1f, 0.3f}, {1.0f, 2.0f, 3.0f});
     ScaleAll();
-    EXPECT_EQ(plot.xExponent, -3);
-    EXPECT_FLOAT_EQ(plot.xScale, 0.001f);
-    EXPECT_FLOAT_EQ(plot.xMax, 300.0f);
+    EXPECT_EQ(plot.x.exponent, -3);
+    EXPECT_FLOAT_EQ(plot.x.scale, 0.001f);
+    EXPECT_FLOAT_EQ(plot.x.max, 300.0f);
     EXPECT_FLOAT_EQ(curveTable[k].x[2], 100.0f);
-    EXPECT_EQ(kTickSteps[plot.xTicks.stepIndex], 50.0L);
-    EXPECT_FLOAT_EQ(plot.xTicks.firstTick, 0.0f);
-    EXPECT_EQ(plot.xTicks.tickCount, 7);
-    EXPECT_EQ(plot.xTicks.decimals, 0);
-    EXPECT_EQ(plot.xExponentLabel, "X10^-3");
+    EXPECT_EQ(kTickSteps[plot.x.ticks.stepIndex], 50.0L);
+    EXPECT_FLOAT_EQ(plot.x.ticks.firstTick, 0.0f);
+    EXPECT_EQ(plot.x.ticks.tickCount, 7);
+    EXPECT_EQ(plot.x.ticks.decimals, 0);
+    EXPECT_EQ(plot.x.exponentLabel, "X10^-3");
 }
 
 TEST_F(Axes, LargeRangeGoesToKiloUnits)
@@ -42,17 +42,17 @@ TEST_F(Axes, LargeRangeGoesToKiloUnits)
     const int k = AddCurve({1200.0f, 5600.0f}, {0.0f, 1.0f}, {100.0f, 200.0f});
     ScaleAll();
     // The X error widened the range: redo it with the plain limits.
-    plot.xMin = 1.2f;
-    plot.xMax = 5.6f;
+    plot.x.min = 1.2f;
+    plot.x.max = 5.6f;
     UpdateAxes();
-    EXPECT_EQ(plot.xExponent, 3);
+    EXPECT_EQ(plot.x.exponent, 3);
     EXPECT_FLOAT_EQ(curveTable[k].x[1], 1.2f);
     EXPECT_FLOAT_EQ(curveTable[k].xError[2], 0.2f);
-    EXPECT_EQ(kTickSteps[plot.xTicks.stepIndex], 1.0L);
-    EXPECT_FLOAT_EQ(plot.xTicks.firstTick, 2.0f);
-    EXPECT_EQ(plot.xTicks.tickCount, 4);
-    EXPECT_EQ(plot.xExponentLabel, "X10^3");
-    EXPECT_EQ(TickLabel(plot.xTicks.firstTick, plot.xTicks.decimals), "2");
+    EXPECT_EQ(kTickSteps[plot.x.ticks.stepIndex], 1.0L);
+    EXPECT_FLOAT_EQ(plot.x.ticks.firstTick, 2.0f);
+    EXPECT_EQ(plot.x.ticks.tickCount, 4);
+    EXPECT_EQ(plot.x.exponentLabel, "X10^3");
+    EXPECT_EQ(TickLabel(plot.x.ticks.firstTick, plot.x.ticks.decimals), "2");
 }
 
 TEST_F(Axes, SecondUpdateChangesNothing)
@@ -62,12 +62,12 @@ TEST_F(Axes, SecondUpdateChangesNothing)
     const PlotSettings before = plot;
     const std::vector<float> x = curveTable[k].x, y = curveTable[k].y;
     UpdateAxes();
-    EXPECT_EQ(plot.xExponent, before.xExponent);
-    EXPECT_EQ(plot.yExponent, before.yExponent);
-    EXPECT_EQ(plot.xMin, before.xMin);
-    EXPECT_EQ(plot.yMax, before.yMax);
-    EXPECT_EQ(plot.yTicks.firstTick, before.yTicks.firstTick);
-    EXPECT_EQ(plot.yTicks.tickCount, before.yTicks.tickCount);
+    EXPECT_EQ(plot.x.exponent, before.x.exponent);
+    EXPECT_EQ(plot.y.exponent, before.y.exponent);
+    EXPECT_EQ(plot.x.min, before.x.min);
+    EXPECT_EQ(plot.y.max, before.y.max);
+    EXPECT_EQ(plot.y.ticks.firstTick, before.y.ticks.firstTick);
+    EXPECT_EQ(plot.y.ticks.tickCount, before.y.ticks.tickCount);
     EXPECT_EQ(curveTable[k].x, x);
     EXPECT_EQ(curveTable[k].y, y);
 }
@@ -77,16 +77,16 @@ TEST_F(Axes, LogAxisTicksAtWholeDecades)
     AddCurve({0.01f, 1.0f, 1000.0f}, {1.0f, 2.0f, 3.0f});
     SetLogScale(Axis::X);
     ScaleAll();
-    EXPECT_TRUE(plot.xLog);
-    EXPECT_NEAR(plot.xMin, -2.0f, 1e-5f);
-    EXPECT_NEAR(plot.xMax, 3.0f, 1e-5f);
-    EXPECT_EQ(plot.xTicks.stepIndex, 10);
-    EXPECT_FLOAT_EQ(plot.xTicks.firstTick, plot.xMin);
-    EXPECT_EQ(plot.xTicks.tickCount, 6);
-    EXPECT_EQ(plot.xTicks.decimals, 0);
-    EXPECT_EQ(TickLabel(plot.xTicks.firstTick, 0), "-2");
-    EXPECT_EQ(plot.xExponentLabel, "Log10");
-    EXPECT_EQ(plot.xScale, 1.0f);
+    EXPECT_TRUE(plot.x.log);
+    EXPECT_NEAR(plot.x.min, -2.0f, 1e-5f);
+    EXPECT_NEAR(plot.x.max, 3.0f, 1e-5f);
+    EXPECT_EQ(plot.x.ticks.stepIndex, 10);
+    EXPECT_FLOAT_EQ(plot.x.ticks.firstTick, plot.x.min);
+    EXPECT_EQ(plot.x.ticks.tickCount, 6);
+    EXPECT_EQ(plot.x.ticks.decimals, 0);
+    EXPECT_EQ(TickLabel(plot.x.ticks.firstTick, 0), "-2");
+    EXPECT_EQ(plot.x.exponentLabel, "Log10");
+    EXPECT_EQ(plot.x.scale, 1.0f);
 }
 
 TEST_F(Axes, LogAndBackRestoresValuesAndErrors)
@@ -96,7 +96,7 @@ TEST_F(Axes, LogAndBackRestoresValuesAndErrors)
     EXPECT_NEAR(curveTable[k].x[2], std::log10(50.0f), 1e-6f);
     EXPECT_NEAR(curveTable[k].xError[1], std::log10(2.0) * 0.1, 1e-6);
     SetLinearScale(Axis::X);
-    EXPECT_FALSE(plot.xLog);
+    EXPECT_FALSE(plot.x.log);
     EXPECT_NEAR(curveTable[k].x[2], 50.0f, 1e-4f);
     EXPECT_NEAR(curveTable[k].xError[1], 0.2f, 1e-5f);
 }
@@ -106,7 +106,7 @@ TEST_F(Axes, LogRefusedWhenNoValueIsPositive)
     const int k = AddCurve({-1.0f, 0.0f}, {1.0f, 2.0f});
     LoadInputScript("key Enter\n");
     SetLogScale(Axis::X);
-    EXPECT_FALSE(plot.xLog);
+    EXPECT_FALSE(plot.x.log);
     EXPECT_EQ(curveTable[k].x[1], -1.0f);
 }
 
@@ -115,7 +115,7 @@ TEST_F(Axes, LogWithNonPositiveValuesAsksAndKeepsDataOnNo)
     const int k = AddCurve({-1.0f, 0.0f, 2.0f, 5.0f}, {1.0f, 2.0f, 3.0f, 4.0f});
     LoadInputScript("key Esc\n");
     SetLogScale(Axis::X);
-    EXPECT_FALSE(plot.xLog);
+    EXPECT_FALSE(plot.x.log);
     EXPECT_EQ(curveTable[k].x[1], -1.0f);
     EXPECT_EQ(curveTable[k].x[4], 5.0f);
 }
@@ -123,33 +123,33 @@ TEST_F(Axes, LogWithNonPositiveValuesAsksAndKeepsDataOnNo)
 TEST_F(Axes, AutoscaleRules)
 {
     ScaleAll();
-    EXPECT_EQ(plot.xMin, 0.0f);
-    EXPECT_EQ(plot.xMax, 1.0f);
-    EXPECT_EQ(plot.yMin, 0.0f);
-    EXPECT_EQ(plot.yMax, 1.0f);
+    EXPECT_EQ(plot.x.min, 0.0f);
+    EXPECT_EQ(plot.x.max, 1.0f);
+    EXPECT_EQ(plot.y.min, 0.0f);
+    EXPECT_EQ(plot.y.max, 1.0f);
 
     const int k = AddCurve({1.0f, 2.0f, 3.0f}, {5.0f, 5.0f, 5.0f}, {}, {1.0f, -2.0f, 0.5f});
     AutoscaleX();
     AutoscaleY();
-    EXPECT_EQ(plot.xMin, 1.0f);
-    EXPECT_EQ(plot.xMax, 3.0f);
-    EXPECT_EQ(plot.yMin, 3.0f);   // the error counts by its size
-    EXPECT_EQ(plot.yMax, 7.0f);
+    EXPECT_EQ(plot.x.min, 1.0f);
+    EXPECT_EQ(plot.x.max, 3.0f);
+    EXPECT_EQ(plot.y.min, 3.0f);   // the error counts by its size
+    EXPECT_EQ(plot.y.max, 7.0f);
     curveTable[k].showYError = false;
     AutoscaleY();
-    EXPECT_EQ(plot.yMin, 5.0f);
-    EXPECT_EQ(plot.yMax, 6.0f);   // an empty range gets one unit
+    EXPECT_EQ(plot.y.min, 5.0f);
+    EXPECT_EQ(plot.y.max, 6.0f);   // an empty range gets one unit
     curveTable[k].shown = false;
     AutoscaleY();
-    EXPECT_EQ(plot.yMax, 1.0f);
+    EXPECT_EQ(plot.y.max, 1.0f);
 }
 
 TEST_F(Axes, VisibleWindows)
 {
     const int inside = AddCurve({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, {1.0f, 2.0f, 3.0f, 4.0f, 50.0f});
     const int outside = AddCurve({10.0f, 11.0f, 12.0f}, {-100.0f, 100.0f, 0.0f});
-    plot.xMin = 2.0f;
-    plot.xMax = 4.0f;
+    plot.x.min = 2.0f;
+    plot.x.max = 4.0f;
     UpdateAxes();
     EXPECT_EQ(curveTable[inside].first, 2);
     EXPECT_EQ(curveTable[inside].last, 4);
@@ -157,8 +157,8 @@ TEST_F(Axes, VisibleWindows)
     EXPECT_EQ(curveTable[outside].last, 1);
     // The empty window and the points beyond X are left out.
     AutoscaleY();
-    EXPECT_EQ(plot.yMin, 2.0f);
-    EXPECT_EQ(plot.yMax, 4.0f);
+    EXPECT_EQ(plot.y.min, 2.0f);
+    EXPECT_EQ(plot.y.max, 4.0f);
 }
 
 // A narrow range far from zero: the walk to the first tick stops once
@@ -170,17 +170,17 @@ TEST_F(Axes, FirstTickIsNeverLeftOfTheFrame)
 {
     const auto Check = [](float min) {
         ResetPlotSettings();
-        plot.xMin = min;
-        plot.xMax = min + 0.7f;
+        plot.x.min = min;
+        plot.x.max = min + 0.7f;
         UpdateAxes();
-        ASSERT_EQ(plot.xExponent, 0);
-        EXPECT_GE(static_cast<long double>(plot.xTicks.firstTick),
+        ASSERT_EQ(plot.x.exponent, 0);
+        EXPECT_GE(static_cast<long double>(plot.x.ticks.firstTick),
                   static_cast<long double>(min) - 0.0002L)
             << std::to_string(min);
     };
     Check(256.000214f);
-    EXPECT_FLOAT_EQ(plot.xTicks.firstTick, 256.1f);
-    EXPECT_EQ(plot.xTicks.tickCount, 7);   // 256.1 ... 256.7
+    EXPECT_FLOAT_EQ(plot.x.ticks.firstTick, 256.1f);
+    EXPECT_EQ(plot.x.ticks.tickCount, 7);   // 256.1 ... 256.7
     for (float min = 256.0f; min < 256.5f; min = std::nextafter(min, 1000.0f))
         Check(min);
 }
@@ -192,10 +192,10 @@ TEST_F(Axes, ValuesThatAreNotFinite)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const int k = AddCurve({1.0f, nan, 3.0f, inf}, {2.0f, 4.0f, -inf, nan});
     ScaleAll();
-    EXPECT_EQ(plot.xMin, 1.0f);
-    EXPECT_EQ(plot.xMax, 3.0f);
-    EXPECT_EQ(plot.yMin, 2.0f);
-    EXPECT_EQ(plot.yMax, 4.0f);
+    EXPECT_EQ(plot.x.min, 1.0f);
+    EXPECT_EQ(plot.x.max, 3.0f);
+    EXPECT_EQ(plot.y.min, 2.0f);
+    EXPECT_EQ(plot.y.max, 4.0f);
     EXPECT_EQ(curveTable[k].first, 1);
 
     struct Limits {
@@ -206,12 +206,12 @@ TEST_F(Axes, ValuesThatAreNotFinite)
                            Limits{3e38f, 3.0000001e38f}, Limits{1e-44f, 2e-44f}}) {
         SCOPED_TRACE(std::to_string(l.min) + " " + std::to_string(l.max));
         ResetPlotSettings();
-        plot.xMin = plot.yMin = l.min;
-        plot.xMax = plot.yMax = l.max;
+        plot.x.min = plot.y.min = l.min;
+        plot.x.max = plot.y.max = l.max;
         UpdateAxes();
-        EXPECT_GE(plot.xTicks.tickCount, 1);
-        EXPECT_LE(plot.xTicks.tickCount, 1000);
-        EXPECT_EQ(plot.xExponent % 3, 0);
+        EXPECT_GE(plot.x.ticks.tickCount, 1);
+        EXPECT_LE(plot.x.ticks.tickCount, 1000);
+        EXPECT_EQ(plot.x.exponent % 3, 0);
     }
 }
 

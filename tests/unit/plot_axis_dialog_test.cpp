@@ -25,8 +25,8 @@ TEST_F(AxisKeys, DialogReopensUntilTheRangesAreSound)
     // x-Min 5 above x-Max 4: Esc brings the dialog back until X-Max is 10.
     LoadInputScript("key Enter\ntext 5\nkey Enter\nkey Esc\nkey X\ntext 10\nkey Enter\nkey Esc\n");
     AxisCommand('x');
-    EXPECT_EQ(plot.xMin, 5.0f);
-    EXPECT_EQ(plot.xMax, 10.0f);
+    EXPECT_EQ(plot.x.min, 5.0f);
+    EXPECT_EQ(plot.x.max, 10.0f);
     EXPECT_FALSE(ScriptEventPending());
 }
 
@@ -35,15 +35,15 @@ TEST_F(AxisKeys, GridAndAutoscaleKeys)
     Linear();
     AxisCommand('G');
     EXPECT_TRUE(plot.grid);
-    plot.xMin = 2.0f;
-    plot.xMax = 3.0f;
-    plot.yMin = -5.0f;
+    plot.x.min = 2.0f;
+    plot.x.max = 3.0f;
+    plot.y.min = -5.0f;
     AxisCommand('m');
-    EXPECT_EQ(plot.xMin, 1.0f);
-    EXPECT_EQ(plot.xMax, 4.0f);
-    EXPECT_EQ(plot.yMin, -5.0f);
+    EXPECT_EQ(plot.x.min, 1.0f);
+    EXPECT_EQ(plot.x.max, 4.0f);
+    EXPECT_EQ(plot.y.min, -5.0f);
     AxisCommand('M');
-    EXPECT_EQ(plot.yMin, 10.0f);
+    EXPECT_EQ(plot.y.min, 10.0f);
 }
 
 TEST_F(AxisKeys, LogThroughTheDialogAndBack)
@@ -51,11 +51,11 @@ TEST_F(AxisKeys, LogThroughTheDialogAndBack)
     Linear();
     LoadInputScript("key l\n");
     AxisCommand('y');
-    ASSERT_TRUE(plot.xLog);
-    EXPECT_NEAR(plot.xMax, std::log10(4.0f), 1e-6f);
-    EXPECT_EQ(plot.xExponentLabel, "Log10");
+    ASSERT_TRUE(plot.x.log);
+    EXPECT_NEAR(plot.x.max, std::log10(4.0f), 1e-6f);
+    EXPECT_EQ(plot.x.exponentLabel, "Log10");
     AxisCommand('l');
-    EXPECT_FALSE(plot.xLog);
+    EXPECT_FALSE(plot.x.log);
     EXPECT_NEAR(curveTable[1].x[3], 4.0f, 1e-5f);
 }
 
@@ -68,7 +68,7 @@ TEST_F(AxisKeys, NonPositiveValuesModifiedOnYes)
     UpdateAxes();
     LoadInputScript("key j\n");
     AxisCommand('l');
-    ASSERT_TRUE(plot.xLog);
+    ASSERT_TRUE(plot.x.log);
     const float log2 = std::log10(2.0f);
     EXPECT_NEAR(curveTable[k].x[1], log2, 1e-6f);
     EXPECT_NEAR(curveTable[k].x[2], log2, 1e-6f);
@@ -84,7 +84,7 @@ TEST_F(AxisKeys, RefusedConversionStillRedraws)
     UpdateAxes();
     LoadInputScript("key n\n");
     AxisCommand('l');
-    EXPECT_FALSE(plot.xLog);
+    EXPECT_FALSE(plot.x.log);
     EXPECT_EQ(curveTable[k].x[1], -1.0f);
 }
 

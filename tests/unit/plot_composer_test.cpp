@@ -52,13 +52,13 @@ void ExpectGolden(const std::string& name, const std::string& text)
 TEST_F(Composer, WholeSceneInOrder)
 {
     AddCurve({0.0f, 1.0f, 2.0f}, {0.0f, 2.0f, 1.0f});
-    plot.xMin = 0.0f;
-    plot.xMax = 2.0f;
-    plot.yMin = 0.0f;
-    plot.yMax = 2.0f;
+    plot.x.min = 0.0f;
+    plot.x.max = 2.0f;
+    plot.y.min = 0.0f;
+    plot.y.max = 2.0f;
     plot.grid = true;
-    plot.xAxisText = "Zeit";
-    plot.yAxisText = "Weg";
+    plot.x.text = "Zeit";
+    plot.y.text = "Weg";
     plot.caption = "Messung";
     FreeText t;
     t.text = "Peak";
@@ -75,8 +75,8 @@ TEST_F(Composer, WholeSceneInOrder)
 
 TEST_F(Composer, LayoutFormulas)
 {
-    plot.yMin = -1000.0f;
-    plot.yMax = 10.0f;
+    plot.y.min = -1000.0f;
+    plot.y.max = 10.0f;
     UpdateAxes();
     RecordingDevice device(640.0f, 400.0f);
     Compose(device, 0, 2.0f);
@@ -84,10 +84,10 @@ TEST_F(Composer, LayoutFormulas)
     EXPECT_EQ(f.H, 16.0f);
     EXPECT_EQ(f.W, 16.0f);
     // Only the top Y label is measured, not the longer ones below it.
-    const std::string top = LastLabel(plot.yTicks);
+    const std::string top = LastLabel(plot.y.ticks);
     EXPECT_LT(top.size(), 3u);
     EXPECT_FLOAT_EQ(f.left, 16.0f * top.size() + 2.1f * 16.0f + 1.2f * 16.0f);
-    EXPECT_EQ(LastLabel(plot.xTicks), "1.0");
+    EXPECT_EQ(LastLabel(plot.x.ticks), "1.0");
     EXPECT_FLOAT_EQ(f.right, 640.0f - 16.0f * 3.0f / 2.0f);
     EXPECT_FLOAT_EQ(f.top, 8.0f);   // no caption: H / 2
     EXPECT_FLOAT_EQ(f.bottom, 400.0f - 4.6f * 16.0f);
@@ -100,10 +100,10 @@ TEST_F(Composer, LayoutFormulas)
 TEST_F(Composer, LineSegmentsOutsideTheYRangeAreDropped)
 {
     const int k = AddCurve({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, {1.0f, 2.0f, 9.0f, 2.0f, 1.0f});
-    plot.xMin = 0.0f;
-    plot.xMax = 6.0f;
-    plot.yMin = 0.0f;
-    plot.yMax = 5.0f;
+    plot.x.min = 0.0f;
+    plot.x.max = 6.0f;
+    plot.y.min = 0.0f;
+    plot.y.max = 5.0f;
     UpdateAxes();
     RecordingDevice device(600.0f, 500.0f);
     Compose(device, 0, 1.0f);
@@ -115,10 +115,10 @@ TEST_F(Composer, LineSegmentsOutsideTheYRangeAreDropped)
 TEST_F(Composer, PointsAndSymbols)
 {
     const int k = AddCurve({1.0f, 2.0f, 3.0f}, {1.0f, 7.0f, 3.0f});
-    plot.xMin = 0.0f;
-    plot.xMax = 4.0f;
-    plot.yMin = 0.0f;
-    plot.yMax = 4.0f;
+    plot.x.min = 0.0f;
+    plot.x.max = 4.0f;
+    plot.y.min = 0.0f;
+    plot.y.max = 4.0f;
     UpdateAxes();
     RecordingDevice device(600.0f, 500.0f);
     Compose(device, 0, 1.0f);
@@ -158,10 +158,10 @@ TEST_F(Composer, ErrorBarsAtEveryThirdPointOfTheCurve)
     const int k = AddCurve(x, y, {}, e);
     curveTable[k].errorBarStep = 3;
     curveTable[k].style = static_cast<uint8_t>(CurveStyle::Points);
-    plot.xMin = 2.0f;
-    plot.xMax = 10.0f;
-    plot.yMin = 0.0f;
-    plot.yMax = 10.0f;
+    plot.x.min = 2.0f;
+    plot.x.max = 10.0f;
+    plot.y.min = 0.0f;
+    plot.y.max = 10.0f;
     UpdateAxes();
     ASSERT_EQ(curveTable[k].first, 2);
     RecordingDevice device(600.0f, 500.0f);
@@ -183,8 +183,8 @@ TEST_F(Composer, MinorTicksOnALogAxis)
     AddCurve({0.01f, 1000.0f}, {1.0f, 2.0f});
     SetLogScale(Axis::X);
     AutoscaleX();
-    plot.xMin = -2.0f;
-    plot.xMax = 3.0f;
+    plot.x.min = -2.0f;
+    plot.x.max = 3.0f;
     UpdateAxes();
     RecordingDevice device(600.0f, 500.0f);
     Compose(device, 0, 1.0f);
@@ -224,10 +224,10 @@ TEST_F(Composer, NegativeErrorsDrawTheSameBars)
         ResetPlotWorld();
         const int k = AddCurve({1.0f, 2.0f}, {1.0f, 2.0f}, {0.25f * sign, 0.5f * sign},
                                {0.5f * sign, 0.25f * sign});
-        plot.xMin = 0.0f;
-        plot.xMax = 3.0f;
-        plot.yMin = 0.0f;
-        plot.yMax = 3.0f;
+        plot.x.min = 0.0f;
+        plot.x.max = 3.0f;
+        plot.y.min = 0.0f;
+        plot.y.max = 3.0f;
         UpdateAxes();
         RecordingDevice device;
         Compose(device, 0, 1.0f);
@@ -271,10 +271,10 @@ TEST_F(Composer, ValuesThatAreNotFiniteAreNotDrawn)
 
 TEST_F(Composer, MapsValuesOntoTheFrame)
 {
-    plot.xMin = 10.0f;
-    plot.xMax = 20.0f;
-    plot.yMin = -1.0f;
-    plot.yMax = 1.0f;
+    plot.x.min = 10.0f;
+    plot.x.max = 20.0f;
+    plot.y.min = -1.0f;
+    plot.y.max = 1.0f;
     PlotFrame f;
     f.left = 100.0f;
     f.right = 300.0f;

@@ -151,17 +151,17 @@ TEST_F(Cursor, PickTwoPointsMarksTheFirstPoint)
 TEST_F(Cursor, ZoomToTwoPoints)
 {
     ThreeCurves();
-    const float yMin = plot.yMin, yMax = plot.yMax;
+    const float yMin = plot.y.min, yMax = plot.y.max;
     LoadInputScript("key Enter\nkey Enter\n");   // the same point twice
     ZoomCommand();
-    EXPECT_EQ(plot.xMin, 1.0f);
-    EXPECT_EQ(plot.xMax, 100.0f);
+    EXPECT_EQ(plot.x.min, 1.0f);
+    EXPECT_EQ(plot.x.max, 100.0f);
     LoadInputScript("key End\nkey Enter\nkey Home\nkey Right\nkey Right\nkey Right\nkey Enter\n");
     ZoomCommand();
-    EXPECT_EQ(plot.xMin, 4.0f);
-    EXPECT_EQ(plot.xMax, 100.0f);
-    EXPECT_EQ(plot.yMin, yMin);
-    EXPECT_EQ(plot.yMax, yMax);
+    EXPECT_EQ(plot.x.min, 4.0f);
+    EXPECT_EQ(plot.x.max, 100.0f);
+    EXPECT_EQ(plot.y.min, yMin);
+    EXPECT_EQ(plot.y.max, yMax);
     EXPECT_EQ(curveTable[1].first, 4);
 }
 
@@ -217,7 +217,7 @@ TEST_F(Cursor, CaptionAppearingMovesTheFrame)
     const float top = Screen().frame.top;
     LoadInputScript("key X\ntext Zeit\nkey Enter\nkey Esc\n");
     LabelCommand();
-    EXPECT_EQ(plot.xAxisText.Str(), "Zeit");
+    EXPECT_EQ(plot.x.text.Str(), "Zeit");
     EXPECT_EQ(Screen().frame.top, top);
     LoadInputScript("key s\ntext Messung 3\nkey Enter\nkey Esc\n");
     LabelCommand();

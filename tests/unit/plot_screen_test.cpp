@@ -110,10 +110,10 @@ TEST_F(ScreenLayout, SingleCurveOnTheRedrawnScreen)
     const int k = AddCurve({1.5f, 2.5f, 3.5f}, {12.0f, 8.0f, 3.0f});
     curveTable[k].style = static_cast<uint8_t>(CurveStyle::Symbols);
     curveTable[k].symbol = 2;
-    plot.xMin = 0.0f;
-    plot.xMax = 5.0f;
-    plot.yMin = -2.0f;
-    plot.yMax = 20.0f;
+    plot.x.min = 0.0f;
+    plot.x.max = 5.0f;
+    plot.y.min = -2.0f;
+    plot.y.max = 20.0f;
     UpdateAxes();
     Redraw();
     const std::vector<uint8_t> whole = ScreenPixels();
@@ -175,8 +175,8 @@ TEST_F(ScreenLayout, DenseCurveEqualsEverySegmentDrawn)
     }
     const int k = AddCurve(x, y);
     AutoscaleX();
-    plot.yMin = -5.0f;
-    plot.yMax = 5.0f;
+    plot.y.min = -5.0f;
+    plot.y.max = 5.0f;
     UpdateAxes();
     Redraw();
     const PlotFrame f = Screen().frame;
@@ -191,7 +191,7 @@ TEST_F(ScreenLayout, DenseCurveEqualsEverySegmentDrawn)
     SetColor(config.colours[ColCurve1]);
     const Curve& c = curveTable[k];
     for (int i = c.first; i < c.last; ++i)
-        if (c.y[i] <= plot.yMax && c.y[i + 1] <= plot.yMax)
+        if (c.y[i] <= plot.y.max && c.y[i + 1] <= plot.y.max)
             Line(static_cast<int>(std::lround(MapX(f, c.x[i]))), static_cast<int>(std::lround(MapY(f, c.y[i]))),
              static_cast<int>(std::lround(MapX(f, c.x[i + 1]))),
              static_cast<int>(std::lround(MapY(f, c.y[i + 1]))));
@@ -224,15 +224,15 @@ TEST_F(ScreenLayout, ExponentLabelsAndTitlesRedrawInPlace)
     AutoscaleX();
     AutoscaleY();
     UpdateAxes();
-    ASSERT_EQ(plot.xExponentLabel, "X10^3");
-    ASSERT_EQ(plot.yExponentLabel, "X10^-3");
+    ASSERT_EQ(plot.x.exponentLabel, "X10^3");
+    ASSERT_EQ(plot.y.exponentLabel, "X10^-3");
     Redraw();
     const std::vector<uint8_t> before = ScreenPixels();
     // The title redraw on an unchanged plot paints the same picture.
     RedrawTitles();
     EXPECT_EQ(ScreenPixels(), before);
     // A new axis title shows up only in its strip.
-    plot.xAxisText = "Zeit";
+    plot.x.text = "Zeit";
     RedrawTitles();
     const std::vector<uint8_t> after = ScreenPixels();
     EXPECT_NE(after, before);

@@ -173,3 +173,10 @@ bool WriteCadScript(const std::string& diskName)
     CadScript(out).Write();
     return out.Close();
 }
+
+RunOutcome CadOutputRun(const OutputTarget& target)
+{
+    RunOutcome outcome;
+    outcome.writeFailed = !WriteCadScript(target.disk);
+    return outcome;
+}

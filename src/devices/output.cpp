@@ -29,14 +29,9 @@
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 
 namespace {
-
-// A table row as the dialog runner takes it (the label in code page 437).
-DialogItem Item(const SettingRow& row)
-{
-    return DialogItem{Cp437(std::string(row.label)), row.hotkey, row.help, row.kind, row.target, row.proc};
-}
 
 // The current directory with a trailing "/" (code page 437 for display
 // and for the names the user edits).
@@ -180,78 +175,79 @@ void RunOpenKind()
     if (openKind != nullptr) RunOutput(*openKind);
 }
 
+// The settings dialog of a kind, centred, opening on no row.
 void OpenSettings(const OutputKind& kind)
 {
-    std::vector<DialogItem> items;
-    for (const SettingRow& row : kind.settings) items.push_back(Item(row));
+    std::vector<RowView> views;
+    for (const Row<>& row : kind.settings)
+        views.push_back(RowView{row.label, row.hotkey, row.help, row.value, row.then, row.proc});
     openKind = &kind;
-    uint8_t selection = 0;
-    RunDialogCentred(items.data(), static_cast<int>(items.size()), selection);
+    RunRows(kind.settings.data(), views, Place{}, Start::Fixed, 0);
     openKind = nullptr;
 }
 
-ChoiceList printerTypeList{{"HP-Laserjet", "HP-Deskjet", "PCX-File"}, &config.printerType};
+constexpr std::array<std::string_view, 3> kPrinterTypeChoices{"HP-Laserjet", "HP-Deskjet", "PCX-File"};
 
 // The settings dialogs. Hotkeys are positions in the label as shown; the
 // first row runs the output of its kind.
-const SettingRow kPrinterSettings[] = {
-    {"Drucken", 1, 119, ItemKind::ProcClose, nullptr, RunOpenKind},
-    {"Schriftgröße (pt):", 8, 120, ItemKind::Integer, &config.printerTextSize},
-    {"Schrift:", 1, 121, ItemKind::StrokeFont, &config.printerFont},
-    {"Breite (mm):", 1, 122, ItemKind::Integer, &config.printerWidth},
-    {"Höhe (mm):", 1, 123, ItemKind::Integer, &config.printerHeight},
-    {"Ausgabe in Datei:", 2, 124, ItemKind::Toggle, &config.printerToFile},
-    {"Extention:", 1, 125, ItemKind::Text, &config.printerExtension},
-    {"Druckertyp:", 8, 126, ItemKind::List, &printerTypeList},
-    {"Drucker-Anschluss:", 9, 127, ItemKind::Port, &config.printerPort},
+constexpr Row<> kPrinterSettings[] = {
+    {"Drucken", 1, 119, {}, Then::RunClose, RunOpenKind},
+    {"Schriftgröße (pt):", 8, 120, &config.printerTextSize},
+    {"Schrift:", 1, 121, StrokeFontOf(&config.printerFont)},
+    {"Breite (mm):", 1, 122, &config.printerWidth},
+    {"Höhe (mm):", 1, 123, &config.printerHeight},
+    {"Ausgabe in Datei:", 2, 124, &config.printerToFile},
+    {"Extention:", 1, 125, &config.printerExtension},
+    {"Druckertyp:", 8, 126, ListOf(&config.printerType, kPrinterTypeChoices)},
+    {"Drucker-Anschluss:", 9, 127, PortOf(&config.printerPort)},
 };
 
-const SettingRow kLatexSettings[] = {
-    {"TeX-File anlegen", 3, 106, ItemKind::ProcClose, nullptr, RunOpenKind},
-    {"Extention:", 1, 107, ItemKind::Text, &config.texExtension},
-    {"Breite (mm):", 1, 108, ItemKind::Real, &config.texWidth},
-    {"Höhe (mm):", 1, 109, ItemKind::Real, &config.texHeight},
-    {"Font:", 1, 110, ItemKind::Text, &config.texFont},
-    {"Font-Größe (pt):", 6, 111, ItemKind::Integer, &config.texFontSize},
-    {"\\input{}-File:", 2, 112, ItemKind::Toggle, &config.texInputFile},
-    {"EMLine-\\specials:", 9, 113, ItemKind::Toggle, &config.texEmlines},
+constexpr Row<> kLatexSettings[] = {
+    {"TeX-File anlegen", 3, 106, {}, Then::RunClose, RunOpenKind},
+    {"Extention:", 1, 107, &config.texExtension},
+    {"Breite (mm):", 1, 108, &config.texWidth},
+    {"Höhe (mm):", 1, 109, &config.texHeight},
+    {"Font:", 1, 110, &config.texFont},
+    {"Font-Größe (pt):", 6, 111, &config.texFontSize},
+    {"\\input{}-File:", 2, 112, &config.texInputFile},
+    {"EMLine-\\specials:", 9, 113, &config.texEmlines},
 };
 
-const SettingRow kPlotterSettings[] = {
-    {"Plotten", 1, 83, ItemKind::ProcClose, nullptr, RunOpenKind},
-    {"Schriftgröße (mm):", 8, 84, ItemKind::Real, &config.plotTextSize},
-    {"Schrift:", 1, 85, ItemKind::StrokeFont, &config.plotFont},
-    {"Stift Nr (0=bunt):", 7, 86, ItemKind::Integer, &config.plotPen},
-    {"Breite (mm):", 1, 87, ItemKind::Real, &config.plotWidth},
-    {"Höhe (mm):", 1, 88, ItemKind::Real, &config.plotHeight},
-    {"X-Offset (mm):", 1, 89, ItemKind::Real, &config.plotXOffset},
-    {"Y-Offset (mm):", 1, 90, ItemKind::Real, &config.plotYOffset},
-    {"Stiftgeschw. (cm/s):", 2, 91, ItemKind::Real, &config.penSpeed},
-    {"Ausgabe in Datei:", 12, 92, ItemKind::Toggle, &config.plotToFile},
-    {"Extention:", 1, 93, ItemKind::Text, &config.plotExtension},
-    {"Plotter-Anschluss:", 9, 94, ItemKind::Port, &config.plotPort},
+constexpr Row<> kPlotterSettings[] = {
+    {"Plotten", 1, 83, {}, Then::RunClose, RunOpenKind},
+    {"Schriftgröße (mm):", 8, 84, &config.plotTextSize},
+    {"Schrift:", 1, 85, StrokeFontOf(&config.plotFont)},
+    {"Stift Nr (0=bunt):", 7, 86, &config.plotPen},
+    {"Breite (mm):", 1, 87, &config.plotWidth},
+    {"Höhe (mm):", 1, 88, &config.plotHeight},
+    {"X-Offset (mm):", 1, 89, &config.plotXOffset},
+    {"Y-Offset (mm):", 1, 90, &config.plotYOffset},
+    {"Stiftgeschw. (cm/s):", 2, 91, &config.penSpeed},
+    {"Ausgabe in Datei:", 12, 92, &config.plotToFile},
+    {"Extention:", 1, 93, &config.plotExtension},
+    {"Plotter-Anschluss:", 9, 94, PortOf(&config.plotPort)},
 };
 
-const SettingRow kCadSettings[] = {
-    {"ACAD-File anlegen", 6, 114, ItemKind::ProcClose, nullptr, RunOpenKind},
-    {"Extention:", 1, 115, ItemKind::Text, &config.cadExtension},
-    {"Breite (mm):", 1, 116, ItemKind::Real, &config.cadWidth},
-    {"Höhe (mm):", 1, 117, ItemKind::Real, &config.cadHeight},
-    {"Schriftgröße (mm):", 1, 118, ItemKind::Real, &config.cadTextHeight},
+constexpr Row<> kCadSettings[] = {
+    {"ACAD-File anlegen", 6, 114, {}, Then::RunClose, RunOpenKind},
+    {"Extention:", 1, 115, &config.cadExtension},
+    {"Breite (mm):", 1, 116, &config.cadWidth},
+    {"Höhe (mm):", 1, 117, &config.cadHeight},
+    {"Schriftgröße (mm):", 1, 118, &config.cadTextHeight},
 };
 
-const SettingRow kPostScriptSettings[] = {
-    {"Postscript-Ausgabe", 1, 95, ItemKind::ProcClose, nullptr, RunOpenKind},
-    {"Schriftgröße (pt):", 8, 96, ItemKind::Integer, &config.psTextSize},
-    {"Schrift:", 1, 97, ItemKind::StrokeFont, &config.psFont},
-    {"Encapsulated PS:", 1, 98, ItemKind::Toggle, &config.psEncapsulated},
-    {"Breite (mm):", 1, 99, ItemKind::Integer, &config.psWidth},
-    {"Höhe (mm):", 1, 100, ItemKind::Integer, &config.psHeight},
-    {"X-Offset (mm):", 1, 101, ItemKind::Integer, &config.psXOffset},
-    {"Y-Offset (mm):", 1, 102, ItemKind::Integer, &config.psYOffset},
-    {"Ausgabe in Datei:", 12, 103, ItemKind::Toggle, &config.psToFile},
-    {"Extention:", 1, 104, ItemKind::Text, &config.psExtension},
-    {"Plotter-Anschluss:", 9, 105, ItemKind::Port, &config.psPort},
+constexpr Row<> kPostScriptSettings[] = {
+    {"Postscript-Ausgabe", 1, 95, {}, Then::RunClose, RunOpenKind},
+    {"Schriftgröße (pt):", 8, 96, &config.psTextSize},
+    {"Schrift:", 1, 97, StrokeFontOf(&config.psFont)},
+    {"Encapsulated PS:", 1, 98, &config.psEncapsulated},
+    {"Breite (mm):", 1, 99, &config.psWidth},
+    {"Höhe (mm):", 1, 100, &config.psHeight},
+    {"X-Offset (mm):", 1, 101, &config.psXOffset},
+    {"Y-Offset (mm):", 1, 102, &config.psYOffset},
+    {"Ausgabe in Datei:", 12, 103, &config.psToFile},
+    {"Extention:", 1, 104, &config.psExtension},
+    {"Plotter-Anschluss:", 9, 105, PortOf(&config.psPort)},
 };
 
 } // namespace
@@ -259,17 +255,17 @@ const SettingRow kPostScriptSettings[] = {
 // A new output device is its own file (the device and its run function)
 // plus one row here with its settings rows above; the menu, the flow and
 // the result texts need nothing else.
-const std::array<OutputKind, 5> kOutputKinds{{
-    {"Ausgabe auf Drucker...", 13, 21, kPrinterSettings, &config.printerExtension, &config.printerToFile,
+constexpr std::array<OutputKind, 5> kOutputKinds{{
+    {{"Ausgabe auf Drucker...", 13, 21}, kPrinterSettings, &config.printerExtension, &config.printerToFile,
      &config.printerPort, "Ist der Drucker eingeschaltet ?", "Drucke ...", PrinterOutputRun,
      BeepOrder::BeforeWaitBoxCloses},
-    {"TeX-File erzeugen...", 1, 22, kLatexSettings, &config.texExtension, nullptr, nullptr, "", "",
+    {{"TeX-File erzeugen...", 1, 22}, kLatexSettings, &config.texExtension, nullptr, nullptr, "", "",
      LatexOutputRun},
-    {"Plot-File erzeugen...", 1, 23, kPlotterSettings, &config.plotExtension, &config.plotToFile,
+    {{"Plot-File erzeugen...", 1, 23}, kPlotterSettings, &config.plotExtension, &config.plotToFile,
      &config.plotPort, "Ist der Plotter eingeschaltet ?", "Plotte ...", PlotterOutputRun},
-    {"ACAD-script-file erzeugen...", 6, 24, kCadSettings, &config.cadExtension, nullptr, nullptr, "", "",
+    {{"ACAD-script-file erzeugen...", 6, 24}, kCadSettings, &config.cadExtension, nullptr, nullptr, "", "",
      CadOutputRun},
-    {"Postscript-Ausgabe...", 2, 25, kPostScriptSettings, &config.psExtension, &config.psToFile,
+    {{"Postscript-Ausgabe...", 2, 25}, kPostScriptSettings, &config.psExtension, &config.psToFile,
      &config.psPort, "Ist der Drucker eingeschaltet ?", "", PostScriptOutputRun},
 }};
 
@@ -300,16 +296,38 @@ void RunOutput(const OutputKind& kind)
     Beep();
 }
 
+namespace {
+
+// What a row of the output menu opens: a kind's settings, or a command.
+struct OutputChoice {
+    const OutputKind* kind = nullptr;
+    void (*command)() = nullptr;
+};
+
+// The output menu: one row per output kind, then the graphic file and the
+// ASCII export.
+constexpr std::array<Row<OutputChoice>, kOutputKinds.size() + 2> OutputMenuRows()
+{
+    std::array<Row<OutputChoice>, kOutputKinds.size() + 2> rows{};
+    for (size_t i = 0; i < kOutputKinds.size(); ++i) {
+        const Row<>& row = kOutputKinds[i].menuRow;
+        rows[i] = {row.label, row.hotkey, row.help, {}, Then::Close, nullptr, {&kOutputKinds[i], nullptr}};
+    }
+    rows[kOutputKinds.size()] = {"Kurvo-Grafikdatei erzeugen", 7, 26, {}, Then::Close, nullptr,
+                                 {nullptr, WriteGraphicFile}};
+    rows[kOutputKinds.size() + 1] = {"ASCII-File ausgeben", 1, 27, {}, Then::Close, nullptr, {nullptr, ExportValues}};
+    return rows;
+}
+
+constexpr auto kOutputMenuRows = OutputMenuRows();
+
+} // namespace
+
 void OutputMenu()
 {
-    std::vector<DialogItem> items;
-    for (const OutputKind& kind : kOutputKinds)
-        items.push_back(Item(SettingRow{kind.menuLabel, kind.menuHotkey, kind.menuHelp}));
-    items.push_back(Item(SettingRow{"Kurvo-Grafikdatei erzeugen", 7, 26}));
-    items.push_back(Item(SettingRow{"ASCII-File ausgeben", 1, 27}));
-    uint8_t selection = 1;
-    RunDialog(20, 7, items.data(), static_cast<int>(items.size()), selection);
-    if (selection >= 1 && selection <= kOutputKinds.size()) OpenSettings(kOutputKinds[selection - 1]);
-    else if (selection == kOutputKinds.size() + 1) WriteGraphicFile();
-    else if (selection == kOutputKinds.size() + 2) ExportValues();
+    const int chosen = RunMenu(kOutputMenuRows, Place{20, 7}, Start::Fixed, 1);
+    if (chosen == 0) return;
+    const OutputChoice& choice = kOutputMenuRows[static_cast<size_t>(chosen - 1)].tag;
+    if (choice.kind != nullptr) OpenSettings(*choice.kind);
+    else choice.command();
 }

@@ -64,7 +64,7 @@ void PrinterDevice::Open(const std::string& diskName, float widthDots, float hei
     colour_ = 1;
     cx_ = cy_ = 0;
     thickness_ = 2;
-    const int fontResult = LoadFontInt(font_, fontDirectory_, 1, 0, 0);
+    const int fontResult = LoadFont(font_, fontDirectory_, 1, 0, 0);
     if (fontResult != 0) {
         // A bitmap that will never be drawn is not left behind.
         std::fclose(file_);
@@ -186,31 +186,31 @@ void PrinterDevice::PutPixel(float x, float y, int colour)
 
 void PrinterDevice::SetTextStyle(int font, int direction, float size)
 {
-    const int result = LoadFontInt(font_, fontDirectory_, font, direction, static_cast<int>(size));
+    const int result = LoadFont(font_, fontDirectory_, font, direction, static_cast<int>(size));
     if (result != 0) result_ = FontLoadResult(result);
 }
 
 void PrinterDevice::SetTextJustify(int horizontal, int vertical)
 {
     PlotDevice::SetTextJustify(horizontal, vertical);
-    SetStrokeJustifyInt(font_, horizontal, vertical);
+    SetStrokeJustify(font_, horizontal, vertical);
 }
 
 float PrinterDevice::TextWidth(const std::string& text)
 {
-    return static_cast<float>(StrokeTextWidthInt(font_, text));
+    return static_cast<float>(StrokeTextWidth(font_, text));
 }
 
 float PrinterDevice::TextHeight(const std::string& text)
 {
-    return static_cast<float>(StrokeTextHeightInt(font_, text));
+    return static_cast<float>(StrokeTextHeight(font_, text));
 }
 
 void PrinterDevice::OutTextXY(float x, float y, const std::string& text)
 {
     const int saved = thickness_;
     thickness_ = StrokePenWidthInt(font_);
-    OutStrokeTextInt(
+    OutStrokeText(
         font_, x, y, text,
         [this](int px, int py) {
             cx_ = px;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -253,8 +254,8 @@ constexpr Row<> kPostScriptSettings[] = {
 } // namespace
 
 // A new output device is its own file (the device and its run function)
-// plus one row here with its settings rows above; the menu, the flow and
-// the result texts need nothing else.
+// plus one row here, with its settings rows above and the count in
+// output.h; the menu, the flow and the result texts need nothing else.
 constexpr std::array<OutputKind, 5> kOutputKinds{{
     {{"Ausgabe auf Drucker...", 13, 21}, kPrinterSettings, &config.printerExtension, &config.printerToFile,
      &config.printerPort, "Ist der Drucker eingeschaltet ?", "Drucke ...", PrinterOutputRun,
@@ -268,6 +269,11 @@ constexpr std::array<OutputKind, 5> kOutputKinds{{
     {{"Postscript-Ausgabe...", 2, 25}, kPostScriptSettings, &config.psExtension, &config.psToFile,
      &config.psPort, "Ist der Drucker eingeschaltet ?", "", PostScriptOutputRun},
 }};
+
+// Every settings dialog opens with the row that runs its output.
+static_assert(std::all_of(kOutputKinds.begin(), kOutputKinds.end(), [](const OutputKind& kind) {
+    return !kind.settings.empty() && kind.settings[0].then == Then::RunClose && kind.settings[0].proc == RunOpenKind;
+}));
 
 void RunOutput(const OutputKind& kind)
 {

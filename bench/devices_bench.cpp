@@ -52,8 +52,7 @@ void BM_Eps(benchmark::State& state)
     FullTable();
     config.psEncapsulated = true;
     for (auto _ : state) {
-        bool failed = false;
-        benchmark::DoNotOptimize(PostScriptOutputRun("bench.eps", "bench.eps", failed));
+        benchmark::DoNotOptimize(PostScriptOutputRun(OutputTarget{"bench.eps", "bench.eps", "bench.eps"}));
     }
     std::remove("bench.eps");
 }
@@ -63,8 +62,7 @@ void BM_Hpgl(benchmark::State& state)
 {
     FullTable();
     for (auto _ : state) {
-        bool failed = false;
-        benchmark::DoNotOptimize(PlotterOutputRun("bench.plt", failed));
+        benchmark::DoNotOptimize(PlotterOutputRun(OutputTarget{"bench.plt", "bench.plt", "bench.plt"}));
     }
     std::remove("bench.plt");
 }
@@ -76,7 +74,7 @@ void BM_Printer(benchmark::State& state)
     for (auto _ : state) {
         bool failed = false;
         int rowBytes = 0;
-        benchmark::DoNotOptimize(PrinterOutputRun("bench.prn", rowBytes, failed));
+        benchmark::DoNotOptimize(RenderPrinterBitmap("bench.prn", rowBytes, failed));
     }
     std::remove("bench.prn");
 }

@@ -68,47 +68,52 @@ private:
         out_.Put(" \r\n");
     }
 
-    float CadX(float v) const { return left_ + (v - plot.x.min) / (plot.x.max - plot.x.min) * (right_ - left_); }
-    float CadY(float v) const { return bottom_ + (v - plot.y.min) / (plot.y.max - plot.y.min) * (top_ - bottom_); }
+    // v of the axis between from (at its minimum) and to (at its maximum).
+    static float Place(const AxisSettings& axis, float v, float from, float to)
+    {
+        return from + (v - axis.min) / (axis.max - axis.min) * (to - from);
+    }
+    float CadX(float v) const { return Place(plot.x, v, left_, right_); }
+    float CadY(float v) const { return Place(plot.y, v, bottom_, top_); }
 
     void Ticks()
     {
-        const AxisTicks& xt = plot.x.ticks;
-        const AxisTicks& yt = plot.y.ticks;
-        const float xStep = static_cast<float>(kTickSteps[xt.stepIndex]);
-        const float yStep = static_cast<float>(kTickSteps[yt.stepIndex]);
-        for (int i = 0; i < xt.tickCount; ++i) {
-            const float v = xt.firstTick + i * xStep;
-            const float x = CadX(v);
-            CadLine(x, bottom_, x, bottom_ - s_);
-            Line("text zentrieren " + F(x) + "," + F(bottom_ - 2.5f * s_) + " 0 " + TickLabel(v, xt.decimals));
-            if (plot.grid) CadLine(x, bottom_, x, top_);
+        AxisMarks(plot.x, true);
+        AxisMarks(plot.y, false);
+    }
+
+    // The ticks with their labels and grid lines, then the log subticks, of
+    // one axis: the X axis's below the frame, the Y axis's left of it.
+    void AxisMarks(const AxisSettings& axis, bool isX)
+    {
+        const AxisTicks& t = axis.ticks;
+        const float step = static_cast<float>(kTickSteps[t.stepIndex]);
+        const auto at = [&](float v) { return isX ? CadX(v) : CadY(v); };
+        const auto tick = [&](float p) {
+            if (isX) CadLine(p, bottom_, p, bottom_ - s_);
+            else CadLine(left_ - s_, p, left_, p);
+        };
+        for (int i = 0; i < t.tickCount; ++i) {
+            const float v = t.firstTick + i * step;
+            const float p = at(v);
+            tick(p);
+            if (isX) Line("text zentrieren " + F(p) + "," + F(bottom_ - 2.5f * s_) + " 0 " + TickLabel(v, t.decimals));
+            else Line("text rechts " + F(left_ - 1.5f * s_) + "," + F(p - 0.5f * s_) + " 0 " + TickLabel(v, t.decimals));
+            if (plot.grid) {
+                if (isX) CadLine(p, bottom_, p, top_);
+                else CadLine(left_, p, right_, p);
+            }
         }
-        if (plot.x.log)
-            for (int i = 0; i <= xt.tickCount; ++i)
+        if (axis.log)
+            for (int i = 0; i <= t.tickCount; ++i)
                 for (int k = 2; k <= 10; ++k) {
-                    const float v = xt.firstTick + (i - 1) * xStep + static_cast<float>(std::log(k) / std::log(10.0));
-                    if (v >= plot.x.min && v <= plot.x.max) CadLine(CadX(v), bottom_, CadX(v), bottom_ - s_);
-                }
-        for (int i = 0; i < yt.tickCount; ++i) {
-            const float v = yt.firstTick + i * yStep;
-            const float y = CadY(v);
-            CadLine(left_ - s_, y, left_, y);
-            Line("text rechts " + F(left_ - 1.5f * s_) + "," + F(y - 0.5f * s_) + " 0 " + TickLabel(v, yt.decimals));
-            if (plot.grid) CadLine(left_, y, right_, y);
-        }
-        if (plot.y.log)
-            for (int i = 0; i <= yt.tickCount; ++i)
-                for (int k = 2; k <= 10; ++k) {
-                    const float v = yt.firstTick + (i - 1) * yStep + static_cast<float>(std::log(k) / std::log(10.0));
-                    if (v >= plot.y.min && v <= plot.y.max) CadLine(left_ - s_, CadY(v), left_, CadY(v));
+                    const float v = t.firstTick + (i - 1) * step + static_cast<float>(std::log(k) / std::log(10.0));
+                    if (Inside(axis, v)) tick(at(v));
                 }
     }
 
-    bool InRange(const Curve& c, int i) const
-    {
-        return c.x[i] >= plot.x.min && c.x[i] <= plot.x.max && c.y[i] >= plot.y.min && c.y[i] <= plot.y.max;
-    }
+    static bool Inside(const AxisSettings& axis, float v) { return v >= axis.min && v <= axis.max; }
+    bool InRange(const Curve& c, int i) const { return Inside(plot.x, c.x[i]) && Inside(plot.y, c.y[i]); }
 
     void DrawCurve(const Curve& c)
     {
@@ -172,4 +177,11 @@ bool WriteCadScript(const std::string& diskName)
     if (!out.Open(diskName)) return false;
     CadScript(out).Write();
     return out.Close();
+}
+
+RunOutcome CadOutputRun(const OutputTarget& target)
+{
+    RunOutcome outcome;
+    outcome.writeFailed = !WriteCadScript(target.disk);
+    return outcome;
 }

@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include "devices/device.h"
+
 // Writes the script of the current plot with the settings of the dialog
 // "ACAD-File anlegen"; false when the file could not be written completely.
 bool WriteCadScript(const std::string& diskName);
+
+// The CAD output run of the output command: the script, a failed write
+// reported as such (a script has no device result).
+RunOutcome CadOutputRun(const OutputTarget& target);

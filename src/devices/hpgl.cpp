@@ -10,20 +10,20 @@
 void PlotterDevice::Open(const std::string& diskName, float width, float height, float xOffset, float yOffset,
                          float penSpeed, int fixedPen, const std::string& fontPath)
 {
-    result_ = 9;
+    result_ = DeviceResult::NoMemory;
     StartPage(width, height, fontPath);
     const int fontResult = LoadFont(font_, fontDirectory_, 1, 0, 0.0f);
     if (fontResult != 0) {
-        result_ = fontResult;
+        result_ = FontLoadResult(fontResult);
         return;
     }
     if (!out_.Open(diskName)) {
-        result_ = 12;
+        result_ = DeviceResult::CannotCreate;
         return;
     }
     fixedPen_ = fixedPen % 7;
     pen_ = 0;
-    result_ = 0;
+    result_ = DeviceResult::Ok;
     out_.Put("IN;DF;PS4;IP ");
     out_.PutInt(Nearest(40.0 * xOffset));
     out_.Put(',');
@@ -87,17 +87,17 @@ void PlotterDevice::PutPixel(float x, float y, int)
     out_.Put("PD;PU;");
 }
 
-int PlotterOutputRun(const std::string& diskName, bool& writeFailed)
+RunOutcome PlotterOutputRun(const OutputTarget& target)
 {
     const int font = config.plotFont;
     const float size = std::fabs(config.plotTextSize);
     PlotterDevice device;
-    device.Open(diskName, config.plotWidth, config.plotHeight, config.plotXOffset, config.plotYOffset,
+    device.Open(target.disk, config.plotWidth, config.plotHeight, config.plotXOffset, config.plotYOffset,
                 config.penSpeed, config.plotPen, ToUtf8(screenSettings.driverPath.Str()));
-    writeFailed = false;
-    const int result = device.Result();
-    if (result != 0) return result;
+    RunOutcome outcome;
+    outcome.result = device.Result();
+    if (outcome.result != DeviceResult::Ok) return outcome;
     Compose(device, font, size);
-    writeFailed = !device.Close();
-    return result;
+    outcome.writeFailed = !device.Close();
+    return outcome;
 }

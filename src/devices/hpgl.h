@@ -28,4 +28,4 @@ private:
 };
 
 // The plotter output run of the output command (dialog "Plotten").
-int PlotterOutputRun(const std::string& diskName, bool& writeFailed);
+RunOutcome PlotterOutputRun(const OutputTarget& target);

@@ -30,7 +30,7 @@ void LatexDevice::PutLine(const std::string& text)
 {
     out_.Put(text);
     out_.Put("\r\n");
-    if (out_.Failed()) result_ = 12;
+    if (out_.Failed()) result_ = DeviceResult::CannotCreate;
 }
 
 void LatexDevice::Open(const std::string& diskName, float width, float height, bool emlines, bool fragment,
@@ -47,10 +47,10 @@ void LatexDevice::Open(const std::string& diskName, float width, float height, b
     lineNumber_ = 1;
     colour_ = 0;
     if (!out_.Open(diskName)) {
-        result_ = 12;
+        result_ = DeviceResult::CannotCreate;
         return;
     }
-    result_ = 0;
+    result_ = DeviceResult::Ok;
     if (!fragment) {
         PutLine(std::string("\\documentstyle") + (emlines ? "[emlines2]" : "") + "{article}");
         PutLine("\\pagestyle{empty}");
@@ -63,7 +63,7 @@ void LatexDevice::Open(const std::string& diskName, float width, float height, b
     }
     PutLine("\\unitlength 1mm");
     PutLine("\\begin{picture}(" + F3(width) + "," + F3(height) + ")");
-    if (!out_.Failed()) result_ = 0;
+    if (!out_.Failed()) result_ = DeviceResult::Ok;
 }
 
 bool LatexDevice::Close()
@@ -74,7 +74,7 @@ bool LatexDevice::Close()
         PutLine("\\end{center}");
         PutLine("\\end{document}");
     }
-    if (!out_.Close()) result_ = 12;
+    if (!out_.Close()) result_ = DeviceResult::CannotCreate;
     return !out_.Failed();
 }
 
@@ -83,7 +83,7 @@ void LatexDevice::SetStyle(const std::string& fontCommand, int size)
     const std::string font = fontCommand.substr(0, 8);
     if (size == currentSize_ && font == currentFont_) return;
     if (size < 1 || size > 30) {
-        result_ = 14;
+        result_ = DeviceResult::BadTextSize;
         return;
     }
     currentSize_ = size;
@@ -160,15 +160,15 @@ void LatexDevice::OutTextXY(float x, float y, const std::string& text)
     PutLine("\\put(" + F3(x) + "," + F3(height_ - y) + "){\\makebox(0,0)[" + letters + "]{" + text + "}}");
 }
 
-int LatexOutputRun(const std::string& diskName, bool& writeFailed)
+RunOutcome LatexOutputRun(const OutputTarget& target)
 {
     LatexDevice device;
-    device.Open(diskName, config.texWidth, config.texHeight, config.texEmlines, config.texInputFile,
+    device.Open(target.disk, config.texWidth, config.texHeight, config.texEmlines, config.texInputFile,
                 config.texFont.Str());
-    writeFailed = false;
-    const int result = device.Result();
-    if (result != 0) return result;
+    RunOutcome outcome;
+    outcome.result = device.Result();
+    if (outcome.result != DeviceResult::Ok) return outcome;
     Compose(device, 1, static_cast<float>(std::abs(config.texFontSize)));
-    writeFailed = !device.Close();
-    return result;
+    outcome.writeFailed = !device.Close();
+    return outcome;
 }

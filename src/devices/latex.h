@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "devices/device.h"
 #include "devices/outputfile.h"
 #include "plot/device.h"
 
@@ -16,7 +17,7 @@ public:
     // Ends the picture; false when a write failed.
     bool Close();
     // 0, 11 not opened, 12 cannot be created or written, 14 a text size outside 1..30.
-    int Result() const { return result_; }
+    DeviceResult Result() const { return result_; }
     bool WriteFailed() const { return out_.Failed(); }
 
     float GetMaxX() override { return width_; }
@@ -46,11 +47,11 @@ private:
     int currentSize_ = 10;
     bool dotStyle_ = false;
     int lineNumber_ = 1;
-    int result_ = 11;
+    DeviceResult result_ = DeviceResult::NotOpened;
 };
 
 // The size name of 1..30 points in lower-case Roman numerals ("xii").
 std::string RomanSize(int size);
 
 // The LaTeX output run of the output command (dialog "TeX-File anlegen").
-int LatexOutputRun(const std::string& diskName, bool& writeFailed);
+RunOutcome LatexOutputRun(const OutputTarget& target);

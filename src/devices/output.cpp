@@ -1,16 +1,18 @@
-// The output menu, the five device dialogs and the common flow of the
-// output commands: file name, overwrite question, wait box, device run,
-// error text, port copy and the closing beep.
+// The output menu, the table of output kinds with their settings dialogs,
+// and the one flow of the output commands: file name, overwrite question,
+// wait box, device run, result text, port copy and the closing beep.
 #include "devices/output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/export.h"
 #include "data/filewrite.h"
@@ -28,22 +30,9 @@
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 
 namespace {
-
-// The 1-based position of the first c in the label (the item's hotkey).
-uint8_t Hot(const std::string& label, char c)
-{
-    const size_t at = label.find(c);
-    return at == std::string::npos ? 0 : static_cast<uint8_t>(at + 1);
-}
-
-DialogItem Item(const char* utf8, char hotkey, uint16_t help, ItemKind kind, void* target,
-                void (*proc)() = nullptr)
-{
-    const std::string label = Cp437(utf8);
-    return DialogItem{label, Hot(label, hotkey), help, kind, target, proc};
-}
 
 // The current directory with a trailing "/" (code page 437 for display
 // and for the names the user edits).
@@ -97,7 +86,8 @@ void ShowCreateError(int err)
     MessageBox(ErrorText(WriteErrorNumber(err)));
 }
 
-// Steps one to five of every output command. False when the user cancels
+// The name of every output command: the suggested name, the overwrite
+// question and the creation test, or the port temporary. False when the user cancels
 // or the name cannot be created (the message is shown).
 bool ChooseOutputName(const std::string& extension, bool toFile, OutputName& name)
 {
@@ -151,14 +141,6 @@ void ShowWaitBox()
     ShowNotice("Einen Augenblick bitte ...");
 }
 
-// Step seven: a device result other than 0 is shown; true when it was 0.
-bool CheckDeviceResult(int result)
-{
-    if (result == 0) return true;
-    MessageBox("Grafik-Fehler: " + GraphErrorMsg(result));
-    return false;
-}
-
 // A failed write keeps the partial file and ends the command. A pipe or
 // device that took nothing for the time-out says so; any other failure is
 // the write error of a disk.
@@ -168,14 +150,14 @@ void ReportWriteError()
     MessageBox(ErrorText(error == 0 ? 101 : WriteErrorNumber(error)));
 }
 
-// Step nine: the port question, the copy and the deletion of the file.
-// False when the user declines (the file stays, the command ends).
-bool CopyToPort(OutputName& name, int port, const char* question, const char* progress)
+// The port question, the copy and the deletion of the file. False when
+// the user declines (the file stays, the command ends).
+bool CopyToPort(OutputName& name, int port, std::string_view question, std::string_view progress)
 {
-    if (!AskYesNo(Cp437(question))) return false;
-    if (progress != nullptr) ShowNotice(Cp437(progress));
+    if (!AskYesNo(Cp437(std::string(question)))) return false;
+    if (!progress.empty()) ShowNotice(Cp437(std::string(progress)));
     const int result = SendFileToPort(name.disk, port);
-    if (progress != nullptr) HideNotice();
+    if (!progress.empty()) HideNotice();
     if (result != 0) MessageBox(ErrorText(result));
     // Nothing stays behind, as when the output itself was kurvo.tmp: an
     // earlier one kept there would have been overwritten by this output.
@@ -185,214 +167,173 @@ bool CopyToPort(OutputName& name, int port, const char* question, const char* pr
     return true;
 }
 
+// The kind whose settings dialog is open: the dialog's first row runs its
+// output, so the rows of every kind share one procedure.
+const OutputKind* openKind = nullptr;
+
+void RunOpenKind()
+{
+    if (openKind != nullptr) RunOutput(*openKind);
+}
+
+// The settings dialog of a kind, centred, opening on no row.
+void OpenSettings(const OutputKind& kind)
+{
+    std::vector<RowView> views;
+    for (const Row<>& row : kind.settings)
+        views.push_back(RowView{row.label, row.hotkey, row.help, row.value, row.then, row.proc});
+    openKind = &kind;
+    RunRows(kind.settings.data(), views, Place{}, Start::Fixed, 0);
+    openKind = nullptr;
+}
+
+constexpr std::array<std::string_view, 3> kPrinterTypeChoices{"HP-Laserjet", "HP-Deskjet", "PCX-File"};
+
+// The settings dialogs. Hotkeys are positions in the label as shown; the
+// first row runs the output of its kind.
+constexpr Row<> kPrinterSettings[] = {
+    {"Drucken", 1, 119, {}, Then::RunClose, RunOpenKind},
+    {"Schriftgröße (pt):", 8, 120, &config.printerTextSize},
+    {"Schrift:", 1, 121, StrokeFontOf(&config.printerFont)},
+    {"Breite (mm):", 1, 122, &config.printerWidth},
+    {"Höhe (mm):", 1, 123, &config.printerHeight},
+    {"Ausgabe in Datei:", 2, 124, &config.printerToFile},
+    {"Extention:", 1, 125, &config.printerExtension},
+    {"Druckertyp:", 8, 126, ListOf(&config.printerType, kPrinterTypeChoices)},
+    {"Drucker-Anschluss:", 9, 127, PortOf(&config.printerPort)},
+};
+
+constexpr Row<> kLatexSettings[] = {
+    {"TeX-File anlegen", 3, 106, {}, Then::RunClose, RunOpenKind},
+    {"Extention:", 1, 107, &config.texExtension},
+    {"Breite (mm):", 1, 108, &config.texWidth},
+    {"Höhe (mm):", 1, 109, &config.texHeight},
+    {"Font:", 1, 110, &config.texFont},
+    {"Font-Größe (pt):", 6, 111, &config.texFontSize},
+    {"\\input{}-File:", 2, 112, &config.texInputFile},
+    {"EMLine-\\specials:", 9, 113, &config.texEmlines},
+};
+
+constexpr Row<> kPlotterSettings[] = {
+    {"Plotten", 1, 83, {}, Then::RunClose, RunOpenKind},
+    {"Schriftgröße (mm):", 8, 84, &config.plotTextSize},
+    {"Schrift:", 1, 85, StrokeFontOf(&config.plotFont)},
+    {"Stift Nr (0=bunt):", 7, 86, &config.plotPen},
+    {"Breite (mm):", 1, 87, &config.plotWidth},
+    {"Höhe (mm):", 1, 88, &config.plotHeight},
+    {"X-Offset (mm):", 1, 89, &config.plotXOffset},
+    {"Y-Offset (mm):", 1, 90, &config.plotYOffset},
+    {"Stiftgeschw. (cm/s):", 2, 91, &config.penSpeed},
+    {"Ausgabe in Datei:", 12, 92, &config.plotToFile},
+    {"Extention:", 1, 93, &config.plotExtension},
+    {"Plotter-Anschluss:", 9, 94, PortOf(&config.plotPort)},
+};
+
+constexpr Row<> kCadSettings[] = {
+    {"ACAD-File anlegen", 6, 114, {}, Then::RunClose, RunOpenKind},
+    {"Extention:", 1, 115, &config.cadExtension},
+    {"Breite (mm):", 1, 116, &config.cadWidth},
+    {"Höhe (mm):", 1, 117, &config.cadHeight},
+    {"Schriftgröße (mm):", 1, 118, &config.cadTextHeight},
+};
+
+constexpr Row<> kPostScriptSettings[] = {
+    {"Postscript-Ausgabe", 1, 95, {}, Then::RunClose, RunOpenKind},
+    {"Schriftgröße (pt):", 8, 96, &config.psTextSize},
+    {"Schrift:", 1, 97, StrokeFontOf(&config.psFont)},
+    {"Encapsulated PS:", 1, 98, &config.psEncapsulated},
+    {"Breite (mm):", 1, 99, &config.psWidth},
+    {"Höhe (mm):", 1, 100, &config.psHeight},
+    {"X-Offset (mm):", 1, 101, &config.psXOffset},
+    {"Y-Offset (mm):", 1, 102, &config.psYOffset},
+    {"Ausgabe in Datei:", 12, 103, &config.psToFile},
+    {"Extention:", 1, 104, &config.psExtension},
+    {"Plotter-Anschluss:", 9, 105, PortOf(&config.psPort)},
+};
+
 } // namespace
 
-void PostScriptOutputCommand()
-{
-    OutputName name;
-    if (!ChooseOutputName(config.psExtension.Str(), config.psToFile, name)) return;
-    ShowWaitBox();
-    bool writeFailed = false;
-    const int result = PostScriptOutputRun(name.disk, name.title, writeFailed);
-    HideNotice();
-    if (!CheckDeviceResult(result)) return;
-    if (writeFailed) {
-        ReportWriteError();
-        return;
-    }
-    if (!config.psToFile && !CopyToPort(name, config.psPort, "Ist der Drucker eingeschaltet ?", nullptr)) return;
-    Beep();
-}
+// A new output device is its own file (the device and its run function)
+// plus one row here, with its settings rows above and the count in
+// output.h; the menu, the flow and the result texts need nothing else.
+constexpr std::array<OutputKind, 5> kOutputKinds{{
+    {{"Ausgabe auf Drucker...", 13, 21}, kPrinterSettings, &config.printerExtension, &config.printerToFile,
+     &config.printerPort, "Ist der Drucker eingeschaltet ?", "Drucke ...", PrinterOutputRun,
+     BeepOrder::BeforeWaitBoxCloses},
+    {{"TeX-File erzeugen...", 1, 22}, kLatexSettings, &config.texExtension, nullptr, nullptr, "", "",
+     LatexOutputRun},
+    {{"Plot-File erzeugen...", 1, 23}, kPlotterSettings, &config.plotExtension, &config.plotToFile,
+     &config.plotPort, "Ist der Plotter eingeschaltet ?", "Plotte ...", PlotterOutputRun},
+    {{"ACAD-script-file erzeugen...", 6, 24}, kCadSettings, &config.cadExtension, nullptr, nullptr, "", "",
+     CadOutputRun},
+    {{"Postscript-Ausgabe...", 2, 25}, kPostScriptSettings, &config.psExtension, &config.psToFile,
+     &config.psPort, "Ist der Drucker eingeschaltet ?", "", PostScriptOutputRun},
+}};
 
-void PlotterOutputCommand()
-{
-    OutputName name;
-    if (!ChooseOutputName(config.plotExtension.Str(), config.plotToFile, name)) return;
-    ShowWaitBox();
-    bool writeFailed = false;
-    const int result = PlotterOutputRun(name.disk, writeFailed);
-    HideNotice();
-    if (!CheckDeviceResult(result)) return;
-    if (writeFailed) {
-        ReportWriteError();
-        return;
-    }
-    if (!config.plotToFile && !CopyToPort(name, config.plotPort, "Ist der Plotter eingeschaltet ?", "Plotte ..."))
-        return;
-    Beep();
-}
+// Every settings dialog opens with the row that runs its output.
+static_assert(std::all_of(kOutputKinds.begin(), kOutputKinds.end(), [](const OutputKind& kind) {
+    return !kind.settings.empty() && kind.settings[0].then == Then::RunClose && kind.settings[0].proc == RunOpenKind;
+}));
 
-void PrinterOutputCommand()
+void RunOutput(const OutputKind& kind)
 {
+    const bool toFile = kind.toFile == nullptr || *kind.toFile;
     OutputName name;
-    if (!ChooseOutputName(config.printerExtension.Str(), config.printerToFile, name)) return;
+    if (!ChooseOutputName(kind.extension->Str(), toFile, name)) return;
     ShowWaitBox();
-    bool writeFailed = false;
-    int rowBytes = 0;
-    const int result = PrinterOutputRun(name.disk, rowBytes, writeFailed);
-    if (result != 0 || writeFailed) {
+    const RunOutcome outcome = kind.run(OutputTarget{name.full, name.title, name.disk});
+    // A picture that was not made whole ends the command without the beep.
+    if (outcome.result != DeviceResult::Ok || outcome.writeFailed || outcome.conversion != 0) {
         HideNotice();
-        if (!CheckDeviceResult(result)) return;
-        ReportWriteError();
-        return;
-    }
-    const int conversion = ConvertBitmap(name.disk, rowBytes, config.printerType);
-    if (conversion != 0) {
-        HideNotice();
-        if (conversion == 101) ReportWriteError();
+        if (outcome.result != DeviceResult::Ok)
+            MessageBox("Grafik-Fehler: " + GraphErrorMsg(static_cast<int>(outcome.result)));
+        else if (outcome.writeFailed || outcome.conversion == 101) ReportWriteError();
         else MessageBox("Grafik-Konvertierungsfehler !");
         return;
     }
-    Beep();
-    HideNotice();
-    if (!config.printerToFile) CopyToPort(name, config.printerPort, "Ist der Drucker eingeschaltet ?", "Drucke ...");
-}
-
-void LatexOutputCommand()
-{
-    OutputName name;
-    if (!ChooseOutputName(config.texExtension.Str(), true, name)) return;
-    ShowWaitBox();
-    bool writeFailed = false;
-    const int result = LatexOutputRun(name.disk, writeFailed);
-    HideNotice();
-    // The completion beep only for a picture that was written whole.
-    if (!CheckDeviceResult(result)) return;
-    if (writeFailed) {
-        ReportWriteError();
+    if (kind.beep == BeepOrder::BeforeWaitBoxCloses) {
+        Beep();
+        HideNotice();
+        if (!toFile) CopyToPort(name, *kind.port, kind.portQuestion, kind.progress);
         return;
     }
-    Beep();
-}
-
-void CadOutputCommand()
-{
-    OutputName name;
-    if (!ChooseOutputName(config.cadExtension.Str(), true, name)) return;
-    ShowWaitBox();
-    const bool written = WriteCadScript(name.disk);
     HideNotice();
-    if (!written) {
-        ReportWriteError();
-        return;
-    }
+    if (!toFile && !CopyToPort(name, *kind.port, kind.portQuestion, kind.progress)) return;
     Beep();
 }
 
 namespace {
 
-ChoiceList printerTypeList{{"HP-Laserjet", "HP-Deskjet", "PCX-File"}, &config.printerType};
+// What a row of the output menu opens: a kind's settings, or a command.
+struct OutputChoice {
+    const OutputKind* kind = nullptr;
+    void (*command)() = nullptr;
+};
 
-void PrinterDialog()
+// The output menu: one row per output kind, then the graphic file and the
+// ASCII export.
+constexpr std::array<Row<OutputChoice>, kOutputKinds.size() + 2> OutputMenuRows()
 {
-    DialogItem items[] = {
-        Item("Drucken", 'D', 119, ItemKind::ProcClose, nullptr, PrinterOutputCommand),
-        Item("Schriftgröße (pt):", 'g', 120, ItemKind::Integer, &config.printerTextSize),
-        Item("Schrift:", 'S', 121, ItemKind::StrokeFont, &config.printerFont),
-        Item("Breite (mm):", 'B', 122, ItemKind::Integer, &config.printerWidth),
-        Item("Höhe (mm):", 'H', 123, ItemKind::Integer, &config.printerHeight),
-        Item("Ausgabe in Datei:", 'u', 124, ItemKind::Toggle, &config.printerToFile),
-        Item("Extention:", 'E', 125, ItemKind::Text, &config.printerExtension),
-        Item("Druckertyp:", 't', 126, ItemKind::List, &printerTypeList),
-        Item("Drucker-Anschluss:", 'A', 127, ItemKind::Port, &config.printerPort),
-    };
-    printerTypeList.variable = &config.printerType;
-    uint8_t selection = 0;
-    RunDialogCentred(items, 9, selection);
+    std::array<Row<OutputChoice>, kOutputKinds.size() + 2> rows{};
+    for (size_t i = 0; i < kOutputKinds.size(); ++i) {
+        const Row<>& row = kOutputKinds[i].menuRow;
+        rows[i] = {row.label, row.hotkey, row.help, {}, Then::Close, nullptr, {&kOutputKinds[i], nullptr}};
+    }
+    rows[kOutputKinds.size()] = {"Kurvo-Grafikdatei erzeugen", 7, 26, {}, Then::Close, nullptr,
+                                 {nullptr, WriteGraphicFile}};
+    rows[kOutputKinds.size() + 1] = {"ASCII-File ausgeben", 1, 27, {}, Then::Close, nullptr, {nullptr, ExportValues}};
+    return rows;
 }
 
-void LatexDialog()
-{
-    DialogItem items[] = {
-        Item("TeX-File anlegen", 'X', 106, ItemKind::ProcClose, nullptr, LatexOutputCommand),
-        Item("Extention:", 'E', 107, ItemKind::Text, &config.texExtension),
-        Item("Breite (mm):", 'B', 108, ItemKind::Real, &config.texWidth),
-        Item("Höhe (mm):", 'H', 109, ItemKind::Real, &config.texHeight),
-        Item("Font:", 'F', 110, ItemKind::Text, &config.texFont),
-        Item("Font-Größe (pt):", 'G', 111, ItemKind::Integer, &config.texFontSize),
-        Item("\\input{}-File:", 'i', 112, ItemKind::Toggle, &config.texInputFile),
-        Item("EMLine-\\specials:", 's', 113, ItemKind::Toggle, &config.texEmlines),
-    };
-    uint8_t selection = 0;
-    RunDialogCentred(items, 8, selection);
-}
-
-void PlotterDialog()
-{
-    DialogItem items[] = {
-        Item("Plotten", 'P', 83, ItemKind::ProcClose, nullptr, PlotterOutputCommand),
-        Item("Schriftgröße (mm):", 'g', 84, ItemKind::Real, &config.plotTextSize),
-        Item("Schrift:", 'S', 85, ItemKind::StrokeFont, &config.plotFont),
-        Item("Stift Nr (0=bunt):", 'N', 86, ItemKind::Integer, &config.plotPen),
-        Item("Breite (mm):", 'B', 87, ItemKind::Real, &config.plotWidth),
-        Item("Höhe (mm):", 'H', 88, ItemKind::Real, &config.plotHeight),
-        Item("X-Offset (mm):", 'X', 89, ItemKind::Real, &config.plotXOffset),
-        Item("Y-Offset (mm):", 'Y', 90, ItemKind::Real, &config.plotYOffset),
-        Item("Stiftgeschw. (cm/s):", 't', 91, ItemKind::Real, &config.penSpeed),
-        Item("Ausgabe in Datei:", 'D', 92, ItemKind::Toggle, &config.plotToFile),
-        Item("Extention:", 'E', 93, ItemKind::Text, &config.plotExtension),
-        Item("Plotter-Anschluss:", 'A', 94, ItemKind::Port, &config.plotPort),
-    };
-    uint8_t selection = 0;
-    RunDialogCentred(items, 12, selection);
-}
-
-void CadDialog()
-{
-    DialogItem items[] = {
-        Item("ACAD-File anlegen", 'F', 114, ItemKind::ProcClose, nullptr, CadOutputCommand),
-        Item("Extention:", 'E', 115, ItemKind::Text, &config.cadExtension),
-        Item("Breite (mm):", 'B', 116, ItemKind::Real, &config.cadWidth),
-        Item("Höhe (mm):", 'H', 117, ItemKind::Real, &config.cadHeight),
-        Item("Schriftgröße (mm):", 'S', 118, ItemKind::Real, &config.cadTextHeight),
-    };
-    uint8_t selection = 0;
-    RunDialogCentred(items, 5, selection);
-}
-
-void PostScriptDialog()
-{
-    DialogItem items[] = {
-        Item("Postscript-Ausgabe", 'P', 95, ItemKind::ProcClose, nullptr, PostScriptOutputCommand),
-        Item("Schriftgröße (pt):", 'g', 96, ItemKind::Integer, &config.psTextSize),
-        Item("Schrift:", 'S', 97, ItemKind::StrokeFont, &config.psFont),
-        Item("Encapsulated PS:", 'E', 98, ItemKind::Toggle, &config.psEncapsulated),
-        Item("Breite (mm):", 'B', 99, ItemKind::Integer, &config.psWidth),
-        Item("Höhe (mm):", 'H', 100, ItemKind::Integer, &config.psHeight),
-        Item("X-Offset (mm):", 'X', 101, ItemKind::Integer, &config.psXOffset),
-        Item("Y-Offset (mm):", 'Y', 102, ItemKind::Integer, &config.psYOffset),
-        Item("Ausgabe in Datei:", 'D', 103, ItemKind::Toggle, &config.psToFile),
-        Item("Extention:", 'E', 104, ItemKind::Text, &config.psExtension),
-        Item("Plotter-Anschluss:", 'A', 105, ItemKind::Port, &config.psPort),
-    };
-    uint8_t selection = 0;
-    RunDialogCentred(items, 11, selection);
-}
+constexpr auto kOutputMenuRows = OutputMenuRows();
 
 } // namespace
 
 void OutputMenu()
 {
-    DialogItem items[] = {
-        Item("Ausgabe auf Drucker...", 'D', 21, ItemKind::Action, nullptr),
-        Item("TeX-File erzeugen...", 'T', 22, ItemKind::Action, nullptr),
-        Item("Plot-File erzeugen...", 'P', 23, ItemKind::Action, nullptr),
-        Item("ACAD-script-file erzeugen...", 's', 24, ItemKind::Action, nullptr),
-        Item("Postscript-Ausgabe...", 'o', 25, ItemKind::Action, nullptr),
-        Item("Kurvo-Grafikdatei erzeugen", 'G', 26, ItemKind::Action, nullptr),
-        Item("ASCII-File ausgeben", 'A', 27, ItemKind::Action, nullptr),
-    };
-    uint8_t selection = 1;
-    RunDialog(20, 7, items, 7, selection);
-    switch (selection) {
-    case 1: PrinterDialog(); break;
-    case 2: LatexDialog(); break;
-    case 3: PlotterDialog(); break;
-    case 4: CadDialog(); break;
-    case 5: PostScriptDialog(); break;
-    case 6: WriteGraphicFile(); break;
-    case 7: ExportValues(); break;
-    default: break;
-    }
+    const int chosen = RunMenu(kOutputMenuRows, Place{20, 7}, Start::Fixed, 1);
+    if (chosen == 0) return;
+    const OutputChoice& choice = kOutputMenuRows[static_cast<size_t>(chosen - 1)].tag;
+    if (choice.kind != nullptr) OpenSettings(*choice.kind);
+    else choice.command();
 }
-

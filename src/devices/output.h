@@ -1,13 +1,39 @@
-// The output menu (F2) and the output commands of every device: file name,
-// questions, wait box, error texts, port copy and the closing beep.
+// The output menu (F2) and the one flow every output kind runs: file name,
+// overwrite question, wait box, device run, result text, port copy, beep.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "devices/device.h"
+#include "model/pstring.h"
+#include "ui/menu.h"
+
+// The printer beeps and closes the wait box before its port copy; every
+// other kind closes the box, copies and then beeps.
+enum class BeepOrder : uint8_t { AfterPortCopy, BeforeWaitBoxCloses };
+
+// One output kind: its row in the output menu, its settings dialog (whose
+// first row runs the output), and what the common flow needs to know.
+struct OutputKind {
+    Row<> menuRow;                        // "Ausgabe auf Drucker...", hotkey, help
+    std::span<const Row<>> settings;
+    String79* extension = nullptr;        // the suggested name's extension
+    bool* toFile = nullptr;               // nullptr: always a file (LaTeX, CAD)
+    uint8_t* port = nullptr;              // the port of !*toFile
+    std::string_view portQuestion;        // "Ist der Drucker eingeschaltet ?"
+    std::string_view progress;            // shown during the port copy; "" none
+    RunOutcome (*run)(const OutputTarget&) = nullptr;
+    BeepOrder beep = BeepOrder::AfterPortCopy;
+};
+
+// Printer, LaTeX, plotter, CAD and PostScript, in the output menu's order.
+extern const std::array<OutputKind, 5> kOutputKinds;
+
+// The output command of one kind (the first row of its settings dialog).
+void RunOutput(const OutputKind& kind);
 
 // F2 and the main menu's "Ausgabe...": the seven output items.
 void OutputMenu();
-
-// The output commands the device dialogs run (their first item).
-void PrinterOutputCommand();
-void LatexOutputCommand();
-void PlotterOutputCommand();
-void CadOutputCommand();
-void PostScriptOutputCommand();

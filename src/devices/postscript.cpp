@@ -20,19 +20,19 @@ void PutLine(OutputFile& out, std::string_view text)
 void PostScriptDevice::Open(const std::string& diskName, const std::string& title, float width, float height,
                             float xOffset, float yOffset, bool eps, const std::string& fontPath)
 {
-    result_ = 9;
+    result_ = DeviceResult::NoMemory;
     eps_ = eps;
     if (eps) xOffset = yOffset = 0.0f;
     StartPage(width, height, fontPath);
     if (!out_.Open(diskName)) {
-        result_ = 12;
+        result_ = DeviceResult::CannotCreate;
         return;
     }
-    result_ = 0;
+    result_ = DeviceResult::Ok;
     const int fontResult = LoadFont(font_, fontDirectory_, 1, 0, 0.0f);
     if (fontResult != 0) {
         out_.Close();
-        result_ = fontResult;
+        result_ = FontLoadResult(fontResult);
         return;
     }
     constexpr double kPoints = 119.0 / 42.0;
@@ -103,17 +103,17 @@ void PostScriptDevice::PutPixel(float x, float y, int)
     out_.Put(" PT\r\n");
 }
 
-int PostScriptOutputRun(const std::string& diskName, const std::string& title, bool& writeFailed)
+RunOutcome PostScriptOutputRun(const OutputTarget& target)
 {
     const int font = config.psFont;
     const float size = static_cast<float>(std::abs(config.psTextSize) * 0.3527777777777778 * 0.72);
     PostScriptDevice device;
-    device.Open(diskName, title, config.psWidth, config.psHeight, config.psXOffset, config.psYOffset,
+    device.Open(target.disk, target.title, config.psWidth, config.psHeight, config.psXOffset, config.psYOffset,
                 config.psEncapsulated, ToUtf8(screenSettings.driverPath.Str()));
-    writeFailed = false;
-    const int result = device.Result();
-    if (result != 0) return result;
+    RunOutcome outcome;
+    outcome.result = device.Result();
+    if (outcome.result != DeviceResult::Ok) return outcome;
     Compose(device, font, size);
-    writeFailed = !device.Close();
-    return result;
+    outcome.writeFailed = !device.Close();
+    return outcome;
 }

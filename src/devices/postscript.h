@@ -28,6 +28,6 @@ private:
 };
 
 // The PostScript output run of the output command: the settings of the
-// "Postscript-Ausgabe" dialog, Compose, close. Returns the result code;
-// writeFailed tells a failed write.
-int PostScriptOutputRun(const std::string& diskName, const std::string& title, bool& writeFailed);
+// "Postscript-Ausgabe" dialog, Compose, close. The header names the
+// target's title.
+RunOutcome PostScriptOutputRun(const OutputTarget& target);

@@ -40,7 +40,7 @@ PrinterDevice::~PrinterDevice()
 void PrinterDevice::Open(const std::string& diskName, float widthDots, float heightDots,
                          const std::string& fontPath, int maxWindowRows)
 {
-    result_ = 9;
+    result_ = DeviceResult::NoMemory;
     fontDirectory_ = StrokeFontDirectory(fontPath);
     font_ = IntStrokeFont{};
     width_ = Round(widthDots);
@@ -54,23 +54,23 @@ void PrinterDevice::Open(const std::string& diskName, float widthDots, float hei
     failed_ = false;
     file_ = std::fopen(diskName.c_str(), "w+b");
     if (file_ == nullptr) {
-        result_ = 12;
+        result_ = DeviceResult::CannotCreate;
         return;
     }
     for (int row = 0; row < height_ && !failed_; ++row)
         if (std::fwrite(window_.data(), 1, static_cast<size_t>(rowBytes_), file_) != static_cast<size_t>(rowBytes_))
             failed_ = true;
-    result_ = 0;
+    result_ = DeviceResult::Ok;
     colour_ = 1;
     cx_ = cy_ = 0;
     thickness_ = 2;
-    const int fontResult = LoadFontInt(font_, fontDirectory_, 1, 0, 0);
+    const int fontResult = LoadFont(font_, fontDirectory_, 1, 0, 0);
     if (fontResult != 0) {
         // A bitmap that will never be drawn is not left behind.
         std::fclose(file_);
         file_ = nullptr;
         std::remove(diskName.c_str());
-        result_ = fontResult;
+        result_ = FontLoadResult(fontResult);
     }
 }
 
@@ -186,31 +186,31 @@ void PrinterDevice::PutPixel(float x, float y, int colour)
 
 void PrinterDevice::SetTextStyle(int font, int direction, float size)
 {
-    const int result = LoadFontInt(font_, fontDirectory_, font, direction, static_cast<int>(size));
-    if (result != 0) result_ = result;
+    const int result = LoadFont(font_, fontDirectory_, font, direction, static_cast<int>(size));
+    if (result != 0) result_ = FontLoadResult(result);
 }
 
 void PrinterDevice::SetTextJustify(int horizontal, int vertical)
 {
     PlotDevice::SetTextJustify(horizontal, vertical);
-    SetStrokeJustifyInt(font_, horizontal, vertical);
+    SetStrokeJustify(font_, horizontal, vertical);
 }
 
 float PrinterDevice::TextWidth(const std::string& text)
 {
-    return static_cast<float>(StrokeTextWidthInt(font_, text));
+    return static_cast<float>(StrokeTextWidth(font_, text));
 }
 
 float PrinterDevice::TextHeight(const std::string& text)
 {
-    return static_cast<float>(StrokeTextHeightInt(font_, text));
+    return static_cast<float>(StrokeTextHeight(font_, text));
 }
 
 void PrinterDevice::OutTextXY(float x, float y, const std::string& text)
 {
     const int saved = thickness_;
     thickness_ = StrokePenWidthInt(font_);
-    OutStrokeTextInt(
+    OutStrokeText(
         font_, x, y, text,
         [this](int px, int py) {
             cx_ = px;
@@ -291,7 +291,7 @@ int ConvertBitmap(const std::string& diskName, int rowBytes, int type)
     return ok ? 0 : 101;
 }
 
-int PrinterOutputRun(const std::string& diskName, int& rowBytes, bool& writeFailed)
+DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, bool& writeFailed)
 {
     const int font = config.printerFont;
     const int size = Round(std::abs(config.printerTextSize) * 300.0 / 72.0 * 0.72);
@@ -300,10 +300,20 @@ int PrinterOutputRun(const std::string& diskName, int& rowBytes, bool& writeFail
                 static_cast<float>(config.printerHeight / 25.4 * 300.0), ToUtf8(screenSettings.driverPath.Str()));
     writeFailed = false;
     rowBytes = 0;
-    const int result = device.Result();
-    if (result != 0) return result;
+    const DeviceResult result = device.Result();
+    if (result != DeviceResult::Ok) return result;
     rowBytes = device.RowLength();
     Compose(device, font, static_cast<float>(size));
     writeFailed = !device.Close();
     return result;
+}
+
+RunOutcome PrinterOutputRun(const OutputTarget& target)
+{
+    RunOutcome outcome;
+    int rowBytes = 0;
+    outcome.result = RenderPrinterBitmap(target.disk, rowBytes, outcome.writeFailed);
+    if (outcome.result != DeviceResult::Ok || outcome.writeFailed) return outcome;
+    outcome.conversion = ConvertBitmap(target.disk, rowBytes, config.printerType);
+    return outcome;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/device.h"
 #include "platform/strokefont.h"
 #include "plot/device.h"
 
@@ -21,7 +22,7 @@ public:
     // Writes the window back and closes the file; false when a write failed.
     bool Close();
     // 0, 9 no memory, 12 the file cannot be created, 8 and 13 from the font loader.
-    int Result() const { return result_; }
+    DeviceResult Result() const { return result_; }
     bool WriteFailed() const { return failed_; }
     int RowLength() const { return rowBytes_; }
     int Width() const { return width_; }
@@ -51,7 +52,7 @@ private:
 
     std::FILE* file_ = nullptr;
     bool failed_ = false;
-    int result_ = 9;
+    DeviceResult result_ = DeviceResult::NoMemory;
     int width_ = 0, height_ = 0, rowBytes_ = 0;
     std::vector<uint8_t> window_;   // rows first_ .. first_ + windowRows_ - 1
     int windowRows_ = 0, first_ = 0, pages_ = 0;
@@ -70,6 +71,10 @@ int PrinterRowBytes(int widthDots);
 // file is left behind).
 int ConvertBitmap(const std::string& diskName, int rowBytes, int type);
 
-// The printer output run of the output command (dialog "Drucken"):
-// rowBytes is the row length of the bitmap written.
-int PrinterOutputRun(const std::string& diskName, int& rowBytes, bool& writeFailed);
+// The bitmap of the plot with the settings of the dialog "Drucken": rowBytes
+// is the row length of the bitmap written (0 when none was).
+DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, bool& writeFailed);
+
+// The printer output run of the output command: the bitmap, then its
+// conversion into the chosen printer type (the conversion code).
+RunOutcome PrinterOutputRun(const OutputTarget& target);

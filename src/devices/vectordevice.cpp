@@ -16,7 +16,7 @@ void VectorDevice::StartPage(float width, float height, const std::string& fontP
 void VectorDevice::SetTextStyle(int font, int direction, float size)
 {
     const int result = LoadFont(font_, fontDirectory_, font, direction, size);
-    if (result != 0) result_ = result;
+    if (result != 0) result_ = FontLoadResult(result);
 }
 
 void VectorDevice::SetTextJustify(int horizontal, int vertical)

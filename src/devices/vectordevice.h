@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "devices/device.h"
 #include "devices/outputfile.h"
 #include "platform/strokefont.h"
 #include "plot/device.h"
@@ -22,7 +23,7 @@ public:
     void Rectangle(float x1, float y1, float x2, float y2) override;
 
     // 0, or the device's result code (9, 12, 8, 13).
-    int Result() const { return result_; }
+    DeviceResult Result() const { return result_; }
     // True when a write to the output file failed.
     bool WriteFailed() const { return out_.Failed(); }
     const StrokeFont& Font() const { return font_; }
@@ -39,7 +40,7 @@ protected:
     OutputFile out_;
     StrokeFont font_;
     std::string fontDirectory_;
-    int result_ = 0;
+    DeviceResult result_ = DeviceResult::Ok;
     float maxX_ = 0.0f, maxY_ = 0.0f;
     // No current point before the first move, so that the first segment
     // always begins with its move even when it starts at (0, 0).

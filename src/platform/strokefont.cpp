@@ -1,4 +1,4 @@
-// Stroke fonts: the .chr loader and the text measurement of both variants.
+// Stroke fonts: the .chr loader and the text measurement, for both units.
 #include "platform/strokefont.h"
 
 #include <fstream>
@@ -77,7 +77,9 @@ int ParseStrokeFont(const std::vector<uint8_t>& bytes, StrokeFontImage& image)
     return 0;
 }
 
-int LoadFont(StrokeFont& font, const std::string& directory, int number, int direction, float size)
+template <class Unit>
+int LoadFont(StrokeFontIn<Unit>& font, const std::string& directory, int number, int direction,
+             StrokeMeasure<Unit> size)
 {
     if (number >= 1 && number <= 10 && number != font.number) {
         font.number = kNoFont;
@@ -92,54 +94,30 @@ int LoadFont(StrokeFont& font, const std::string& directory, int number, int dir
         font.direction = direction;
         return 0;
     }
-    font.xScale = font.yScale = size == 0.0f ? static_cast<float>(font.image.capitalHeight) : size;
+    if constexpr (std::is_integral_v<Unit>) {
+        const int scale = size == 0 ? static_cast<int>(font.image.capitalHeight) : size;
+        font.xScale = font.yScale = static_cast<Unit>(scale);
+    } else {
+        font.xScale = font.yScale = size == 0.0f ? static_cast<float>(font.image.capitalHeight) : size;
+    }
     font.direction = direction;
     return 0;
 }
 
-int LoadFontInt(IntStrokeFont& font, const std::string& directory, int number, int direction, int size)
-{
-    if (number >= 1 && number <= 10 && number != font.number) {
-        font.number = kNoFont;
-        StrokeFontImage image;
-        const int result = ReadFont(directory, number, image);
-        if (result != 0) return result;
-        font.image = std::move(image);
-        font.number = number;
-        font.hJustify = font.vJustify = 0;
-    }
-    if (font.image.bytes.empty()) {
-        font.direction = direction;
-        return 0;
-    }
-    const int scale = size == 0 ? static_cast<int>(font.image.capitalHeight) : size;
-    font.xScale = font.yScale = static_cast<int16_t>(scale);
-    font.direction = direction;
-    return 0;
-}
-
-float StrokeTextWidth(const StrokeFont& font, const std::string& text)
+template <class Unit>
+StrokeMeasure<Unit> StrokeTextWidth(const StrokeFontIn<Unit>& font, const std::string& text)
 {
     const StrokeFontImage& image = font.image;
-    if (image.bytes.empty()) return 0.0f;
-    float width = 0.0f;
+    StrokeMeasure<Unit> width{0};
+    if (image.bytes.empty()) return width;
     for (unsigned char c : text) {
         if (c < image.firstChar || c >= image.firstChar + image.charCount) continue;
-        width += image.bytes[image.widthTable + c - image.firstChar] * font.xScale /
-                 static_cast<float>(image.capitalHeight);
+        width += ScaleStroke(image.bytes[image.widthTable + c - image.firstChar], font.xScale, image.capitalHeight);
     }
     return width;
 }
 
-int StrokeTextWidthInt(const IntStrokeFont& font, const std::string& text)
-{
-    const StrokeFontImage& image = font.image;
-    if (image.bytes.empty()) return 0;
-    int width = 0;
-    for (unsigned char c : text) {
-        if (c < image.firstChar || c >= image.firstChar + image.charCount) continue;
-        width += static_cast<int>(static_cast<int64_t>(image.bytes[image.widthTable + c - image.firstChar]) *
-                                  font.xScale / static_cast<int64_t>(image.capitalHeight));
-    }
-    return width;
-}
+template int LoadFont(StrokeFont&, const std::string&, int, int, float);
+template int LoadFont(IntStrokeFont&, const std::string&, int, int, int);
+template float StrokeTextWidth(const StrokeFont&, const std::string&);
+template int StrokeTextWidth(const IntStrokeFont&, const std::string&);

@@ -10,14 +10,16 @@
 // lineTo(x, y) that the device supplies, e.g.
 //     OutStrokeText(font, x, y, text,
 //         [&](float px, float py) { ... }, [&](float px, float py) { ... });
-// The integer variant (IntStrokeFont, ...Int functions) works in whole
-// printer dots and reports the pen thickness for the duration of a text.
+// The same functions serve the integer form (IntStrokeFont), which works in
+// whole printer dots; StrokePenWidthInt gives the printer's pen thickness
+// for the duration of a text.
 // Only the standard library is used, so the graphics library can draw its
 // stroke fonts 1-10 through this file as well.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The image of a font file: the fields the renderer reads and the bytes.
@@ -37,25 +39,36 @@ struct StrokeFontImage {
 constexpr size_t kStrokeFontMaxBytes = 20001;
 constexpr int kNoFont = 255;
 
-// One device's stroke font in single-float device units.
-struct StrokeFont {
+// One device's stroke font. Unit is float for device units (vector
+// devices, the screen) and int16_t for whole printer dots; the scales are
+// the capital height in those units.
+template <class Unit>
+struct StrokeFontIn {
     int number = kNoFont;          // 1..10, kNoFont when none is loaded
     int direction = 0;             // 0 horizontal, 1 vertical
     int hJustify = 0;              // 0 left, 1 centre, 2 right
     int vJustify = 0;              // 0 bottom, 1 centre, 2 top
-    float xScale = 0.0f, yScale = 0.0f;   // capital height in device units
+    Unit xScale{}, yScale{};
     StrokeFontImage image;
 };
+using StrokeFont = StrokeFontIn<float>;
+using IntStrokeFont = StrokeFontIn<int16_t>;
 
-// The same for the printer: scales and coordinates in whole dots.
-struct IntStrokeFont {
-    int number = kNoFont;
-    int direction = 0;
-    int hJustify = 0;
-    int vJustify = 0;
-    int16_t xScale = 0, yScale = 0;
-    StrokeFontImage image;
-};
+// What sizes and coordinates of a font are measured in: float, or whole
+// dots as int (the printer's integer quotients).
+template <class Unit>
+using StrokeMeasure = std::conditional_t<std::is_integral_v<Unit>, int, float>;
+
+// f font units at the given scale in device units. The integer form keeps
+// 64-bit quotients, truncated; the float form multiplies, then divides.
+template <class Unit>
+StrokeMeasure<Unit> ScaleStroke(int f, Unit scale, unsigned capitalHeight)
+{
+    if constexpr (std::is_integral_v<Unit>)
+        return static_cast<int>(static_cast<int64_t>(f) * scale / static_cast<int64_t>(capitalHeight));
+    else
+        return f * scale / static_cast<float>(capitalHeight);
+}
 
 // File base names of fonts 1..10 ("TRIP" ... "BOLD"); empty for others.
 std::string StrokeFontBaseName(int number);
@@ -69,24 +82,29 @@ int ParseStrokeFont(const std::vector<uint8_t>& bytes, StrokeFontImage& image);
 // Loads font number (1..10) from directory (already ending in "/" or
 // empty). A number outside 1..10 or the loaded one only sets size and
 // direction. size 0 means one device unit per font unit.
-int LoadFont(StrokeFont& font, const std::string& directory, int number, int direction, float size);
-int LoadFontInt(IntStrokeFont& font, const std::string& directory, int number, int direction, int size);
+template <class Unit>
+int LoadFont(StrokeFontIn<Unit>& font, const std::string& directory, int number, int direction,
+             StrokeMeasure<Unit> size);
+extern template int LoadFont(StrokeFont&, const std::string&, int, int, float);
+extern template int LoadFont(IntStrokeFont&, const std::string&, int, int, int);
 
-inline void SetStrokeJustify(StrokeFont& font, int horizontal, int vertical)
+template <class Unit>
+void SetStrokeJustify(StrokeFontIn<Unit>& font, int horizontal, int vertical)
 {
     font.hJustify = horizontal;
     font.vJustify = vertical;
 }
-inline void SetStrokeJustifyInt(IntStrokeFont& font, int horizontal, int vertical)
-{
-    font.hJustify = horizontal;
-    font.vJustify = vertical;
-}
 
-float StrokeTextWidth(const StrokeFont& font, const std::string& text);
-inline float StrokeTextHeight(const StrokeFont& font, const std::string&) { return font.yScale; }
-int StrokeTextWidthInt(const IntStrokeFont& font, const std::string& text);
-inline int StrokeTextHeightInt(const IntStrokeFont& font, const std::string&) { return font.yScale; }
+template <class Unit>
+StrokeMeasure<Unit> StrokeTextWidth(const StrokeFontIn<Unit>& font, const std::string& text);
+extern template float StrokeTextWidth(const StrokeFont&, const std::string&);
+extern template int StrokeTextWidth(const IntStrokeFont&, const std::string&);
+
+template <class Unit>
+StrokeMeasure<Unit> StrokeTextHeight(const StrokeFontIn<Unit>& font, const std::string&)
+{
+    return font.yScale;
+}
 
 // The stroke commands of one character: calls visit(draw, fx, fy) for
 // each move (draw false) or line (draw true) in font units, and returns
@@ -114,67 +132,36 @@ int WalkGlyph(const StrokeFontImage& image, unsigned char code, Visit&& visit)
     return b[image.widthTable + index];
 }
 
-// Draws text justified at (x, y) through moveTo(x, y) and lineTo(x, y).
-template <class MoveFn, class LineFn>
-void OutStrokeText(const StrokeFont& font, float x, float y, const std::string& text,
+// Draws text justified at (x, y) through moveTo(x, y) and lineTo(x, y), in
+// the font's measure. The integer form starts at (x, y) rounded to whole
+// dots; the printer sets its pen to StrokePenWidthInt for the text.
+template <class Unit, class MoveFn, class LineFn>
+void OutStrokeText(const StrokeFontIn<Unit>& font, float x, float y, const std::string& text,
                    MoveFn&& moveTo, LineFn&& lineTo)
 {
+    using M = StrokeMeasure<Unit>;
     if (font.image.bytes.empty()) return;
-    const float capital = static_cast<float>(font.image.capitalHeight);
+    const unsigned capital = font.image.capitalHeight;
     const bool vertical = font.direction == 1;
-    const float width = StrokeTextWidth(font, text);
-    const float height = StrokeTextHeight(font, text);
-    const float ex = vertical ? height : width;
-    const float ey = vertical ? width : height;
-    const float dx = font.hJustify == 1 ? ex / 2 : font.hJustify == 2 ? ex : 0.0f;
-    const float dy = font.vJustify == 1 ? ey / 2 : font.vJustify == 2 ? ey : 0.0f;
-    float a = x, b = y;
-    for (unsigned char c : text) {
-        const int advance = WalkGlyph(font.image, c, [&](bool draw, int fx, int fy) {
-            const float u = fx * font.xScale / capital;
-            const float v = fy * font.yScale / capital;
-            float tx, ty;
-            if (vertical) {
-                tx = a - dx + ex - v;
-                ty = b + dy - u;
-            } else {
-                tx = a - dx + u;
-                ty = b + dy - v;
-            }
-            if (draw) lineTo(tx, ty);
-            else moveTo(tx, ty);
-        });
-        if (advance < 0) continue;
-        const float step = advance * font.xScale / capital;
-        if (vertical) b -= step;
-        else a += step;
-        moveTo(a, b);
+    const M width = StrokeTextWidth(font, text);
+    const M height = StrokeTextHeight(font, text);
+    const M ex = vertical ? height : width;
+    const M ey = vertical ? width : height;
+    const M dx = font.hJustify == 1 ? ex / 2 : font.hJustify == 2 ? ex : M{0};
+    const M dy = font.vJustify == 1 ? ey / 2 : font.vJustify == 2 ? ey : M{0};
+    M a, b;
+    if constexpr (std::is_integral_v<Unit>) {
+        a = static_cast<int>(x < 0 ? x - 0.5f : x + 0.5f);
+        b = static_cast<int>(y < 0 ? y - 0.5f : y + 0.5f);
+    } else {
+        a = x;
+        b = y;
     }
-}
-
-// The printer variant: whole dots, integer quotients. penWidth(n) is called
-// with the pen thickness for the text (y scale div capital height, at least
-// 1) before drawing and must be restored by the caller afterwards.
-template <class MoveFn, class LineFn>
-void OutStrokeTextInt(const IntStrokeFont& font, float x, float y, const std::string& text,
-                      MoveFn&& moveTo, LineFn&& lineTo)
-{
-    if (font.image.bytes.empty()) return;
-    const int64_t capital = font.image.capitalHeight;
-    const bool vertical = font.direction == 1;
-    const int width = StrokeTextWidthInt(font, text);
-    const int height = StrokeTextHeightInt(font, text);
-    const int ex = vertical ? height : width;
-    const int ey = vertical ? width : height;
-    const int dx = font.hJustify == 1 ? ex / 2 : font.hJustify == 2 ? ex : 0;
-    const int dy = font.vJustify == 1 ? ey / 2 : font.vJustify == 2 ? ey : 0;
-    int a = static_cast<int>(x < 0 ? x - 0.5f : x + 0.5f);
-    int b = static_cast<int>(y < 0 ? y - 0.5f : y + 0.5f);
     for (unsigned char c : text) {
         const int advance = WalkGlyph(font.image, c, [&](bool draw, int fx, int fy) {
-            const int u = static_cast<int>(static_cast<int64_t>(fx) * font.xScale / capital);
-            const int v = static_cast<int>(static_cast<int64_t>(fy) * font.yScale / capital);
-            int tx, ty;
+            const M u = ScaleStroke(fx, font.xScale, capital);
+            const M v = ScaleStroke(fy, font.yScale, capital);
+            M tx, ty;
             if (vertical) {
                 tx = a - dx + ex - v;
                 ty = b + dy - u;
@@ -186,7 +173,7 @@ void OutStrokeTextInt(const IntStrokeFont& font, float x, float y, const std::st
             else moveTo(tx, ty);
         });
         if (advance < 0) continue;
-        const int step = static_cast<int>(static_cast<int64_t>(advance) * font.xScale / capital);
+        const M step = ScaleStroke(advance, font.xScale, capital);
         if (vertical) b -= step;
         else a += step;
         moveTo(a, b);

@@ -1,5 +1,5 @@
-// Table-driven popups: dialog items and choice lists, the menu frame, the
-// modal boxes, the line editor and the fixed-width number text.
+// The modal boxes, the line editor, the fixed-width number text, the key
+// line, and the old item form of the menu tables (converted to rows).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/pstring.h"
+#include "ui/menu.h"
 
 enum class ItemKind : uint8_t {
     Toggle = 0,        // bool*
@@ -42,13 +43,12 @@ struct ChoiceList {
     uint8_t* variable = nullptr;
 };
 
-// The fixed lists of the program.
-extern ChoiceList fileTypeList, strokeFontList, colourList, portList;
-
 // Menus. selection is in and out: 1..count chosen, 0 cancelled.
 void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection);
 void RunDialogCentred(DialogItem* items, int count, uint8_t& selection);
 void ChooseFromList(ChoiceList& list);
+// The row an old item stands for; entries holds a List item's entries.
+RowView RowOf(const DialogItem& item, std::vector<std::string_view>& entries);
 
 // Modal boxes and the line editor.
 void MessageBox(const std::string& text);

@@ -1,7 +1,11 @@
-// The menu frame RunDialog: box geometry, the item rows with their value
-// columns, the key table, hotkeys, help, and choosing an item by its kind.
+// The menu runner: box geometry, the rows with their value columns, the key
+// table, hotkeys, help, choosing a row by what it binds and does, and the
+// memory of each table's converted labels and last choice.
+#include "ui/menu.h"
+
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "model/pstring.h"
 #include "platform/bios.h"
@@ -22,9 +26,10 @@ const char* const kMenuHint = "F1-Hilfe   ESC-Abbruch   " KEY_DOWN_ARROW "   " K
 
 void DoNothing() {}
 
-// One open menu box.
+// One open menu box over its rows and their labels as shown.
 struct MenuFrame {
-    DialogItem* items = nullptr;
+    std::span<const RowView> rows;
+    const std::vector<std::string>* labels = nullptr;
     int count = 0;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int cw = 8, lh = 12;
@@ -33,17 +38,29 @@ struct MenuFrame {
     void (*after)() = DoNothing;
     bool reopen = false;
 
+    const RowView& Row(int k) const { return rows[static_cast<size_t>(k - 1)]; }
+    const std::string& Label(int k) const { return (*labels)[static_cast<size_t>(k - 1)]; }
     int ValueX() const { return x1 + (1 + labelWidth) * cw; }
     int Baseline(int k) const { return y1 + (k + 1) * lh; }
     void Highlight(int k, int colour) const { DrawRowHighlight(x1, x2, Baseline(k) + 1, colour); }
 };
 
-// The hotkey character of an item, or 0 when it has none.
-uint8_t HotkeyChar(const DialogItem& item)
+// The hotkey character of row k, or 0 when it has none.
+uint8_t HotkeyChar(const MenuFrame& f, int k)
 {
-    if (item.hotkey == 0 || item.hotkey > item.label.size())
+    const uint8_t hotkey = f.Row(k).hotkey;
+    const std::string& label = f.Label(k);
+    if (hotkey == 0 || hotkey > label.size())
         return 0;
-    return static_cast<uint8_t>(item.label[item.hotkey - 1u]);
+    return static_cast<uint8_t>(label[hotkey - 1u]);
+}
+
+// What choosing the row does: a bound value makes a plain row an edit.
+Then Effect(const RowView& row)
+{
+    if (row.then == Then::Close && !std::holds_alternative<std::monostate>(row.value))
+        return Then::Edit;
+    return row.then;
 }
 
 // Clears a row up to the frame, so nothing of an old value or of the line
@@ -85,102 +102,91 @@ void DrawToggle(int x, int yb, bool on)
 
 void DrawItem(const MenuFrame& f, int k)
 {
-    const DialogItem& item = f.items[k - 1];
+    const RowView& row = f.Row(k);
     const int yb = f.Baseline(k);
     ClearRow(f, k, f.x1 + f.cw);
     SetColor(UiColour(ColPopupText));
-    OutTextXY(f.x1 + f.cw, yb, item.label);
-    const uint8_t hot = HotkeyChar(item);
+    OutTextXY(f.x1 + f.cw, yb, f.Label(k));
+    const uint8_t hot = HotkeyChar(f, k);
     if (hot != 0) {
         SetColor(UiColour(ColHotkey));
-        OutTextXY(f.x1 + item.hotkey * f.cw, yb, std::string(1, static_cast<char>(hot)));
+        OutTextXY(f.x1 + row.hotkey * f.cw, yb, std::string(1, static_cast<char>(hot)));
     }
-    if (item.kind == ItemKind::Toggle) {
-        if (item.target != nullptr)
-            DrawToggle(f.ValueX(), yb, *static_cast<bool*>(item.target));
+    if (const auto* toggle = std::get_if<bool*>(&row.value)) {
+        if (*toggle != nullptr)
+            DrawToggle(f.ValueX(), yb, **toggle);
         return;
     }
-    const std::string value = ItemValueText(item);
+    const std::string value = ValueText(row.value);
     if (!value.empty()) {
         SetColor(UiColour(ColPopupText));
         OutTextXY(f.ValueX(), yb, value);
     }
 }
 
-// Edits the value of a number or text item in place.
+// Edits the value of a number or text row in place.
 void EditItem(MenuFrame& f, int k)
 {
-    DialogItem& item = f.items[k - 1];
-    if (item.target == nullptr)
+    const Binding& value = f.Row(k).value;
+    const auto* number = std::get_if<int16_t*>(&value);
+    const auto* real = std::get_if<float*>(&value);
+    const auto* text = std::get_if<String79*>(&value);
+    if ((number != nullptr && *number == nullptr) || (real != nullptr && *real == nullptr) ||
+        (text != nullptr && *text == nullptr))
         return;
     ClearRow(f, k, f.ValueX());
     MoveTo(f.ValueX(), f.Baseline(k));
     bool cancelled = false;
-    switch (item.kind) {
-    case ItemKind::Integer: {
-        std::string text;
-        EditLine(text, 6, cancelled);
-        int value = 0;
-        if (!cancelled && ParseInteger(text, value))
-            *static_cast<int16_t*>(item.target) = static_cast<int16_t>(value);
-        break;
-    }
-    case ItemKind::Real: {
-        std::string text;
-        EditLine(text, 10, cancelled);
-        float value = 0.0f;
-        if (!cancelled && ParseReal(text, value))
-            *static_cast<float*>(item.target) = value;
-        break;
-    }
-    case ItemKind::Text: {
-        String79& target = *static_cast<String79*>(item.target);
-        std::string text = target.Str();
-        EditLine(text, 79, cancelled);
+    if (number != nullptr) {
+        std::string edited;
+        EditLine(edited, 6, cancelled);
+        int parsed = 0;
+        if (!cancelled && ParseInteger(edited, parsed))
+            **number = static_cast<int16_t>(parsed);
+    } else if (real != nullptr) {
+        std::string edited;
+        EditLine(edited, 10, cancelled);
+        float parsed = 0.0f;
+        if (!cancelled && ParseReal(edited, parsed))
+            **real = parsed;
+    } else if (text != nullptr) {
+        std::string edited = (*text)->Str();
+        EditLine(edited, 79, cancelled);
         if (!cancelled)
-            target = text;
-        break;
-    }
-    default: break;
+            **text = edited;
     }
     UseUiFont();
     DrawItem(f, k);
     f.Highlight(k, UiColour(ColHighlight));
 }
 
-// The choice list of kinds 8..12 on the item's variable.
-void ChooseItemValue(DialogItem& item)
+// The entries of a choice list as rows of a box of their own.
+std::vector<std::string> EntryLabels(Choices list)
 {
-    if (item.target == nullptr)
-        return;
-    switch (item.kind) {
-    case ItemKind::FileType:
-        fileTypeList.variable = static_cast<uint8_t*>(item.target);
-        ChooseFromList(fileTypeList);
-        break;
-    case ItemKind::Port:
-        portList.variable = static_cast<uint8_t*>(item.target);
-        ChooseFromList(portList);
-        break;
-    case ItemKind::Colour: {
-        int16_t& variable = *static_cast<int16_t*>(item.target);
-        uint8_t value = static_cast<uint8_t>(variable & 0xFF);
-        colourList.variable = &value;
-        ChooseFromList(colourList);
-        variable = static_cast<int16_t>((variable & ~0xFF) | value);
-        break;
-    }
-    case ItemKind::StrokeFont: {
-        // Fonts count from 1, the list from 0.
-        int16_t& variable = *static_cast<int16_t*>(item.target);
-        uint8_t value = static_cast<uint8_t>((variable & 0xFF) - 1);
-        strokeFontList.variable = &value;
-        ChooseFromList(strokeFontList);
-        variable = static_cast<int16_t>((variable & ~0xFF) | static_cast<uint8_t>(value + 1));
-        break;
-    }
-    case ItemKind::List: ChooseFromList(*static_cast<ChoiceList*>(item.target)); break;
-    default: break;
+    return std::vector<std::string>(list.begin(), list.end());
+}
+
+// The choice list of a choice row on its variable. The box opens on the
+// current entry; the index arithmetic is 8-bit, as the variables are.
+void ChooseItemValue(const Binding& value)
+{
+    if (const auto* choice = std::get_if<ChoiceOf8>(&value)) {
+        if (choice->value == nullptr || choice->list.empty())
+            return;
+        const int k = RunList(EntryLabels(choice->list), Place{},
+                              static_cast<uint8_t>(*choice->value + 1));
+        if (k > 0)
+            *choice->value = static_cast<uint8_t>(k - 1);
+    } else if (const auto* low = std::get_if<LowByteOf16>(&value)) {
+        if (low->value == nullptr || low->list.empty())
+            return;
+        int16_t& variable = *low->value;
+        uint8_t index = static_cast<uint8_t>((variable & 0xFF) - low->offset);
+        const int k = RunList(EntryLabels(low->list), Place{}, static_cast<uint8_t>(index + 1));
+        if (k > 0)
+            index = static_cast<uint8_t>(k - 1);
+        variable = static_cast<int16_t>((variable & ~0xFF) |
+                                        static_cast<uint8_t>(index + low->offset));
     }
 }
 
@@ -192,8 +198,8 @@ void Measure(MenuFrame& f, int xPercent, int yPercent)
     f.lh = TextHeight("W") + 4;
     int labelWidth = 0, valueWidth = 0;
     for (int i = 0; i < f.count; ++i) {
-        labelWidth = std::max(labelWidth, static_cast<int>(f.items[i].label.size()));
-        valueWidth = std::max(valueWidth, ValueColumnWidth(f.items[i].kind));
+        labelWidth = std::max(labelWidth, static_cast<int>((*f.labels)[i].size()));
+        valueWidth = std::max(valueWidth, ValueColumnWidth(f.rows[i].value));
     }
     if (valueWidth > 0)
         ++labelWidth;
@@ -217,77 +223,78 @@ int FindHotkey(const MenuFrame& f, KeyCode key, bool fromTop)
     const uint8_t wanted = static_cast<uint8_t>(UpperAscii(static_cast<char>(key)));
     for (int n = 0; n < f.count; ++n) {
         const int k = fromTop ? n + 1 : f.count - n;
-        const uint8_t hot = HotkeyChar(f.items[k - 1]);
+        const uint8_t hot = HotkeyChar(f, k);
         if (hot != 0 && static_cast<uint8_t>(UpperAscii(static_cast<char>(hot))) == wanted)
             return k;
     }
     return 0;
 }
 
-// Acts on the chosen item; true when it ends the loop.
+// Acts on the chosen row; true when it ends the loop.
 bool Choose(MenuFrame& f, uint8_t& selection, int k)
 {
     MoveHighlight(f, selection, k);
-    DialogItem& item = f.items[k - 1];
-    switch (item.kind) {
-    case ItemKind::Toggle:
-        if (item.target != nullptr) {
-            bool& value = *static_cast<bool*>(item.target);
-            value = !value;
+    const RowView& row = f.Row(k);
+    const Then then = Effect(row);
+    switch (then) {
+    case Then::Close: return true;
+    case Then::Edit:
+    case Then::EditThenClose:
+        if (const auto* toggle = std::get_if<bool*>(&row.value)) {
+            if (*toggle != nullptr) {
+                **toggle = !**toggle;
+                DrawItem(f, k);
+                f.Highlight(k, UiColour(ColHighlight));
+            }
+        } else if (std::holds_alternative<ChoiceOf8>(row.value) ||
+                   std::holds_alternative<LowByteOf16>(row.value)) {
+            ChooseItemValue(row.value);
+            UseUiFont();
             DrawItem(f, k);
             f.Highlight(k, UiColour(ColHighlight));
+        } else {
+            EditItem(f, k);
         }
-        return false;
-    case ItemKind::Integer:
-    case ItemKind::Real:
-    case ItemKind::Text: EditItem(f, k); return false;
-    case ItemKind::Action: return true;
-    case ItemKind::ProcReopen:
-        f.after = item.proc != nullptr ? item.proc : DoNothing;
+        return then == Then::EditThenClose;
+    case Then::RunReopen:
+        f.after = row.proc != nullptr ? row.proc : DoNothing;
         f.reopen = true;
         return true;
-    case ItemKind::ProcClose: f.after = item.proc != nullptr ? item.proc : DoNothing; return true;
-    case ItemKind::ProcInPlace:
-        if (item.proc != nullptr)
-            item.proc();
+    case Then::RunClose: f.after = row.proc != nullptr ? row.proc : DoNothing; return true;
+    case Then::RunInPlace:
+        if (row.proc != nullptr)
+            row.proc();
         UseUiFont();
         return false;
-    case ItemKind::FileType:
-    case ItemKind::StrokeFont:
-    case ItemKind::Port:
-    case ItemKind::List:
-    case ItemKind::Colour:
-        ChooseItemValue(item);
-        UseUiFont();
-        DrawItem(f, k);
-        f.Highlight(k, UiColour(ColHighlight));
-        return item.kind == ItemKind::Colour;
     }
     return false;
 }
 
-void ShowItemHelp(const DialogItem& item)
+void ShowItemHelp(const RowView& row)
 {
     std::string message;
-    if (!ShowHelp(50, 50, item.help, message))
+    if (!ShowHelp(50, 50, row.help, message))
         MessageBox(message);
     UseUiFont();
 }
 
-} // namespace
-
-void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection)
+// The box loop: shows the rows until one is reported or the box is
+// cancelled; selection is in and out (1..count chosen, 0 cancelled).
+void RunFrame(std::span<const RowView> rows, const std::vector<std::string>& labels, Place place,
+              uint8_t& selection)
 {
-    if (items == nullptr || count < 1) {
+    int count = static_cast<int>(std::min(rows.size(), labels.size()));
+    if (count < 1) {
         selection = 0;
         return;
     }
     count = std::min(count, 255);
     for (;;) {
         MenuFrame f;
-        f.items = items;
+        f.rows = rows;
+        f.labels = &labels;
         f.count = count;
-        Measure(f, xPercent, yPercent);
+        Measure(f, place.xPercent, place.yPercent);
         if (selection < 1)
             selection = 1;
         if (selection > count)
@@ -300,7 +307,7 @@ void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t
         for (int k = 1; k <= count; ++k)
             DrawItem(f, k);
         f.Highlight(selection, UiColour(ColHighlight));
-        Trace("dialog " + items[0].label);
+        Trace("dialog " + labels[0]);
 
         ClearInput();
         for (bool done = false; !done;) {
@@ -328,7 +335,7 @@ void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t
             case Key::Enter:
             case Key::MouseLeft: done = Choose(f, selection, selection); break;
             case Key::F1:
-            case Key::MouseMiddle: ShowItemHelp(items[selection - 1]); break;
+            case Key::MouseMiddle: ShowItemHelp(f.Row(selection)); break;
             default: {
                 int k = 0;
                 if (key >= 'a' && key <= 'z')
@@ -351,6 +358,136 @@ void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t
     Trace("chosen " + std::to_string(selection));
 }
 
+// What the runner keeps per table: the labels as shown (with the source
+// texts they came from, so a table built anew at the same address is
+// converted anew) and the row chosen last.
+struct Memory {
+    std::vector<std::string_view> sources;
+    std::vector<std::string> labels;
+    bool used = false;
+    uint8_t last = 0;
+};
+
+std::unordered_map<const void*, Memory>& Memories()
+{
+    static std::unordered_map<const void*, Memory> memories;
+    return memories;
+}
+
+bool SameSources(const Memory& m, std::span<const RowView> rows)
+{
+    if (m.sources.size() != rows.size())
+        return false;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (m.sources[i].data() != rows[i].label.data() ||
+            m.sources[i].size() != rows[i].label.size())
+            return false;
+    return true;
+}
+
+} // namespace
+
+int RunRows(const void* key, std::span<const RowView> rows, Place place, Start start, int first)
+{
+    Memory& m = Memories()[key];
+    if (!SameSources(m, rows)) {
+        m.sources.clear();
+        m.labels.clear();
+        for (const RowView& row : rows) {
+            m.sources.push_back(row.label);
+            m.labels.push_back(Cp437(std::string(row.label)));
+        }
+    }
+    if (start == Start::Fixed || !m.used) {
+        m.last = static_cast<uint8_t>(first);
+        m.used = true;
+    }
+    uint8_t selection = start == Start::Fixed ? static_cast<uint8_t>(first) : m.last;
+    RunFrame(rows, m.labels, place, selection);
+    if (start == Start::LastOrTop || selection != 0)
+        m.last = selection;
+    return selection;
+}
+
+int RunList(const std::vector<std::string>& labels, Place place, int first)
+{
+    const std::vector<RowView> rows(labels.size());
+    uint8_t selection = static_cast<uint8_t>(first);
+    RunFrame(rows, labels, place, selection);
+    return selection;
+}
+
+void ResetMenuMemory()
+{
+    Memories().clear();
+}
+
+void ResetMenuMemory(const void* table)
+{
+    Memories().erase(table);
+}
+
+// The old item form, converted row by row until its last table goes.
+namespace {
+
+Binding BindingOf(const DialogItem& item, std::vector<std::string_view>& entries)
+{
+    switch (item.kind) {
+    case ItemKind::Toggle: return static_cast<bool*>(item.target);
+    case ItemKind::Integer: return static_cast<int16_t*>(item.target);
+    case ItemKind::Text: return static_cast<String79*>(item.target);
+    case ItemKind::Real: return static_cast<float*>(item.target);
+    case ItemKind::FileType: return FileTypeOf(static_cast<uint8_t*>(item.target));
+    case ItemKind::Colour: return ColourOf(static_cast<int16_t*>(item.target));
+    case ItemKind::StrokeFont: return StrokeFontOf(static_cast<int16_t*>(item.target));
+    case ItemKind::Port: return PortOf(static_cast<uint8_t*>(item.target));
+    case ItemKind::List: {
+        const auto* list = static_cast<ChoiceList*>(item.target);
+        if (list == nullptr)
+            return ListOf(nullptr, {});
+        entries.assign(list->entries.begin(), list->entries.end());
+        return ListOf(list->variable, entries);
+    }
+    default: return std::monostate{};
+    }
+}
+
+Then ThenOf(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Colour: return Then::EditThenClose;
+    case ItemKind::ProcReopen: return Then::RunReopen;
+    case ItemKind::ProcClose: return Then::RunClose;
+    case ItemKind::ProcInPlace: return Then::RunInPlace;
+    default: return Then::Close;
+    }
+}
+
+} // namespace
+
+RowView RowOf(const DialogItem& item, std::vector<std::string_view>& entries)
+{
+    return RowView{item.label, item.hotkey, item.help, BindingOf(item, entries), ThenOf(item.kind),
+                   item.proc};
+}
+
+void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection)
+{
+    if (items == nullptr || count < 1) {
+        selection = 0;
+        return;
+    }
+    std::vector<std::vector<std::string_view>> entries(static_cast<size_t>(count));
+    std::vector<RowView> rows;
+    std::vector<std::string> labels;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back(RowOf(items[i], entries[static_cast<size_t>(i)]));
+        labels.push_back(items[i].label);
+    }
+    RunFrame(rows, labels,
+             Place{xPercent, yPercent}, selection);
+}
+
 void RunDialogCentred(DialogItem* items, int count, uint8_t& selection)
 {
     RunDialog(50, 50, items, count, selection);
@@ -360,11 +497,7 @@ void ChooseFromList(ChoiceList& list)
 {
     if (list.variable == nullptr || list.entries.empty())
         return;
-    std::vector<DialogItem> items;
-    for (const std::string& entry : list.entries)
-        items.push_back(DialogItem{entry, 0, 0, ItemKind::Action, nullptr, nullptr});
-    uint8_t selection = static_cast<uint8_t>(*list.variable + 1);
-    RunDialogCentred(items.data(), static_cast<int>(items.size()), selection);
-    if (selection > 0)
-        *list.variable = static_cast<uint8_t>(selection - 1);
+    const int k = RunList(list.entries, Place{}, static_cast<uint8_t>(*list.variable + 1));
+    if (k > 0)
+        *list.variable = static_cast<uint8_t>(k - 1);
 }

@@ -1,5 +1,5 @@
-// Value column widths and texts of the item kinds, the number conversions
-// of the edit fields, and the fixed choice lists of the program.
+// Value column widths and texts of the row bindings and the number
+// conversions of the edit fields.
 #include "ui/values.h"
 
 #include <cctype>
@@ -8,77 +8,82 @@
 
 #include "platform/cp437.h"
 
-ChoiceList fileTypeList{{"Text", "Byte", "Word", "Integer", "Longinteger", "Real", "Single",
-                         "Double", "Extended", "UniDat", "NNN (Spek)", "Kurvo-Grafik"},
-                        nullptr};
-ChoiceList strokeFontList{{"Triplex", "Small", "Sansserif", "Gothic", "Script", "Simplex",
-                           "Triplexscript", "Complex", "European", "Bold"},
-                          nullptr};
-ChoiceList colourList{{"Black", "Blue", "Green", "Cyan", "Red", "Magenta", "Brown", "LightGray",
-                       "DarkGray", "LightBlue", "LightGreen", "LightCyan", "LightRed",
-                       "LightMagenta", "Yellow", "White"},
-                      nullptr};
-ChoiceList portList{{"Lpt1", "Lpt2", "Lpt3", "Lpt4", "Com1", "Com2", "Com3", "Com4"}, nullptr};
-
 namespace {
 
-std::string Entry(const ChoiceList& list, int index)
+std::string Entry(Choices list, int index)
 {
-    if (index < 0 || index >= static_cast<int>(list.entries.size()))
+    if (index < 0 || index >= static_cast<int>(list.size()))
         return std::string();
-    return list.entries[static_cast<size_t>(index)];
-}
-
-int LowByte(const void* target)
-{
-    return *static_cast<const int16_t*>(target) & 0xFF;
+    return std::string(list[static_cast<size_t>(index)]);
 }
 
 } // namespace
 
+int ValueColumnWidth(const Binding& value)
+{
+    struct Width {
+        int operator()(std::monostate) const { return 0; }
+        int operator()(bool*) const { return 2; }
+        int operator()(int16_t*) const { return 6; }
+        int operator()(float*) const { return 10; }
+        int operator()(String79*) const { return 18; }
+        int operator()(const ChoiceOf8& c) const { return c.width; }
+        int operator()(const LowByteOf16& c) const { return c.width; }
+    };
+    return std::visit(Width{}, value);
+}
+
+std::string ValueText(const Binding& value)
+{
+    struct Text {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(bool*) const { return {}; }
+        std::string operator()(int16_t* v) const
+        {
+            return v != nullptr ? std::to_string(*v) : std::string();
+        }
+        std::string operator()(float* v) const
+        {
+            return v != nullptr ? FormatReal(*v, 10) : std::string();
+        }
+        std::string operator()(String79* v) const
+        {
+            if (v == nullptr)
+                return {};
+            std::string text = v->Str();
+            if (text.size() >= 19)
+                text = text.substr(0, 17) + '\xAF';
+            return text;
+        }
+        std::string operator()(const ChoiceOf8& c) const
+        {
+            if (c.value == nullptr)
+                return {};
+            std::string text = Entry(c.list, *c.value);
+            if (c.cut != 0 && text.size() > c.cut)
+                text.resize(c.cut);
+            return text;
+        }
+        std::string operator()(const LowByteOf16& c) const
+        {
+            if (c.value == nullptr)
+                return {};
+            return Entry(c.list, (*c.value & 0xFF) - c.offset);
+        }
+    };
+    return std::visit(Text{}, value);
+}
+
 int ValueColumnWidth(ItemKind kind)
 {
-    switch (kind) {
-    case ItemKind::Toggle: return 2;
-    case ItemKind::Integer: return 6;
-    case ItemKind::Text: return 18;
-    case ItemKind::Real: return 10;
-    case ItemKind::FileType: return 11;
-    case ItemKind::Colour: return 12;
-    case ItemKind::StrokeFont: return 13;
-    case ItemKind::List: return 12;
-    default: return 0;
-    }
+    std::vector<std::string_view> entries;
+    return ValueColumnWidth(RowOf(DialogItem{"", 0, 0, kind, nullptr, nullptr}, entries).value);
 }
 
 std::string ItemValueText(const DialogItem& item)
 {
-    if (item.target == nullptr)
-        return std::string();
-    switch (item.kind) {
-    case ItemKind::Integer: return std::to_string(*static_cast<const int16_t*>(item.target));
-    case ItemKind::Text: {
-        std::string text = static_cast<const String79*>(item.target)->Str();
-        if (text.size() >= 19)
-            text = text.substr(0, 17) + '\xAF';
-        return text;
-    }
-    case ItemKind::Real: return FormatReal(*static_cast<const float*>(item.target), 10);
-    case ItemKind::FileType: return Entry(fileTypeList, *static_cast<const uint8_t*>(item.target));
-    case ItemKind::Colour: return Entry(colourList, LowByte(item.target));
-    case ItemKind::StrokeFont: return Entry(strokeFontList, LowByte(item.target) - 1);
-    case ItemKind::Port: return Entry(portList, *static_cast<const uint8_t*>(item.target));
-    case ItemKind::List: {
-        const ChoiceList& list = *static_cast<const ChoiceList*>(item.target);
-        if (list.variable == nullptr)
-            return std::string();
-        std::string text = Entry(list, *list.variable);
-        if (text.size() > 12)
-            text.resize(12);
-        return text;
-    }
-    default: return std::string();
-    }
+    std::vector<std::string_view> entries;
+    return ValueText(RowOf(item, entries).value);
 }
 
 bool ParseInteger(const std::string& text, int& value)

@@ -6,9 +6,8 @@
 
 #include "ui/dialog.h"
 
-// Characters the kind adds to the box width (0 for actions, procedures, ports).
+// The old item form's value column (converted to its binding).
 int ValueColumnWidth(ItemKind kind);
-// The text of the value column (empty for toggles, actions and procedures).
 std::string ItemValueText(const DialogItem& item);
 
 // An integer field's text: optional blanks, an optional sign and digits;

@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     IntStrokeFont intFont;
-    if (LoadFontInt(intFont, directory, 1, (size >> 1) & 1, 40) == 0) {
-        SetStrokeJustifyInt(intFont, 2, 2);
-        long sum = StrokeTextWidthInt(intFont, every) + StrokePenWidthInt(intFont);
-        OutStrokeTextInt(intFont, 5, 5, every, [&](int x, int y) { sum += x + y; },
+    if (LoadFont(intFont, directory, 1, (size >> 1) & 1, 40) == 0) {
+        SetStrokeJustify(intFont, 2, 2);
+        long sum = StrokeTextWidth(intFont, every) + StrokePenWidthInt(intFont);
+        OutStrokeText(intFont, 5, 5, every, [&](int x, int y) { sum += x + y; },
                          [&](int x, int y) { sum += x - y; });
         (void)sum;
     }

@@ -16,6 +16,7 @@
 #include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
+#include "devices/device.h"
 #include "platform/cp437.h"
 #include "plot_fixture.h"
 #include "plot/cursor.h"
@@ -47,6 +48,15 @@ inline std::vector<std::string> FileLines(const std::string& name)
         lines.push_back(line);
     }
     return lines;
+}
+
+// Runs an output kind's run function on a file, as the output command does.
+inline DeviceResult RunOutputTo(RunOutcome (*run)(const OutputTarget&), const std::string& disk, bool& writeFailed,
+                                const std::string& title = "")
+{
+    const RunOutcome outcome = run(OutputTarget{disk, title, disk});
+    writeFailed = outcome.writeFailed;
+    return outcome.result;
 }
 
 inline bool HaveTool(const std::string& name)

@@ -17,7 +17,7 @@ protected:
     {
         PlotterDevice device;
         device.Open(Path("out.plt"), 250, 170, 0, 0, speed, pen, FontDir());
-        EXPECT_EQ(device.Result(), 0);
+        EXPECT_EQ(device.Result(), DeviceResult::Ok);
         draw(device);
         EXPECT_TRUE(device.Close());
         return ReadFileBytes(Path("out.plt"));
@@ -80,11 +80,11 @@ TEST_F(PlotterTest, OpenFailuresAndWriteErrors)
 {
     PlotterDevice noFont;
     noFont.Open(Path("x.plt"), 250, 170, 0, 0, 40, 0, Path("nofonts"));
-    EXPECT_EQ(noFont.Result(), 8);
+    EXPECT_EQ(noFont.Result(), DeviceResult::FontNotFound);
     EXPECT_FALSE(std::filesystem::exists(Path("x.plt")));   // the font is loaded before the file is made
     PlotterDevice noFile;
     noFile.Open(Path("no/dir/x.plt"), 250, 170, 0, 0, 40, 0, FontDir());
-    EXPECT_EQ(noFile.Result(), 12);
+    EXPECT_EQ(noFile.Result(), DeviceResult::CannotCreate);
     PlotterDevice full;
     full.Open("/dev/full", 250, 170, 0, 0, 40, 0, FontDir());
     for (int i = 0; i < 20000; ++i) full.Line(0, 0, 1, static_cast<float>(i));
@@ -95,7 +95,7 @@ TEST_F(PlotterTest, SceneMatchesGoldenAndHp2xxReadsExamples)
 {
     BuildScene();
     bool writeFailed = true;
-    ASSERT_EQ(PlotterOutputRun(Path("scene.plt"), writeFailed), 0);
+    ASSERT_EQ(RunOutputTo(PlotterOutputRun, Path("scene.plt"), writeFailed), DeviceResult::Ok);
     EXPECT_FALSE(writeFailed);
     ExpectMatchesGolden(Path("scene.plt"), "devices_scene.plt");
     if (!HaveTool("hp2xx")) GTEST_SKIP() << "hp2xx is not installed";
@@ -104,7 +104,7 @@ TEST_F(PlotterTest, SceneMatchesGoldenAndHp2xxReadsExamples)
         if (*example != '\0') {
             if (!LoadExample(example, true, true) && !LoadExample(example)) continue;
             stem = example;
-            ASSERT_EQ(PlotterOutputRun(Path(stem + ".plt"), writeFailed), 0);
+            ASSERT_EQ(RunOutputTo(PlotterOutputRun, Path(stem + ".plt"), writeFailed), DeviceResult::Ok);
         }
         const std::string command = "cd " + dir_ + " && hp2xx -N -q -m png -f " + stem + ".png " + stem +
                                     ".plt >" + stem + ".log 2>&1";

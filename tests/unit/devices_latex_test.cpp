@@ -19,7 +19,7 @@ protected:
     {
         LatexDevice d;
         d.Open(Path("p.tex"), 120, 80, emlines, fragment, "\\rm");
-        EXPECT_EQ(d.Result(), 0);
+        EXPECT_EQ(d.Result(), DeviceResult::Ok);
         draw(d);
         EXPECT_TRUE(d.Close());
         return FileLines(Path("p.tex"));
@@ -89,18 +89,18 @@ TEST_F(LatexTest, MetricsSizeNamesAndWriteErrors)
     EXPECT_NEAR(d.TextWidth("abcd"), 4 * 12 * 0.35146f / 2, 1e-5);
     EXPECT_NEAR(d.TextHeight(""), 12 * 0.35146f * 0.75f, 1e-5);
     d.SetTextStyle(1, 0, 31);
-    EXPECT_EQ(d.Result(), 14);
+    EXPECT_EQ(d.Result(), DeviceResult::BadTextSize);
     EXPECT_TRUE(d.Close());
     EXPECT_EQ(FileLines(Path("m.tex"))[8], "\\protect\\xiipt\\sf");
 
     LatexDevice bad;
     bad.Open(Path("no/dir/x.tex"), 120, 80, true, false, "\\rm");
-    EXPECT_EQ(bad.Result(), 12);
+    EXPECT_EQ(bad.Result(), DeviceResult::CannotCreate);
     LatexDevice full;
     full.Open("/dev/full", 120, 80, true, false, "\\rm");
     for (int i = 0; i < 5000; ++i) full.Line(0, 0, 1, 1);
     EXPECT_FALSE(full.Close());
-    EXPECT_EQ(full.Result(), 12);
+    EXPECT_EQ(full.Result(), DeviceResult::CannotCreate);
 }
 
 // LaTeX compiles the document and a wrapped fragment with both line
@@ -121,7 +121,7 @@ TEST_F(LatexTest, LatexCompilesThePicture)
             config.texFontSize = fragment ? (emlines ? 28 : 13) : (emlines ? 11 : 12);
             const std::string stem = "pic" + std::to_string(++n);
             bool writeFailed = false;
-            ASSERT_EQ(LatexOutputRun(Path(stem + ".tex"), writeFailed), 0);
+            ASSERT_EQ(RunOutputTo(LatexOutputRun, Path(stem + ".tex"), writeFailed), DeviceResult::Ok);
             std::string main = stem;
             if (fragment) {
                 main = "wrap" + std::to_string(n);
@@ -196,7 +196,7 @@ TEST_F(LatexTest, ScenesMatchGoldens)
     BuildScene();
     config.texEmlines = false;
     bool writeFailed = true;
-    ASSERT_EQ(LatexOutputRun(Path("scene.tex"), writeFailed), 0);
+    ASSERT_EQ(RunOutputTo(LatexOutputRun, Path("scene.tex"), writeFailed), DeviceResult::Ok);
     EXPECT_FALSE(writeFailed);
     ExpectMatchesGolden(Path("scene.tex"), "devices_scene.tex");
     ASSERT_TRUE(WriteCadScript(Path("scene.scr")));

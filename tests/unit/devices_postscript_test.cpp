@@ -19,7 +19,7 @@ protected:
     {
         PostScriptDevice device;
         device.Open(Path("out.ps"), "out.ps", 120, 80, 30, 100, eps, FontDir());
-        EXPECT_EQ(device.Result(), 0);
+        EXPECT_EQ(device.Result(), DeviceResult::Ok);
         draw(device);
         EXPECT_TRUE(device.Close());
         return FileLines(Path("out.ps"));
@@ -77,9 +77,9 @@ TEST_F(PostScriptTest, TextsAreStrokesAndAMissingFontKeepsThePrevious)
 {
     PostScriptDevice device;
     device.Open(Path("t.ps"), "t.ps", 120, 80, 30, 100, true, FontDir());
-    ASSERT_EQ(device.Result(), 0);
+    ASSERT_EQ(device.Result(), DeviceResult::Ok);
     device.SetTextStyle(6, 0, 3.048f);
-    EXPECT_EQ(device.Result(), 0);
+    EXPECT_EQ(device.Result(), DeviceResult::Ok);
     EXPECT_EQ(device.Font().number, 6);
     const float width = device.TextWidth("Hg");
     EXPECT_GT(width, 0.0f);
@@ -92,18 +92,18 @@ TEST_F(PostScriptTest, TextsAreStrokesAndAMissingFontKeepsThePrevious)
     // Font 1 must exist: without it the device does not open (8).
     PostScriptDevice none;
     none.Open(Path("n.ps"), "n.ps", 120, 80, 30, 100, true, Path("nofonts"));
-    EXPECT_EQ(none.Result(), 8);
+    EXPECT_EQ(none.Result(), DeviceResult::FontNotFound);
     // An output file that cannot be created: 12.
     PostScriptDevice bad;
     bad.Open(Path("no/such/dir/x.ps"), "x.ps", 120, 80, 30, 100, true, FontDir());
-    EXPECT_EQ(bad.Result(), 12);
+    EXPECT_EQ(bad.Result(), DeviceResult::CannotCreate);
 }
 
 TEST_F(PostScriptTest, AWriteErrorStopsTheOutputWithoutEndingTheProgram)
 {
     PostScriptDevice device;
     device.Open("/dev/full", "full", 120, 80, 30, 100, true, FontDir());
-    ASSERT_EQ(device.Result(), 0);
+    ASSERT_EQ(device.Result(), DeviceResult::Ok);
     for (int i = 0; i < 20000; ++i) device.Line(0, 0, static_cast<float>(i % 100), 5);
     EXPECT_FALSE(device.Close());
     EXPECT_TRUE(device.WriteFailed());
@@ -114,7 +114,7 @@ TEST_F(PostScriptTest, SceneMatchesGoldenAndTheRunUsesTheSettings)
     BuildScene();
     config.psEncapsulated = false;
     bool writeFailed = true;
-    EXPECT_EQ(PostScriptOutputRun(Path("scene.ps"), "scene.ps", writeFailed), 0);
+    EXPECT_EQ(RunOutputTo(PostScriptOutputRun, Path("scene.ps"), writeFailed, "scene.ps"), DeviceResult::Ok);
     EXPECT_FALSE(writeFailed);
     const std::vector<std::string> lines = FileLines(Path("scene.ps"));
     ASSERT_GT(lines.size(), 20u);
@@ -143,7 +143,7 @@ TEST_F(PostScriptTest, GhostscriptRendersExamplePlots)
             config.psEncapsulated = eps;
             const std::string stem = std::string(*e.file ? e.file : "scene") + (eps ? ".eps" : ".ps");
             bool writeFailed = false;
-            ASSERT_EQ(PostScriptOutputRun(Path(stem), stem, writeFailed), 0) << stem;
+            ASSERT_EQ(RunOutputTo(PostScriptOutputRun, Path(stem), writeFailed, stem), DeviceResult::Ok) << stem;
             const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 " +
                                         std::string(eps ? "-dEPSCrop " : "") + "-sOutputFile=" + Path(stem) +
                                         ".png " + Path(stem) + " >" + Path(stem) + ".log 2>&1";

@@ -37,7 +37,7 @@ std::string DrawTestPicture(const std::string& name, const std::string& fonts, i
 {
     PrinterDevice d;
     d.Open(name, 300, 400, fonts, windowRows);
-    EXPECT_EQ(d.Result(), 0);
+    EXPECT_EQ(d.Result(), DeviceResult::Ok);
     d.Line(10, 5, 290, 395);
     d.Line(150, 0, 150, 399);
     d.Line(0, 390, 299, 10);
@@ -58,7 +58,7 @@ TEST_F(PrinterTest, GeometryAndThickLines)
     EXPECT_EQ(PrinterRowBytes(8), 2);
     PrinterDevice d;
     d.Open(Path("b.prn"), static_cast<float>(120 / 25.4 * 300), static_cast<float>(80 / 25.4 * 300), FontDir());
-    ASSERT_EQ(d.Result(), 0);
+    ASSERT_EQ(d.Result(), DeviceResult::Ok);
     EXPECT_EQ(d.Width(), 1417);
     EXPECT_EQ(d.Height(), 945);
     EXPECT_FLOAT_EQ(d.GetMaxX(), 1416.0f);
@@ -222,7 +222,7 @@ TEST_F(PrinterTest, RunWithTheDialogSettings)
     config.printerHeight = 40;
     int rowBytes = 0;
     bool writeFailed = true;
-    ASSERT_EQ(PrinterOutputRun(Path("run.prn"), rowBytes, writeFailed), 0);
+    ASSERT_EQ(RenderPrinterBitmap(Path("run.prn"), rowBytes, writeFailed), DeviceResult::Ok);
     EXPECT_FALSE(writeFailed);
     EXPECT_EQ(rowBytes, PrinterRowBytes(709));
     EXPECT_EQ(ReadFileBytes(Path("run.prn")).size(), static_cast<size_t>(rowBytes) * 472u);

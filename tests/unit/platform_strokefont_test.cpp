@@ -182,18 +182,18 @@ TEST_F(StrokeFontTest, IntegerVariantRoundsAndDividesWholeDots)
     // Capital height 3: size 10 gives widths 6 * 10 div 3 = 20 and 8 * 10 div 3 = 26.
     PutFont(1, MakeFont('A', {{6, {{0, 0, 0}, {1, 1, 3}}}, {8, {{0, -2, 0}, {1, 4, 0}}}}, 3));
     IntStrokeFont font;
-    ASSERT_EQ(LoadFontInt(font, Dir(), 1, 0, 10), 0);
-    EXPECT_EQ(StrokeTextWidthInt(font, "AB"), 20 + 26);
-    EXPECT_EQ(StrokeTextHeightInt(font, "AB"), 10);
+    ASSERT_EQ(LoadFont(font, Dir(), 1, 0, 10), 0);
+    EXPECT_EQ(StrokeTextWidth(font, "AB"), 20 + 26);
+    EXPECT_EQ(StrokeTextHeight(font, "AB"), 10);
     EXPECT_EQ(StrokePenWidthInt(font), 3);
     std::vector<std::string> log;
-    OutStrokeTextInt(font, 10.6f, 20.4f, "AB",
+    OutStrokeText(font, 10.6f, 20.4f, "AB",
                      [&](int x, int y) { log.push_back("M " + std::to_string(x) + " " + std::to_string(y)); },
                      [&](int x, int y) { log.push_back("L " + std::to_string(x) + " " + std::to_string(y)); });
     // -2 * 10 div 3 truncates towards zero: -6.
     EXPECT_EQ(log, (std::vector<std::string>{"M 11 20", "L 14 10", "M 31 20", "M 25 20", "L 44 20", "M 57 20"}));
     IntStrokeFont tiny;
-    ASSERT_EQ(LoadFontInt(tiny, Dir(), 1, 0, 2), 0);
+    ASSERT_EQ(LoadFont(tiny, Dir(), 1, 0, 2), 0);
     EXPECT_EQ(StrokePenWidthInt(tiny), 1);
 }
 

@@ -97,7 +97,7 @@ int PlotterOutputRun(const std::string& diskName, bool& writeFailed)
     writeFailed = false;
     const int result = device.Result();
     if (result != 0) return result;
-    Compose(device, font, size);
+    Compose(device, CurrentScene(), font, size);
     writeFailed = !device.Close();
     return result;
 }

@@ -168,7 +168,7 @@ int LatexOutputRun(const std::string& diskName, bool& writeFailed)
     writeFailed = false;
     const int result = device.Result();
     if (result != 0) return result;
-    Compose(device, 1, static_cast<float>(std::abs(config.texFontSize)));
+    Compose(device, CurrentScene(), 1, static_cast<float>(std::abs(config.texFontSize)));
     writeFailed = !device.Close();
     return result;
 }

@@ -113,7 +113,7 @@ int PostScriptOutputRun(const std::string& diskName, const std::string& title, b
     writeFailed = false;
     const int result = device.Result();
     if (result != 0) return result;
-    Compose(device, font, size);
+    Compose(device, CurrentScene(), font, size);
     writeFailed = !device.Close();
     return result;
 }

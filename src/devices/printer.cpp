@@ -303,7 +303,7 @@ int PrinterOutputRun(const std::string& diskName, int& rowBytes, bool& writeFail
     const int result = device.Result();
     if (result != 0) return result;
     rowBytes = device.RowLength();
-    Compose(device, font, static_cast<float>(size));
+    Compose(device, CurrentScene(), font, static_cast<float>(size));
     writeFailed = !device.Close();
     return result;
 }

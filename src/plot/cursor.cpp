@@ -122,13 +122,16 @@ void DrawValues(int n, int lh)
     const int i = cursor.point;
     const int width = n < 1 ? 1 : (n > 255 ? 255 : n);
     std::string rows[4];
+    // The rows y=, x=, then the error of y and of x.
+    constexpr Axis kRowAxes[2] = {Axis::Y, Axis::X};
     if (CurveUsable(c) && i >= 1 && i <= c.count) {
-        rows[0] = FormatReal(c.y[i], static_cast<uint8_t>(width));
-        rows[1] = FormatReal(c.x[i], static_cast<uint8_t>(width));
-        if (c.hasYError && static_cast<int>(c.yError.size()) > i)
-            rows[2] = FormatReal(c.yError[i], static_cast<uint8_t>(width));
-        if (c.hasXError && static_cast<int>(c.xError.size()) > i)
-            rows[3] = FormatReal(c.xError[i], static_cast<uint8_t>(width));
+        for (int r = 0; r < 2; ++r) {
+            const Axis axis = kRowAxes[r];
+            rows[r] = FormatReal(Values(c, axis)[i], static_cast<uint8_t>(width));
+            const std::vector<float>& e = Errors(c, axis);
+            if (HasError(c, axis) && static_cast<int>(e.size()) > i)
+                rows[r + 2] = FormatReal(e[i], static_cast<uint8_t>(width));
+        }
     }
     SetColor(Colour(ColCursor));
     SetTextJustify(RightText, TopText);

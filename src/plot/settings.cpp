@@ -17,6 +17,15 @@ const long double kTickSteps[28] = {
     0.0002L, 0.0001L, 0.00005L, 0.00002L, 0.00001L, 0.000005L, 0.000002L,
 };
 
+std::vector<float>& Values(Curve& c, Axis axis) { return axis == Axis::X ? c.x : c.y; }
+const std::vector<float>& Values(const Curve& c, Axis axis) { return axis == Axis::X ? c.x : c.y; }
+std::vector<float>& Errors(Curve& c, Axis axis) { return axis == Axis::X ? c.xError : c.yError; }
+const std::vector<float>& Errors(const Curve& c, Axis axis)
+{
+    return axis == Axis::X ? c.xError : c.yError;
+}
+bool HasError(const Curve& c, Axis axis) { return axis == Axis::X ? c.hasXError : c.hasYError; }
+
 namespace {
 
 // Ticks beyond this count are never useful and would only stall a redraw
@@ -26,28 +35,6 @@ constexpr int32_t kMaxTickCount = 1000;
 // A float that holds a number we can compute with.
 bool Finite(long double v) { return std::isfinite(v); }
 
-struct AxisRef {
-    float& min;
-    float& max;
-    int32_t& exponent;
-    float& scale;
-    bool& log;
-    std::string& exponentLabel;
-    AxisTicks& ticks;
-};
-
-AxisRef Ref(Axis axis)
-{
-    if (axis == Axis::X)
-        return {plot.x.min, plot.x.max, plot.x.exponent, plot.x.scale, plot.x.log,
-                plot.x.exponentLabel, plot.x.ticks};
-    return {plot.y.min, plot.y.max, plot.y.exponent, plot.y.scale, plot.y.log,
-            plot.y.exponentLabel, plot.y.ticks};
-}
-
-std::vector<float>& Values(Curve& c, Axis axis) { return axis == Axis::X ? c.x : c.y; }
-std::vector<float>& Errors(Curve& c, Axis axis) { return axis == Axis::X ? c.xError : c.yError; }
-bool HasError(const Curve& c, Axis axis) { return axis == Axis::X ? c.hasXError : c.hasYError; }
 bool ShowsError(const Curve& c, Axis axis)
 {
     return axis == Axis::X ? c.hasXError && c.showXError : c.hasYError && c.showYError;
@@ -56,7 +43,7 @@ bool ShowsError(const Curve& c, Axis axis)
 // Number of points a curve really holds (count, limited to its arrays).
 int Points(const Curve& c, Axis axis)
 {
-    const auto& v = axis == Axis::X ? c.x : c.y;
+    const auto& v = Values(c, axis);
     int n = c.count;
     if (static_cast<int>(v.size()) - 1 < n)
         n = static_cast<int>(v.size()) - 1;
@@ -65,7 +52,7 @@ int Points(const Curve& c, Axis axis)
 
 int ErrorPoints(const Curve& c, Axis axis, int n)
 {
-    const auto& e = axis == Axis::X ? c.xError : c.yError;
+    const auto& e = Errors(c, axis);
     return static_cast<int>(e.size()) - 1 < n ? static_cast<int>(e.size()) - 1 : n;
 }
 
@@ -73,7 +60,7 @@ int ErrorPoints(const Curve& c, Axis axis, int n)
 // change; the exponent persists, so a second call changes nothing.
 void LinearAxisPart(Axis axis)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     long double range = static_cast<long double>(a.max) - a.min;
     long double big = std::fabs(static_cast<long double>(a.min));
     if (std::fabs(static_cast<long double>(a.max)) > big)
@@ -123,7 +110,7 @@ void LinearAxisPart(Axis axis)
 
 void LogAxisPart(Axis axis)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     a.scale = 1.0f;
     a.exponent = 0;
     a.ticks.stepIndex = 10;
@@ -132,7 +119,7 @@ void LogAxisPart(Axis axis)
 
 void PlaceTicks(Axis axis)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     AxisTicks& t = a.ticks;
     const long double step = kTickSteps[t.stepIndex];
     const long double start = static_cast<long double>(a.min) / step - 2.0L;
@@ -189,7 +176,7 @@ void VisibleWindow(Curve& c)
 // values that are not finite are left out, they have no place on an axis.
 void Autoscale(Axis axis, bool windowOnly)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     float hi = -3e38f;
     float lo = 3e38f;
     bool any = false;
@@ -265,16 +252,14 @@ std::string TickLabel(float value, int decimals)
 
 void UpdateAxes()
 {
-    if (plot.x.log)
-        LogAxisPart(Axis::X);
-    else
-        LinearAxisPart(Axis::X);
-    if (plot.y.log)
-        LogAxisPart(Axis::Y);
-    else
-        LinearAxisPart(Axis::Y);
-    PlaceTicks(Axis::X);
-    PlaceTicks(Axis::Y);
+    for (Axis axis : kAxes) {
+        if (AxisOf(axis).log)
+            LogAxisPart(axis);
+        else
+            LinearAxisPart(axis);
+    }
+    for (Axis axis : kAxes)
+        PlaceTicks(axis);
     for (int k = 1; k <= curveTable.curveCount; ++k)
         VisibleWindow(curveTable[k]);
 }
@@ -285,7 +270,7 @@ void AutoscaleY() { Autoscale(Axis::Y, true); }
 
 void SetLogScale(Axis axis)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     if (a.log)
         return;
     float smallest = 1e36f;
@@ -334,7 +319,7 @@ void SetLogScale(Axis axis)
 
 void SetLinearScale(Axis axis)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     if (!a.log)
         return;
     const long double k2 = 1.0L / Log10(2.0L);

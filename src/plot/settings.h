@@ -3,11 +3,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "model/curves.h"
 #include "model/plotsettings.h"
 
 // The 27 tick steps, index 1..27 (index 0 unused); index 10 is the step 1.
 extern const long double kTickSteps[28];
+
+// The values, errors and error switch of a curve along one axis.
+std::vector<float>& Values(Curve& c, Axis axis);
+const std::vector<float>& Values(const Curve& c, Axis axis);
+std::vector<float>& Errors(Curve& c, Axis axis);
+const std::vector<float>& Errors(const Curve& c, Axis axis);
+bool HasError(const Curve& c, Axis axis);
 
 void UpdateAxes();
 void AutoscaleX();

@@ -268,34 +268,38 @@ void AutoscaleX() { Autoscale(Axis::X, false); }
 
 void AutoscaleY() { Autoscale(Axis::Y, true); }
 
-void SetLogScale(Axis axis)
+LogScalePlan PlanLogScale(Axis axis)
 {
-    AxisSettings& a = AxisOf(axis);
-    if (a.log)
-        return;
-    float smallest = 1e36f;
+    LogScalePlan plan;
+    if (AxisOf(axis).log) {
+        plan.state = LogScaleState::AlreadyLog;
+        return plan;
+    }
     bool anyPositive = false;
     bool anyNonPositive = false;
     for (int k = 1; k <= curveTable.curveCount; ++k) {
-        Curve& c = curveTable[k];
+        const Curve& c = curveTable[k];
         const std::vector<float>& v = Values(c, axis);
         const int n = Points(c, axis);
         for (int i = 1; i <= n; ++i) {
             if (v[i] > 0.0f) {
                 anyPositive = true;
-                if (v[i] < smallest)
-                    smallest = v[i];
+                if (v[i] < plan.smallest)
+                    plan.smallest = v[i];
             } else {
                 anyNonPositive = true;   // NaN too: it has no logarithm either
             }
         }
     }
-    if (!anyPositive) {
-        MessageBox(Cp437("Alle Werte <= Null!"));
-        return;
-    }
-    if (anyNonPositive && !AskYesNo(Cp437("Sollen Werte <= 0 modifiziert werden ?")))
-        return;
+    plan.state = !anyPositive      ? LogScaleState::AllNonPositive
+                 : anyNonPositive ? LogScaleState::AskModify
+                                  : LogScaleState::Ready;
+    return plan;
+}
+
+void ApplyLogScale(Axis axis, const LogScalePlan& plan)
+{
+    AxisSettings& a = AxisOf(axis);
     const long double log2 = Log10(2.0L);
     const long double scale = a.scale;
     for (int k = 1; k <= curveTable.curveCount; ++k) {
@@ -311,10 +315,31 @@ void SetLogScale(Axis axis)
                                  : static_cast<float>(log2 * e / v[i]);
             }
             v[i] = v[i] > 0.0f ? static_cast<float>(Log10(scale * v[i]))
-                               : static_cast<float>(Log10(scale * smallest));
+                               : static_cast<float>(Log10(scale * plan.smallest));
         }
     }
     a.log = true;
+}
+
+// JOIN: the axis command is to show these two boxes itself from
+// PlanLogScale's state; until then this wrapper keeps its call as it is.
+void SetLogScale(Axis axis)
+{
+    const LogScalePlan plan = PlanLogScale(axis);
+    switch (plan.state) {
+    case LogScaleState::AlreadyLog:
+        return;
+    case LogScaleState::AllNonPositive:
+        MessageBox(Cp437("Alle Werte <= Null!"));
+        return;
+    case LogScaleState::AskModify:
+        if (!AskYesNo(Cp437("Sollen Werte <= 0 modifiziert werden ?")))
+            return;
+        break;
+    case LogScaleState::Ready:
+        break;
+    }
+    ApplyLogScale(axis, plan);
 }
 
 void SetLinearScale(Axis axis)

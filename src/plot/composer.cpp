@@ -125,12 +125,14 @@ Scene CurrentScene() { return Scene{plot, curveTable, config.colours}; }
 
 float MapX(const PlotFrame& frame, const AxisSettings& x, float v)
 {
-    return static_cast<float>(frame.left + (v - x.min) * (frame.right - frame.left) / (x.max - x.min));
+    return static_cast<float>(frame.left +
+                              (v - x.min) * (frame.right - frame.left) / (x.max - x.min));
 }
 
 float MapY(const PlotFrame& frame, const AxisSettings& y, float v)
 {
-    return static_cast<float>(frame.bottom - (v - y.min) * (frame.bottom - frame.top) / (y.max - y.min));
+    return static_cast<float>(frame.bottom -
+                              (v - y.min) * (frame.bottom - frame.top) / (y.max - y.min));
 }
 
 void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)

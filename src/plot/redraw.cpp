@@ -136,4 +136,7 @@ void RedrawTitles()
 
 const PlotFrame& ScreenPlotFrame() { return Screen().screenFrame; }
 
-void DrawCurve(ScreenDevice& screen, int k) { DrawCurve(screen, CurrentScene(), screen.screenFrame, k); }
+void DrawCurve(ScreenDevice& screen, int k)
+{
+    DrawCurve(screen, CurrentScene(), screen.screenFrame, k);
+}

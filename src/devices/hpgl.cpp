@@ -97,7 +97,7 @@ RunOutcome PlotterOutputRun(const OutputTarget& target)
     RunOutcome outcome;
     outcome.result = device.Result();
     if (outcome.result != DeviceResult::Ok) return outcome;
-    Compose(device, font, size);
+    Compose(device, CurrentScene(), font, size);
     outcome.writeFailed = !device.Close();
     return outcome;
 }

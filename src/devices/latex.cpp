@@ -168,7 +168,7 @@ RunOutcome LatexOutputRun(const OutputTarget& target)
     RunOutcome outcome;
     outcome.result = device.Result();
     if (outcome.result != DeviceResult::Ok) return outcome;
-    Compose(device, 1, static_cast<float>(std::abs(config.texFontSize)));
+    Compose(device, CurrentScene(), 1, static_cast<float>(std::abs(config.texFontSize)));
     outcome.writeFailed = !device.Close();
     return outcome;
 }

@@ -303,7 +303,7 @@ DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, boo
     const DeviceResult result = device.Result();
     if (result != DeviceResult::Ok) return result;
     rowBytes = device.RowLength();
-    Compose(device, font, static_cast<float>(size));
+    Compose(device, CurrentScene(), font, static_cast<float>(size));
     writeFailed = !device.Close();
     return result;
 }

@@ -1,6 +1,7 @@
 // The plot settings record: axis ranges, scales, texts, ticks and free texts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,5 +56,19 @@ struct PlotSettings {
 extern PlotSettings plot;
 
 enum class Axis { X, Y };
+// Both axes, in the order every rule for them runs: X first.
+inline constexpr std::array<Axis, 2> kAxes{Axis::X, Axis::Y};
+
+// The record of one axis, so a rule for an axis is written once for both.
+inline AxisSettings& AxisOf(PlotSettings& settings, Axis axis)
+{
+    return axis == Axis::X ? settings.x : settings.y;
+}
+inline const AxisSettings& AxisOf(const PlotSettings& settings, Axis axis)
+{
+    return axis == Axis::X ? settings.x : settings.y;
+}
+// The axis of the run's plot settings.
+inline AxisSettings& AxisOf(Axis axis) { return AxisOf(plot, axis); }
 
 void ResetPlotSettings();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "model/config.h"
-#include "model/curves.h"
 #include "plot/device.h"
 #include "plot/settings.h"
 
@@ -27,151 +26,178 @@ namespace {
 constexpr int32_t kSymbolDivisor = 10000;
 constexpr int32_t kCapHalfLength = 35;
 
-int Colour(int index) { return config.colours[index]; }
-
-int CurveColour(int k) { return config.colours[ColCurve1 + (k - 1) % 7]; }
+int CurveColour(const Scene& scene, int k) { return scene.colours[ColCurve1 + (k - 1) % 7]; }
 
 float TickValue(const AxisTicks& t, int i)
 {
     return static_cast<float>(t.firstTick + static_cast<long double>(i) * kTickSteps[t.stepIndex]);
 }
 
-// The tick labels, ticks and grid of both axes, steps 5 to 12.
-void DrawAxes(PlotDevice& device, int font, float size)
+// Where a value of the axis lies along it, in device units.
+float Place(const PlotFrame& f, const AxisSettings& a, Axis which, float v)
 {
-    const PlotFrame& f = device.frame;
-    const AxisTicks& xt = plot.x.ticks;
-    const AxisTicks& yt = plot.y.ticks;
+    return which == Axis::X ? MapX(f, a, v) : MapY(f, a, v);
+}
 
-    device.SetColor(Colour(ColText));
+// The labels of an axis: centred below the X ticks, right-aligned left of the Y ticks.
+void TickLabels(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, Axis which)
+{
+    const AxisTicks& t = a.ticks;
+    if (which == Axis::X)
+        device.SetTextJustify(1, 2);
+    else
+        device.SetTextJustify(2, 1);
+    for (int i = 1; i <= t.tickCount; ++i) {
+        const float v = TickValue(t, i - 1);
+        const float p = Place(f, a, which, v);
+        if (which == Axis::X)
+            device.OutTextXY(p, f.bottom + 1.3f * f.H, TickLabel(v, t.decimals));
+        else
+            device.OutTextXY(f.left - 1.3f * f.W, p, TickLabel(v, t.decimals));
+    }
+}
+
+// A line across the whole frame at every tick of the axis.
+void GridLines(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, Axis which)
+{
+    for (int i = 0; i < a.ticks.tickCount; ++i) {
+        const float p = Place(f, a, which, TickValue(a.ticks, i));
+        if (which == Axis::X)
+            device.Line(p, f.bottom, p, f.top);
+        else
+            device.Line(f.left, p, f.right, p);
+    }
+}
+
+// A tick outwards from the frame edge of the axis: length text heights
+// below the X axis, text widths left of the Y axis.
+void Tick(PlotDevice& device, const PlotFrame& f, Axis which, float p, float length)
+{
+    if (which == Axis::X)
+        device.Line(p, f.bottom, p, f.bottom + length * f.H);
+    else
+        device.Line(f.left - length * f.W, p, f.left, p);
+}
+
+// The ticks of an axis; on a log axis also the minor ticks at log10(2..9)
+// in every decade, one decade beyond each end.
+void Ticks(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, Axis which)
+{
+    const AxisTicks& t = a.ticks;
+    for (int i = 0; i < t.tickCount; ++i)
+        Tick(device, f, which, Place(f, a, which, TickValue(t, i)), 0.8f);
+    if (!a.log)
+        return;
+    for (int i = 0; i <= t.tickCount; ++i)
+        for (int k = 2; k <= 9; ++k) {
+            const float v = static_cast<float>(TickValue(t, i - 1) + Log10(k));
+            if (a.min <= v && v <= a.max)
+                Tick(device, f, which, Place(f, a, which, v), 0.6f);
+        }
+}
+
+// The tick labels, the frame, the grid and the ticks of both axes.
+void DrawAxes(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
+{
+    const PlotSettings& p = scene.plot;
+    device.SetColor(scene.colours[ColText]);
     device.SetTextStyle(font, 0, size);
-    device.SetTextJustify(1, 2);
-    for (int i = 1; i <= xt.tickCount; ++i) {
-        const float v = TickValue(xt, i - 1);
-        device.OutTextXY(MapX(f, v), f.bottom + 1.3f * f.H, TickLabel(v, xt.decimals));
-    }
-    device.SetTextJustify(2, 1);
-    for (int i = 1; i <= yt.tickCount; ++i) {
-        const float v = TickValue(yt, i - 1);
-        device.OutTextXY(f.left - 1.3f * f.W, MapY(f, v), TickLabel(v, yt.decimals));
-    }
+    for (Axis which : kAxes)
+        TickLabels(device, f, AxisOf(p, which), which);
 
-    device.SetColor(Colour(ColFrame));
+    device.SetColor(scene.colours[ColFrame]);
     device.Rectangle(f.left, f.top, f.right, f.bottom);
 
-    if (plot.grid) {
+    if (p.grid) {
         device.SetWriteMode(0);
-        device.SetColor(Colour(ColFrame));
-        for (int i = 0; i < xt.tickCount; ++i) {
-            const float x = MapX(f, TickValue(xt, i));
-            device.Line(x, f.bottom, x, f.top);
-        }
-        for (int i = 0; i < yt.tickCount; ++i) {
-            const float y = MapY(f, TickValue(yt, i));
-            device.Line(f.left, y, f.right, y);
-        }
+        device.SetColor(scene.colours[ColFrame]);
+        for (Axis which : kAxes)
+            GridLines(device, f, AxisOf(p, which), which);
     }
 
-    for (int i = 0; i < xt.tickCount; ++i) {
-        const float x = MapX(f, TickValue(xt, i));
-        device.Line(x, f.bottom, x, f.bottom + 0.8f * f.H);
-    }
-    // Minor ticks at log10(2..9) in every decade, one decade beyond each end.
-    if (plot.x.log) {
-        for (int i = 0; i <= xt.tickCount; ++i)
-            for (int k = 2; k <= 9; ++k) {
-                const float v = static_cast<float>(TickValue(xt, i - 1) + Log10(k));
-                if (plot.x.min <= v && v <= plot.x.max)
-                    device.Line(MapX(f, v), f.bottom, MapX(f, v), f.bottom + 0.6f * f.H);
-            }
-    }
-    for (int i = 0; i < yt.tickCount; ++i) {
-        const float y = MapY(f, TickValue(yt, i));
-        device.Line(f.left - 0.8f * f.W, y, f.left, y);
-    }
-    if (plot.y.log) {
-        for (int i = 0; i <= yt.tickCount; ++i)
-            for (int k = 2; k <= 9; ++k) {
-                const float v = static_cast<float>(TickValue(yt, i - 1) + Log10(k));
-                if (plot.y.min <= v && v <= plot.y.max)
-                    device.Line(f.left - 0.6f * f.W, MapY(f, v), f.left, MapY(f, v));
-            }
-    }
+    for (Axis which : kAxes)
+        Ticks(device, f, AxisOf(p, which), which);
 }
 
 } // namespace
 
-float MapX(const PlotFrame& frame, float v)
+Scene CurrentScene() { return Scene{plot, curveTable, config.colours}; }
+
+float MapX(const PlotFrame& frame, const AxisSettings& x, float v)
 {
-    return static_cast<float>(frame.left + (v - plot.x.min) * (frame.right - frame.left) /
-                                               (plot.x.max - plot.x.min));
+    return static_cast<float>(frame.left +
+                              (v - x.min) * (frame.right - frame.left) / (x.max - x.min));
 }
 
-float MapY(const PlotFrame& frame, float v)
+float MapY(const PlotFrame& frame, const AxisSettings& y, float v)
 {
-    return static_cast<float>(frame.bottom - (v - plot.y.min) * (frame.bottom - frame.top) /
-                                                 (plot.y.max - plot.y.min));
+    return static_cast<float>(frame.bottom -
+                              (v - y.min) * (frame.bottom - frame.top) / (y.max - y.min));
 }
 
-void ComposeTitles(PlotDevice& device, int font, float size)
+void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
 {
-    const PlotFrame& f = device.frame;
-    device.SetFillStyle(1, Colour(ColBackground));
+    device.SetFillStyle(1, scene.colours[ColBackground]);
     device.Bar(0.0f, f.top, 1.2f * f.H, f.bottom);
     device.Bar(f.left, f.bottom + 3.1f * f.H, f.right, f.bottom + 4.1f * f.H);
     device.Bar(f.left, f.top - 1.4f * f.H, f.right, f.top - 0.4f * f.H);
-    device.SetColor(Colour(ColText));
+    device.SetColor(scene.colours[ColText]);
     device.SetTextStyle(font, 1, size);
     device.SetTextJustify(2, 2);
-    device.OutTextXY(1.2f * f.H, f.top, plot.y.text.Str());
+    device.OutTextXY(1.2f * f.H, f.top, scene.plot.y.text.Str());
     device.SetTextStyle(font, 0, size);
     device.SetTextJustify(2, 2);
-    device.OutTextXY(f.right, f.bottom + 3.1f * f.H, plot.x.text.Str());
+    device.OutTextXY(f.right, f.bottom + 3.1f * f.H, scene.plot.x.text.Str());
     device.SetTextJustify(1, 0);
-    device.OutTextXY((f.left + f.right) / 2.0f, f.top - 0.4f * f.H, plot.caption.Str());
+    device.OutTextXY((f.left + f.right) / 2.0f, f.top - 0.4f * f.H, scene.plot.caption.Str());
 }
 
-void Compose(PlotDevice& device, int font, float size)
+PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size)
 {
+    const PlotSettings& p = scene.plot;
     device.SetTextStyle(font, 0, size);
-    PlotFrame& f = device.frame;
+    PlotFrame f;
     f.H = device.TextHeight("()");
     f.W = device.TextWidth("M");
 
-    const AxisTicks& xt = plot.x.ticks;
-    const AxisTicks& yt = plot.y.ticks;
+    const AxisTicks& xt = p.x.ticks;
+    const AxisTicks& yt = p.y.ticks;
     const std::string yTop = TickLabel(TickValue(yt, yt.tickCount - 1), yt.decimals);
     const std::string xLast = TickLabel(TickValue(xt, xt.tickCount - 1), xt.decimals);
     f.left = device.TextWidth(yTop) + 2.1f * f.W + 1.2f * f.H;
     f.right = device.GetMaxX() - device.TextWidth(xLast) / 2.0f;
-    f.top = plot.caption.Empty() ? f.H / 2.0f : 1.7f * f.H;
+    f.top = p.caption.Empty() ? f.H / 2.0f : 1.7f * f.H;
     f.bottom = device.GetMaxY() - 4.6f * f.H;
 
-    ComposeTitles(device, font, size);
+    ComposeTitles(device, scene, f, font, size);
 
-    device.SetColor(Colour(ColText));
-    for (const FreeText& t : plot.freeTexts) {
+    device.SetColor(scene.colours[ColText]);
+    for (const FreeText& t : p.freeTexts) {
         device.SetTextStyle(font, t.direction, size);
         device.SetTextJustify(t.hJustify, t.vJustify);
         device.OutTextXY(f.left + (f.right - f.left) * t.relX, f.top + (f.bottom - f.top) * t.relY,
                          t.text.Str());
     }
 
-    DrawAxes(device, font, size);
+    DrawAxes(device, scene, f, font, size);
 
-    for (int k = 1; k <= curveTable.curveCount; ++k)
-        DrawCurve(device, k);
+    for (int k = 1; k <= scene.curves.curveCount; ++k)
+        DrawCurve(device, scene, f, k);
+    return f;
 }
 
-void DrawCurve(PlotDevice& device, int k)
+void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k)
 {
-    if (k < 1 || k > curveTable.curveCount)
+    if (k < 1 || k > scene.curves.curveCount)
         return;
-    const Curve& c = curveTable[k];
+    const Curve& c = scene.curves[k];
     if (!c.shown)
         return;
-    const PlotFrame& f = device.frame;
-    device.SetColor(CurveColour(k));
+    const AxisSettings& xAxis = scene.plot.x;
+    const AxisSettings& yAxis = scene.plot.y;
+    auto mapX = [&](float v) { return MapX(f, xAxis, v); };
+    auto mapY = [&](float v) { return MapY(f, yAxis, v); };
+    device.SetColor(CurveColour(scene, k));
     device.SetWriteMode(0);
 
     const float d = static_cast<float>(c.symbolSize) * (f.bottom - f.top) / kSymbolDivisor;
@@ -193,21 +219,21 @@ void DrawCurve(PlotDevice& device, int k)
     // Y decides whether a point is drawn; a point whose X is not a number
     // has no place either (it can only come from a damaged file).
     auto inRange = [&](int i) {
-        return plot.y.min <= c.y[i] && c.y[i] <= plot.y.max && std::isfinite(c.x[i]);
+        return yAxis.min <= c.y[i] && c.y[i] <= yAxis.max && std::isfinite(c.x[i]);
     };
 
     switch (static_cast<CurveStyle>(c.style)) {
     case CurveStyle::Line: {
         // Each point is mapped once and carried to the next segment.
         bool previousIn = inRange(first);
-        float px = previousIn ? MapX(f, c.x[first]) : 0.0f;
-        float py = previousIn ? MapY(f, c.y[first]) : 0.0f;
+        float px = previousIn ? mapX(c.x[first]) : 0.0f;
+        float py = previousIn ? mapY(c.y[first]) : 0.0f;
         for (int i = first; i < last; ++i) {
             const bool nextIn = inRange(i + 1);
             float nx = 0.0f, ny = 0.0f;
             if (nextIn) {
-                nx = MapX(f, c.x[i + 1]);
-                ny = MapY(f, c.y[i + 1]);
+                nx = mapX(c.x[i + 1]);
+                ny = mapY(c.y[i + 1]);
                 if (previousIn)
                     device.Line(px, py, nx, ny);
             }
@@ -220,15 +246,15 @@ void DrawCurve(PlotDevice& device, int k)
     case CurveStyle::Points:
         for (int i = first; i <= last; ++i)
             if (inRange(i))
-                device.PutPixel(MapX(f, c.x[i]), MapY(f, c.y[i]), device.GetColor());
+                device.PutPixel(mapX(c.x[i]), mapY(c.y[i]), device.GetColor());
         break;
     case CurveStyle::Symbols: {
         const SymbolShape& s = kSymbolShapes[c.symbol < 9 ? c.symbol : 0];
         for (int i = first; i <= last; ++i) {
             if (!inRange(i))
                 continue;
-            float px = MapX(f, c.x[i]);
-            float py = MapY(f, c.y[i]);
+            float px = mapX(c.x[i]);
+            float py = mapY(c.y[i]);
             if (snap) {
                 px = std::round(px);
                 py = std::round(py);
@@ -251,9 +277,9 @@ void DrawCurve(PlotDevice& device, int k)
         for (int i = first; i <= last && i <= nx; ++i) {
             if (!barAt(i) || !inRange(i))
                 continue;
-            const float xl = MapX(f, c.x[i] - c.xError[i]);
-            const float xr = MapX(f, c.x[i] + c.xError[i]);
-            const float y = MapY(f, c.y[i]);
+            const float xl = mapX(c.x[i] - c.xError[i]);
+            const float xr = mapX(c.x[i] + c.xError[i]);
+            const float y = mapY(c.y[i]);
             device.Line(xl, y, xr, y);
             device.Line(xl, y - cap, xl, y + cap);
             device.Line(xr, y - cap, xr, y + cap);
@@ -264,9 +290,9 @@ void DrawCurve(PlotDevice& device, int k)
         for (int i = first; i <= last && i <= ny; ++i) {
             if (!barAt(i) || !inRange(i))
                 continue;
-            const float x = MapX(f, c.x[i]);
-            const float yh = MapY(f, c.y[i] + c.yError[i]);
-            const float yl = MapY(f, c.y[i] - c.yError[i]);
+            const float x = mapX(c.x[i]);
+            const float yh = mapY(c.y[i] + c.yError[i]);
+            const float yl = mapY(c.y[i] - c.yError[i]);
             device.Line(x, yh, x, yl);
             device.Line(x - cap, yh, x + cap, yh);
             device.Line(x - cap, yl, x + cap, yl);

@@ -67,7 +67,7 @@ void DrawCurveList()
         curveList->SetItems(names, 12, cursor.curve);
         return;
     }
-    const PlotFrame& f = Screen().frame;
+    const PlotFrame& f = ScreenPlotFrame();
     const int lh = PopupLineHeight();
     const int cw = TextWidth("W") > 0 ? TextWidth("W") : 8;
     const int maxX = GetMaxX();
@@ -111,7 +111,7 @@ void DrawReadoutFrame(float x, float top, int lh)
 
 void DrawValues(int n, int lh)
 {
-    const PlotFrame& f = Screen().frame;
+    const PlotFrame& f = ScreenPlotFrame();
     const int screenRight = GetMaxX();
     const int W = TextWidth("M");
     const int columnLeft = screenRight - n * W;
@@ -122,13 +122,16 @@ void DrawValues(int n, int lh)
     const int i = cursor.point;
     const int width = n < 1 ? 1 : (n > 255 ? 255 : n);
     std::string rows[4];
+    // The rows y=, x=, then the error of y and of x.
+    constexpr Axis kRowAxes[2] = {Axis::Y, Axis::X};
     if (CurveUsable(c) && i >= 1 && i <= c.count) {
-        rows[0] = FormatReal(c.y[i], static_cast<uint8_t>(width));
-        rows[1] = FormatReal(c.x[i], static_cast<uint8_t>(width));
-        if (c.hasYError && static_cast<int>(c.yError.size()) > i)
-            rows[2] = FormatReal(c.yError[i], static_cast<uint8_t>(width));
-        if (c.hasXError && static_cast<int>(c.xError.size()) > i)
-            rows[3] = FormatReal(c.xError[i], static_cast<uint8_t>(width));
+        for (int r = 0; r < 2; ++r) {
+            const Axis axis = kRowAxes[r];
+            rows[r] = FormatReal(Values(c, axis)[i], static_cast<uint8_t>(width));
+            const std::vector<float>& e = Errors(c, axis);
+            if (HasError(c, axis) && static_cast<int>(e.size()) > i)
+                rows[r + 2] = FormatReal(e[i], static_cast<uint8_t>(width));
+        }
     }
     SetColor(Colour(ColCursor));
     SetTextJustify(RightText, TopText);
@@ -140,13 +143,13 @@ void DrawValues(int n, int lh)
 }
 
 // The screen x of a point of the current curve.
-float PointX(int i) { return MapX(Screen().frame, Current().x[i]); }
+float PointX(int i) { return MapX(ScreenPlotFrame(), Current().x[i]); }
 
 void PlaceMouseOnPoint()
 {
     if (!MousePresent() || !CurveUsable(Current()))
         return;
-    const PlotFrame& f = Screen().frame;
+    const PlotFrame& f = ScreenPlotFrame();
     // Reading the position back here would take motion the user has not
     // made yet; the placed x is what the next poll compares with.
     cursor.mouseX = static_cast<int>(std::lround(PointX(cursor.point)));
@@ -244,7 +247,7 @@ void DrawCrossHair()
     if (std::isnan(y))
         return;
     ScreenDevice& s = Screen();
-    const PlotFrame& f = s.frame;
+    const PlotFrame& f = s.screenFrame;
     const float px = MapX(f, x);
     const float py = MapY(f, y);
     s.SetColor(Colour(ColCursor) ^ Colour(ColBackground));
@@ -262,7 +265,7 @@ void UpdateCursor(int32_t pointStep, int32_t curveStep)
     SetTextStyle(screenSettings.font, HorizDir, screenSettings.size);
     const int W = TextWidth("M");
     const int lh = PopupLineHeight();
-    const PlotFrame& f = s.frame;
+    const PlotFrame& f = s.screenFrame;
     const int n = (W > 0 ? static_cast<int>((GetMaxX() - f.right) / W) : 0) - 4;
 
     // Curve: the step, then past hidden curves in its direction.
@@ -330,7 +333,7 @@ void CursorOff()
     DrawCrossHair();
     plot.cursorOn = false;
     CloseList();
-    const PlotFrame& f = Screen().frame;
+    const PlotFrame& f = ScreenPlotFrame();
     SetWriteMode(CopyPut);
     SetFillStyle(SolidFill, Colour(ColBackground));
     ::Bar(static_cast<int>(std::lround(f.right)) + 1, static_cast<int>(std::lround(f.top)), GetMaxX(),
@@ -353,7 +356,7 @@ KeyCode CursorKeyLoop(bool placeMouse)
     if (!plot.cursorOn)
         return ReadInput();
     const bool mouse = MousePresent();
-    const PlotFrame& f = Screen().frame;
+    const PlotFrame& f = ScreenPlotFrame();
     if (mouse) {
         MouseSetRange(static_cast<int>(std::lround(f.left)), static_cast<int>(std::lround(f.top)),
                       static_cast<int>(std::lround(f.right)), static_cast<int>(std::lround(f.bottom)));
@@ -420,7 +423,7 @@ bool PickTwoPoints(int& from, int& to)
                 // The mark of the first point, under the cross-hair.
                 DrawCrossHair();
                 ScreenDevice& s = Screen();
-                const PlotFrame& f = s.frame;
+                const PlotFrame& f = s.screenFrame;
                 const Curve& c = Current();
                 if (CurveUsable(c)) {
                     const float px = MapX(f, c.x[points[0]]);

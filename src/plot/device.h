@@ -2,9 +2,16 @@
 // plot composer, in single-float device units with y downwards.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
-// The plot rectangle and text metrics of the last Compose on a device.
+#include "model/curves.h"
+#include "model/plotsettings.h"
+
+// The plot rectangle and text metrics Compose lays out on a device, in its
+// units; every later drawing into the same plot (a curve, the titles, the
+// cursor) maps values with it.
 struct PlotFrame {
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     float W = 0.0f;     // TextWidth("M")
@@ -49,9 +56,6 @@ public:
     virtual void Bar(float, float, float, float) {}
     virtual void SetWriteMode(int) {}
 
-    // Written by Compose on each run.
-    PlotFrame frame;
-
 protected:
     int colour_ = 0;
     int hJustify_ = 0;
@@ -71,11 +75,33 @@ struct SymbolShape {
 };
 extern const SymbolShape kSymbolShapes[9];
 
-// The composer: the whole plot onto a device whose font and size the caller chooses.
-void Compose(PlotDevice& device, int font, float size);
-void DrawCurve(PlotDevice& device, int k);
-// Step three of Compose alone: the axis titles and the caption, each on a
-// cleared strip, with the device's current frame (the screen's title redraw).
-void ComposeTitles(PlotDevice& device, int font, float size);
-float MapX(const PlotFrame& frame, float v);
-float MapY(const PlotFrame& frame, float v);
+// What a plot shows: the axes and texts, the curves and the 16 palette
+// numbers. The composer reads nothing else, so a test or a device can hand
+// it any scene; the program's own is CurrentScene().
+struct Scene {
+    const PlotSettings& plot;
+    const CurveTable& curves;
+    const std::array<int16_t, 16>& colours;
+};
+
+// The records of the run: plot, curveTable and config.colours.
+Scene CurrentScene();
+
+// The composer: the whole scene onto a device whose font and size the
+// caller chooses. Returns the frame it laid out, for drawing into the same
+// plot later.
+PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size);
+// Curve k of the scene into a frame laid out before (a curve drawn alone
+// after loading or fitting paints what Compose paints for it).
+void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& frame, int k);
+// The axis titles and the caption alone, each on a cleared strip, in a
+// frame laid out before (the screen's title redraw).
+void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& frame, int font,
+                   float size);
+
+// A value of an axis as a device x or y in the frame.
+float MapX(const PlotFrame& frame, const AxisSettings& x, float v);
+float MapY(const PlotFrame& frame, const AxisSettings& y, float v);
+// The same with the axes of the run's plot settings (the screen and its cursor).
+inline float MapX(const PlotFrame& frame, float v) { return MapX(frame, plot.x, v); }
+inline float MapY(const PlotFrame& frame, float v) { return MapY(frame, plot.y, v); }

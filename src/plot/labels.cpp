@@ -43,7 +43,7 @@ void PlaceFreeText(const std::string& text)
     entry.hJustify = config.textHJustify;
     entry.vJustify = config.textVJustify;
     entry.direction = config.textDirection;
-    const PlotFrame& f = Screen().frame;
+    const PlotFrame& f = ScreenPlotFrame();
     const int xmin = static_cast<int>(std::lround(f.left));
     const int xmax = static_cast<int>(std::lround(f.right));
     const int ymin = static_cast<int>(std::lround(f.top));

@@ -1,6 +1,7 @@
-// The screen as a plot device: graphics start-up from the KURVOGRAPH
-// options, the window between key line and status line, the full redraw and
-// the exponent labels that only the screen shows.
+// The screen as a plot device (screendevice.cpp), graphics start-up from the
+// KURVOGRAPH options (graphics.cpp), the window between key line and status
+// line, the full redraw and the exponent labels that only the screen shows
+// (redraw.cpp).
 #pragma once
 
 #include <string>
@@ -31,11 +32,13 @@ public:
     // The current window in screen pixels and its size.
     float windowLeft = 0.0f, windowTop = 0.0f;
     float width = 640.0f, height = 480.0f;
-    // The frame of the last Compose relative to its window (the title
-    // redraw needs it); `frame` itself is in full-screen coordinates after
-    // Redraw, for the cursor.
-    PlotFrame windowFrame;
     float windowRight = 640.0f, windowBottom = 480.0f;
+    // The frame of the last Redraw twice: relative to the plot window it was
+    // composed in (the title redraw draws into that window again), and in
+    // full-screen coordinates (the cursor, picking and free texts draw on the
+    // whole screen).
+    PlotFrame windowFrame;
+    PlotFrame screenFrame;
 
 private:
     int writeMode_ = 0;
@@ -46,6 +49,10 @@ private:
 };
 
 ScreenDevice& Screen();
+
+// A device coordinate as a screen pixel: half away from zero, held within
+// +-30000; false for NaN, which has no pixel.
+bool ScreenPixel(float v, int& out);
 
 // Reads the graphics options of an environment value into screenSettings
 // (letters and driver names without regard to case, a GP: path as given).
@@ -64,6 +71,11 @@ void Redraw();
 void DrawExponentLabels();
 // Only the axis titles, the caption and the exponent labels, in place.
 void RedrawTitles();
+// The plot frame of the last Redraw in full-screen coordinates.
+const PlotFrame& ScreenPlotFrame();
+// Curve k onto the screen as the last Redraw laid it out (after loading
+// or fitting a curve, which is drawn alone).
+void DrawCurve(ScreenDevice& screen, int k);
 // The status line text: current directory and the data file extension.
 std::string StatusLineText();
 // The main key line text.

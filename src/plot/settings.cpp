@@ -17,6 +17,15 @@ const long double kTickSteps[28] = {
     0.0002L, 0.0001L, 0.00005L, 0.00002L, 0.00001L, 0.000005L, 0.000002L,
 };
 
+std::vector<float>& Values(Curve& c, Axis axis) { return axis == Axis::X ? c.x : c.y; }
+const std::vector<float>& Values(const Curve& c, Axis axis) { return axis == Axis::X ? c.x : c.y; }
+std::vector<float>& Errors(Curve& c, Axis axis) { return axis == Axis::X ? c.xError : c.yError; }
+const std::vector<float>& Errors(const Curve& c, Axis axis)
+{
+    return axis == Axis::X ? c.xError : c.yError;
+}
+bool HasError(const Curve& c, Axis axis) { return axis == Axis::X ? c.hasXError : c.hasYError; }
+
 namespace {
 
 // Ticks beyond this count are never useful and would only stall a redraw
@@ -26,28 +35,6 @@ constexpr int32_t kMaxTickCount = 1000;
 // A float that holds a number we can compute with.
 bool Finite(long double v) { return std::isfinite(v); }
 
-struct AxisRef {
-    float& min;
-    float& max;
-    int32_t& exponent;
-    float& scale;
-    bool& log;
-    std::string& exponentLabel;
-    AxisTicks& ticks;
-};
-
-AxisRef Ref(Axis axis)
-{
-    if (axis == Axis::X)
-        return {plot.x.min, plot.x.max, plot.x.exponent, plot.x.scale, plot.x.log,
-                plot.x.exponentLabel, plot.x.ticks};
-    return {plot.y.min, plot.y.max, plot.y.exponent, plot.y.scale, plot.y.log,
-            plot.y.exponentLabel, plot.y.ticks};
-}
-
-std::vector<float>& Values(Curve& c, Axis axis) { return axis == Axis::X ? c.x : c.y; }
-std::vector<float>& Errors(Curve& c, Axis axis) { return axis == Axis::X ? c.xError : c.yError; }
-bool HasError(const Curve& c, Axis axis) { return axis == Axis::X ? c.hasXError : c.hasYError; }
 bool ShowsError(const Curve& c, Axis axis)
 {
     return axis == Axis::X ? c.hasXError && c.showXError : c.hasYError && c.showYError;
@@ -56,7 +43,7 @@ bool ShowsError(const Curve& c, Axis axis)
 // Number of points a curve really holds (count, limited to its arrays).
 int Points(const Curve& c, Axis axis)
 {
-    const auto& v = axis == Axis::X ? c.x : c.y;
+    const auto& v = Values(c, axis);
     int n = c.count;
     if (static_cast<int>(v.size()) - 1 < n)
         n = static_cast<int>(v.size()) - 1;
@@ -65,7 +52,7 @@ int Points(const Curve& c, Axis axis)
 
 int ErrorPoints(const Curve& c, Axis axis, int n)
 {
-    const auto& e = axis == Axis::X ? c.xError : c.yError;
+    const auto& e = Errors(c, axis);
     return static_cast<int>(e.size()) - 1 < n ? static_cast<int>(e.size()) - 1 : n;
 }
 
@@ -73,7 +60,7 @@ int ErrorPoints(const Curve& c, Axis axis, int n)
 // change; the exponent persists, so a second call changes nothing.
 void LinearAxisPart(Axis axis)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     long double range = static_cast<long double>(a.max) - a.min;
     long double big = std::fabs(static_cast<long double>(a.min));
     if (std::fabs(static_cast<long double>(a.max)) > big)
@@ -123,7 +110,7 @@ void LinearAxisPart(Axis axis)
 
 void LogAxisPart(Axis axis)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     a.scale = 1.0f;
     a.exponent = 0;
     a.ticks.stepIndex = 10;
@@ -132,7 +119,7 @@ void LogAxisPart(Axis axis)
 
 void PlaceTicks(Axis axis)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     AxisTicks& t = a.ticks;
     const long double step = kTickSteps[t.stepIndex];
     const long double start = static_cast<long double>(a.min) / step - 2.0L;
@@ -189,7 +176,7 @@ void VisibleWindow(Curve& c)
 // values that are not finite are left out, they have no place on an axis.
 void Autoscale(Axis axis, bool windowOnly)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     float hi = -3e38f;
     float lo = 3e38f;
     bool any = false;
@@ -265,16 +252,14 @@ std::string TickLabel(float value, int decimals)
 
 void UpdateAxes()
 {
-    if (plot.x.log)
-        LogAxisPart(Axis::X);
-    else
-        LinearAxisPart(Axis::X);
-    if (plot.y.log)
-        LogAxisPart(Axis::Y);
-    else
-        LinearAxisPart(Axis::Y);
-    PlaceTicks(Axis::X);
-    PlaceTicks(Axis::Y);
+    for (Axis axis : kAxes) {
+        if (AxisOf(axis).log)
+            LogAxisPart(axis);
+        else
+            LinearAxisPart(axis);
+    }
+    for (Axis axis : kAxes)
+        PlaceTicks(axis);
     for (int k = 1; k <= curveTable.curveCount; ++k)
         VisibleWindow(curveTable[k]);
 }
@@ -283,34 +268,38 @@ void AutoscaleX() { Autoscale(Axis::X, false); }
 
 void AutoscaleY() { Autoscale(Axis::Y, true); }
 
-void SetLogScale(Axis axis)
+LogScalePlan PlanLogScale(Axis axis)
 {
-    AxisRef a = Ref(axis);
-    if (a.log)
-        return;
-    float smallest = 1e36f;
+    LogScalePlan plan;
+    if (AxisOf(axis).log) {
+        plan.state = LogScaleState::AlreadyLog;
+        return plan;
+    }
     bool anyPositive = false;
     bool anyNonPositive = false;
     for (int k = 1; k <= curveTable.curveCount; ++k) {
-        Curve& c = curveTable[k];
+        const Curve& c = curveTable[k];
         const std::vector<float>& v = Values(c, axis);
         const int n = Points(c, axis);
         for (int i = 1; i <= n; ++i) {
             if (v[i] > 0.0f) {
                 anyPositive = true;
-                if (v[i] < smallest)
-                    smallest = v[i];
+                if (v[i] < plan.smallest)
+                    plan.smallest = v[i];
             } else {
                 anyNonPositive = true;   // NaN too: it has no logarithm either
             }
         }
     }
-    if (!anyPositive) {
-        MessageBox(Cp437("Alle Werte <= Null!"));
-        return;
-    }
-    if (anyNonPositive && !AskYesNo(Cp437("Sollen Werte <= 0 modifiziert werden ?")))
-        return;
+    plan.state = !anyPositive      ? LogScaleState::AllNonPositive
+                 : anyNonPositive ? LogScaleState::AskModify
+                                  : LogScaleState::Ready;
+    return plan;
+}
+
+void ApplyLogScale(Axis axis, const LogScalePlan& plan)
+{
+    AxisSettings& a = AxisOf(axis);
     const long double log2 = Log10(2.0L);
     const long double scale = a.scale;
     for (int k = 1; k <= curveTable.curveCount; ++k) {
@@ -326,15 +315,36 @@ void SetLogScale(Axis axis)
                                  : static_cast<float>(log2 * e / v[i]);
             }
             v[i] = v[i] > 0.0f ? static_cast<float>(Log10(scale * v[i]))
-                               : static_cast<float>(Log10(scale * smallest));
+                               : static_cast<float>(Log10(scale * plan.smallest));
         }
     }
     a.log = true;
 }
 
+// JOIN: the axis command is to show these two boxes itself from
+// PlanLogScale's state; until then this wrapper keeps its call as it is.
+void SetLogScale(Axis axis)
+{
+    const LogScalePlan plan = PlanLogScale(axis);
+    switch (plan.state) {
+    case LogScaleState::AlreadyLog:
+        return;
+    case LogScaleState::AllNonPositive:
+        MessageBox(Cp437("Alle Werte <= Null!"));
+        return;
+    case LogScaleState::AskModify:
+        if (!AskYesNo(Cp437("Sollen Werte <= 0 modifiziert werden ?")))
+            return;
+        break;
+    case LogScaleState::Ready:
+        break;
+    }
+    ApplyLogScale(axis, plan);
+}
+
 void SetLinearScale(Axis axis)
 {
-    AxisRef a = Ref(axis);
+    AxisSettings& a = AxisOf(axis);
     if (!a.log)
         return;
     const long double k2 = 1.0L / Log10(2.0L);

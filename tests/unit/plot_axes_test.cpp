@@ -120,6 +120,40 @@ TEST_F(Axes, LogWithNonPositiveValuesAsksAndKeepsDataOnNo)
     EXPECT_EQ(curveTable[k].x[4], 5.0f);
 }
 
+// The plan that the axis command shows its box or question from, without
+// any box: what the values of the axis allow, and the smallest positive one
+// that values <= 0 become. NaN has no logarithm either.
+TEST_F(Axes, LogScalePlanFromTheValuesOfTheAxis)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        std::vector<float> x;
+        LogScaleState state;
+        float smallest;
+    };
+    const Case cases[] = {
+        {{-1.0f, 0.0f}, LogScaleState::AllNonPositive, 1e36f},
+        {{-1.0f, 0.5f, 2.0f}, LogScaleState::AskModify, 0.5f},
+        {{nan, 3.0f}, LogScaleState::AskModify, 3.0f},
+        {{4.0f, 0.25f}, LogScaleState::Ready, 0.25f},
+    };
+    for (const Case& c : cases) {
+        ResetPlotWorld();
+        const int k = AddCurve(c.x, std::vector<float>(c.x.size(), 1.0f));
+        const LogScalePlan plan = PlanLogScale(Axis::X);
+        EXPECT_EQ(plan.state, c.state) << "first value " << c.x[0];
+        EXPECT_EQ(plan.smallest, c.smallest) << "first value " << c.x[0];
+        EXPECT_FALSE(plot.x.log);
+        EXPECT_EQ(curveTable[k].x[c.x.size()], c.x.back()) << "the plan changes nothing";
+    }
+    ResetPlotWorld();
+    AddCurve({-1.0f, 0.5f, 2.0f}, {1.0f, 1.0f, 1.0f});
+    ApplyLogScale(Axis::X, PlanLogScale(Axis::X));
+    EXPECT_TRUE(plot.x.log);
+    EXPECT_NEAR(curveTable[1].x[1], std::log10(0.5f), 1e-6f);
+    EXPECT_EQ(PlanLogScale(Axis::X).state, LogScaleState::AlreadyLog);
+}
+
 TEST_F(Axes, AutoscaleRules)
 {
     ScaleAll();

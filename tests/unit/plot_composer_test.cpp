@@ -69,7 +69,7 @@ TEST_F(Composer, WholeSceneInOrder)
     plot.freeTexts.push_back(t);
     UpdateAxes();
     RecordingDevice device(320.0f, 200.0f);
-    Compose(device, 0, 1.0f);
+    Compose(device, CurrentScene(), 0, 1.0f);
     ExpectGolden("plot_scene.log", device.Text());
 }
 
@@ -79,8 +79,7 @@ TEST_F(Composer, LayoutFormulas)
     plot.y.max = 10.0f;
     UpdateAxes();
     RecordingDevice device(640.0f, 400.0f);
-    Compose(device, 0, 2.0f);
-    const PlotFrame& f = device.frame;
+    const PlotFrame f = Compose(device, CurrentScene(), 0, 2.0f);
     EXPECT_EQ(f.H, 16.0f);
     EXPECT_EQ(f.W, 16.0f);
     // Only the top Y label is measured, not the longer ones below it.
@@ -93,8 +92,7 @@ TEST_F(Composer, LayoutFormulas)
     EXPECT_FLOAT_EQ(f.bottom, 400.0f - 4.6f * 16.0f);
 
     plot.caption = "C";
-    Compose(device, 0, 2.0f);
-    EXPECT_FLOAT_EQ(device.frame.top, 1.7f * 16.0f);
+    EXPECT_FLOAT_EQ(Compose(device, CurrentScene(), 0, 2.0f).top, 1.7f * 16.0f);
 }
 
 TEST_F(Composer, LineSegmentsOutsideTheYRangeAreDropped)
@@ -106,9 +104,9 @@ TEST_F(Composer, LineSegmentsOutsideTheYRangeAreDropped)
     plot.y.max = 5.0f;
     UpdateAxes();
     RecordingDevice device(600.0f, 500.0f);
-    Compose(device, 0, 1.0f);
+    const PlotFrame frame = Compose(device, CurrentScene(), 0, 1.0f);
     device.lines.clear();
-    DrawCurve(device, k);
+    DrawCurve(device, CurrentScene(), frame, k);
     ExpectGolden("plot_line_dropped.log", device.Text());
 }
 
@@ -121,28 +119,28 @@ TEST_F(Composer, PointsAndSymbols)
     plot.y.max = 4.0f;
     UpdateAxes();
     RecordingDevice device(600.0f, 500.0f);
-    Compose(device, 0, 1.0f);
+    const PlotFrame frame = Compose(device, CurrentScene(), 0, 1.0f);
 
     curveTable[k].style = static_cast<uint8_t>(CurveStyle::Points);
     device.lines.clear();
-    DrawCurve(device, k);
+    DrawCurve(device, CurrentScene(), frame, k);
     EXPECT_EQ(Only(device.lines, "PutPixel").size(), 2u);
 
     curveTable[k].style = static_cast<uint8_t>(CurveStyle::Symbols);
     curveTable[k].symbol = 3;
     curveTable[k].symbolSize = 5;
     device.lines.clear();
-    DrawCurve(device, k);
+    DrawCurve(device, CurrentScene(), frame, k);
     ExpectGolden("plot_symbols.log", device.Text());
 
     // Size 0: zero-length lines at the unrounded point.
     curveTable[k].symbolSize = 0;
     curveTable[k].symbol = 0;
     device.lines.clear();
-    DrawCurve(device, k);
+    DrawCurve(device, CurrentScene(), frame, k);
     const auto lines = Only(device.lines, "Line");
     ASSERT_EQ(lines.size(), 4u);
-    const PlotFrame& f = device.frame;
+    const PlotFrame& f = frame;
     const std::string x = RecordingDevice::Num(MapX(f, 1.0f)), y = RecordingDevice::Num(MapY(f, 1.0f));
     EXPECT_EQ(lines[0], "Line " + x + " " + y + " " + x + " " + y);
 }
@@ -165,13 +163,13 @@ TEST_F(Composer, ErrorBarsAtEveryThirdPointOfTheCurve)
     UpdateAxes();
     ASSERT_EQ(curveTable[k].first, 2);
     RecordingDevice device(600.0f, 500.0f);
-    Compose(device, 0, 1.0f);
+    const PlotFrame frame = Compose(device, CurrentScene(), 0, 1.0f);
     device.lines.clear();
-    DrawCurve(device, k);
+    DrawCurve(device, CurrentScene(), frame, k);
     // Points 3, 6 and 9, three lines each; caps of 35 symbol units.
     const auto lines = Only(device.lines, "Line");
     ASSERT_EQ(lines.size(), 9u);
-    const PlotFrame& f = device.frame;
+    const PlotFrame& f = frame;
     const float cap = 35.0f * 3.0f * (f.bottom - f.top) / 10000.0f;
     const float px = MapX(f, 3.0f);
     EXPECT_EQ(lines[1], "Line " + RecordingDevice::Num(px - cap) + " " + RecordingDevice::Num(MapY(f, 5.5f)) +
@@ -187,9 +185,9 @@ TEST_F(Composer, MinorTicksOnALogAxis)
     plot.x.max = 3.0f;
     UpdateAxes();
     RecordingDevice device(600.0f, 500.0f);
-    Compose(device, 0, 1.0f);
-    const float bottom = device.frame.bottom;
-    const std::string minorEnd = RecordingDevice::Num(bottom + 0.6f * device.frame.H);
+    const PlotFrame frame = Compose(device, CurrentScene(), 0, 1.0f);
+    const float bottom = frame.bottom;
+    const std::string minorEnd = RecordingDevice::Num(bottom + 0.6f * frame.H);
     int minor = 0;
     for (const std::string& l : Only(device.lines, "Line"))
         if (l.size() > minorEnd.size() && l.compare(l.size() - minorEnd.size(), minorEnd.size(), minorEnd) == 0)
@@ -208,12 +206,12 @@ TEST_F(Composer, CurvesDrawnAloneMatchTheComposedPlot)
     AutoscaleY();
     UpdateAxes();
     RecordingDevice whole, parts;
-    Compose(whole, 0, 1.0f);
+    Compose(whole, CurrentScene(), 0, 1.0f);
     curveTable[1].shown = curveTable[2].shown = false;
-    Compose(parts, 0, 1.0f);
+    const PlotFrame frame = Compose(parts, CurrentScene(), 0, 1.0f);
     curveTable[1].shown = curveTable[2].shown = true;
-    DrawCurve(parts, 1);
-    DrawCurve(parts, 2);
+    DrawCurve(parts, CurrentScene(), frame, 1);
+    DrawCurve(parts, CurrentScene(), frame, 2);
     EXPECT_EQ(whole.lines, parts.lines);
 }
 
@@ -230,10 +228,10 @@ TEST_F(Composer, NegativeErrorsDrawTheSameBars)
         plot.y.max = 3.0f;
         UpdateAxes();
         RecordingDevice device;
-        Compose(device, 0, 1.0f);
+        const PlotFrame frame = Compose(device, CurrentScene(), 0, 1.0f);
         device.lines.clear();
         curveTable[k].style = static_cast<uint8_t>(CurveStyle::Points);
-        DrawCurve(device, k);
+        DrawCurve(device, CurrentScene(), frame, k);
         std::vector<std::string> segments;
         for (const std::string& l : Only(device.lines, "Line")) {
             std::istringstream in(l.substr(5));
@@ -257,11 +255,11 @@ TEST_F(Composer, ValuesThatAreNotFiniteAreNotDrawn)
     AutoscaleY();
     UpdateAxes();
     RecordingDevice device;
-    Compose(device, 0, 1.0f);
+    const PlotFrame frame = Compose(device, CurrentScene(), 0, 1.0f);
     for (const uint8_t style : {0, 1, 2}) {
         curveTable[k].style = style;
         device.lines.clear();
-        DrawCurve(device, k);
+        DrawCurve(device, CurrentScene(), frame, k);
         for (const std::string& l : device.lines)
             EXPECT_EQ(l.find("nan"), std::string::npos) << l;
         for (const std::string& l : device.lines)

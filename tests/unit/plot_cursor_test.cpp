@@ -89,7 +89,7 @@ TEST_F(Cursor, OffClearsTheReadoutColumn)
 {
     ThreeCurves();
     CursorOn();
-    const PlotFrame f = Screen().frame;
+    const PlotFrame f = ScreenPlotFrame();
     CursorOff();
     const std::vector<uint8_t> pixels = ScreenPixels();
     const int width = GetMaxX() + 1;
@@ -134,7 +134,7 @@ TEST_F(Cursor, PickTwoPointsMarksTheFirstPoint)
     SetExitHandler(nullptr);
     EXPECT_EQ(KeyLineTop(), "Zweiten Punkt angeben...");
     ResetKeyLines();
-    const PlotFrame& f = Screen().frame;
+    const PlotFrame& f = ScreenPlotFrame();
     const int top = static_cast<int>(std::lround(f.top)) + 1;
     const int bottom = static_cast<int>(std::lround(f.bottom)) - 1;
     const int crossRow = static_cast<int>(std::lround(MapY(f, 4.0f)));
@@ -171,7 +171,7 @@ TEST_F(Cursor, FollowsTheMouseToTheNearestPoint)
     SetHeadlessMouse(true);
     MouseReset();
     CursorOn();
-    const PlotFrame& f = Screen().frame;
+    const PlotFrame& f = ScreenPlotFrame();
     // Just right of point 40 and just left of point 61.
     const int x40 = static_cast<int>(std::lround(MapX(f, 40.3f)));
     const int x61 = static_cast<int>(std::lround(MapX(f, 60.7f)));
@@ -194,7 +194,7 @@ TEST_F(Cursor, PickTwoPointsWithTheMouse)
     SetHeadlessMouse(true);
     MouseReset();
     CursorOn();
-    const PlotFrame& f = Screen().frame;
+    const PlotFrame& f = ScreenPlotFrame();
     const int y = static_cast<int>((f.top + f.bottom) / 2);
     auto at = [&](float x) {
         return "point " + std::to_string(static_cast<int>(std::lround(MapX(f, x)))) + " " +
@@ -214,15 +214,15 @@ TEST_F(Cursor, PickTwoPointsWithTheMouse)
 TEST_F(Cursor, CaptionAppearingMovesTheFrame)
 {
     ThreeCurves();
-    const float top = Screen().frame.top;
+    const float top = ScreenPlotFrame().top;
     LoadInputScript("key X\ntext Zeit\nkey Enter\nkey Esc\n");
     LabelCommand();
     EXPECT_EQ(plot.x.text.Str(), "Zeit");
-    EXPECT_EQ(Screen().frame.top, top);
+    EXPECT_EQ(ScreenPlotFrame().top, top);
     LoadInputScript("key s\ntext Messung 3\nkey Enter\nkey Esc\n");
     LabelCommand();
     EXPECT_EQ(plot.caption.Str(), "Messung 3");
-    EXPECT_GT(Screen().frame.top, top);
+    EXPECT_GT(ScreenPlotFrame().top, top);
 }
 
 TEST(CurveSelection, Answers)
@@ -327,7 +327,7 @@ TEST_F(Cursor, FreeTextPlacedByMouse)
     ThreeCurves();
     SetHeadlessMouse(true);
     MouseReset();
-    const PlotFrame f = Screen().frame;
+    const PlotFrame f = ScreenPlotFrame();
     const int x = static_cast<int>(f.left + 0.25f * (f.right - f.left));
     const int y = static_cast<int>(f.top + 0.75f * (f.bottom - f.top));
     LoadInputScript("point " + std::to_string(x) + " " + std::to_string(y) + "\nclick left\n");
@@ -345,7 +345,7 @@ TEST_F(Cursor, FreeTextPlacedByKeysInsideTheFrame)
     LoadInputScript("key Right\nkey c\nkey Right\nkey Enter\n");
     PlaceFreeText("Peak");
     ASSERT_EQ(plot.freeTexts.size(), 1u);
-    const PlotFrame& f = Screen().frame;
+    const PlotFrame& f = ScreenPlotFrame();
     const float centre = std::round((f.left + f.right) / 2.0f);
     EXPECT_NEAR(plot.freeTexts[0].relX, (centre + 4 + 8 - f.left) / (f.right - f.left), 0.01f);
     // The step grows to at most 100 and the text stays in the frame.

@@ -89,7 +89,7 @@ TEST_F(ScreenLayout, RedrawZonesAndNarrowerWindowWithTheCursor)
     AutoscaleY();
     UpdateAxes();
     Redraw();
-    const PlotFrame off = Screen().frame;
+    const PlotFrame off = ScreenPlotFrame();
     const int L = UiLineHeight();
     const float W = static_cast<float>(TextWidth("W"));
     // The frame is held in full-screen coordinates, below the key line.
@@ -98,8 +98,8 @@ TEST_F(ScreenLayout, RedrawZonesAndNarrowerWindowWithTheCursor)
     EXPECT_FLOAT_EQ(off.right, GetMaxX() - 2.0f * W - static_cast<float>(TextWidth("3.0")) / 2.0f);
     CursorOn();
     ASSERT_TRUE(plot.cursorOn);
-    EXPECT_FLOAT_EQ(Screen().frame.right, off.right - 12.0f * W);
-    EXPECT_FLOAT_EQ(Screen().frame.left, off.left);
+    EXPECT_FLOAT_EQ(ScreenPlotFrame().right, off.right - 12.0f * W);
+    EXPECT_FLOAT_EQ(ScreenPlotFrame().left, off.left);
 }
 
 // A curve drawn alone after the redraw (as loading and fitting do) paints
@@ -129,7 +129,7 @@ TEST_F(ScreenLayout, SingleCurveOnTheRedrawnScreen)
 TEST_F(ScreenLayout, ExponentLabelsOnlyWithAnExponent)
 {
     auto labelPixels = [] {
-        const PlotFrame& f = Screen().frame;
+        const PlotFrame& f = ScreenPlotFrame();
         const std::vector<uint8_t> p = ScreenPixels();
         const int width = GetMaxX() + 1;
         int x = 0, y = 0;
@@ -179,7 +179,7 @@ TEST_F(ScreenLayout, DenseCurveEqualsEverySegmentDrawn)
     plot.y.max = 5.0f;
     UpdateAxes();
     Redraw();
-    const PlotFrame f = Screen().frame;
+    const PlotFrame f = ScreenPlotFrame();
     auto clear = [] {
         SetFillStyle(SolidFill, 0);
         Bar(0, 0, GetMaxX(), GetMaxY());

@@ -111,28 +111,6 @@ bool MayReplace(const std::string& name, const struct stat& info)
 
 } // namespace
 
-int WriteErrorNumber(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY: return 5;
-    case EROFS: return 150;
-    case ENXIO:
-    case ENODEV: return 151;
-    case ETIMEDOUT:
-    case EPIPE: return 160;
-    default: return 101;   // ENOSPC, EDQUOT, EFBIG, EIO
-    }
-}
-
 std::string ReplacedTarget(const std::string& name)
 {
     std::string current = name;
@@ -253,18 +231,18 @@ int WriteFileSafely(const std::string& diskName, const std::string& text)
         // A device or pipe named as the file is written as it is, never replaced.
         const int fd = OpenDirectOutput(target);
         if (fd < 0)
-            return WriteErrorNumber(errno);
+            return DosErrorNumber(errno, FileAccess::Write);
         int error = WriteFully(fd, text.data(), text.size());
         if (::close(fd) != 0 && error == 0)
             error = errno;
-        return error == 0 ? 0 : WriteErrorNumber(error);
+        return error == 0 ? 0 : DosErrorNumber(error, FileAccess::Write);
     }
     if (exists && !MayReplace(target, old))
         return 5;
     std::string temporary;
     const int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0)
-        return WriteErrorNumber(errno);
+        return DosErrorNumber(errno, FileAccess::Write);
     // The new file gets the old one's permissions and owner, or the usual ones.
     mode_t mode;
     if (exists) {
@@ -295,5 +273,5 @@ int WriteFileSafely(const std::string& diskName, const std::string& text)
     if (error != 0)
         ::unlink(temporary.c_str());
     ForgetTemporary(temporary);
-    return error == 0 ? 0 : WriteErrorNumber(error);
+    return error == 0 ? 0 : DosErrorNumber(error, FileAccess::Write);
 }

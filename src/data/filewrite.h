@@ -7,11 +7,12 @@
 #include <cstddef>
 #include <string>
 
-// The error number (as ErrorText knows them) of a failed creation or write:
-// 3 missing directory, 5 access denied, 150 read-only file system, 151 a pipe
-// or device with nobody at the other end, 160 a pipe or device that takes
-// nothing for the time-out, 101 a full disk and any other write error.
-int WriteErrorNumber(int err);
+#include "model/errors.h"
+
+// The error number of a failed creation or write (DosErrorNumber's write
+// column). JOIN: the output commands call it by this name; once they call
+// DosErrorNumber(err, FileAccess::Write) themselves, it goes.
+inline int WriteErrorNumber(int err) { return DosErrorNumber(err, FileAccess::Write); }
 
 // The name a replacement must go to so that the name keeps its meaning: a
 // symbolic link is followed to its target (also when that does not exist

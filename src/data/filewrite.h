@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/errors.h"
+#include "platform/tempfiles.h"
 
 // The error number of a failed creation or write (DosErrorNumber's write
 // column). JOIN: the output commands call it by this name; once they call
@@ -40,11 +41,9 @@ void SetOutputTimeout(int milliseconds);
 
 // Creates a new file of its own beside target (in target's directory) under
 // a unique hidden name, exclusively; the file is removed if SIGTERM, SIGINT
-// or SIGHUP ends the program before ForgetTemporary. Returns the descriptor
-// (path receives the name) or -1 with errno set.
+// or SIGHUP ends the program before ForgetTemporary (platform/tempfiles.h).
+// Returns the descriptor (path receives the name) or -1 with errno set.
 int CreateTemporaryBeside(const std::string& target, std::string& path);
-// The temporary is finished (renamed or removed): no longer removed on a signal.
-void ForgetTemporary(const std::string& path);
 
 // Called by WriteFileSafely when its temporary holds half the text (tests
 // end the program there).

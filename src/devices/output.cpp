@@ -151,7 +151,7 @@ void ShowWaitBox()
     ShowNotice("Einen Augenblick bitte ...");
 }
 
-// Step seven: a device result other than 0 is shown; true when it was 0.
+// After the run: a device result other than 0 is shown; true when it was 0.
 bool CheckDeviceResult(int result)
 {
     if (result == 0) return true;
@@ -168,7 +168,7 @@ void ReportWriteError()
     MessageBox(ErrorText(error == 0 ? 101 : WriteErrorNumber(error)));
 }
 
-// Step nine: the port question, the copy and the deletion of the file.
+// The end of a port output: the port question, the copy and the deletion of the file.
 // False when the user declines (the file stays, the command ends).
 bool CopyToPort(OutputName& name, int port, const char* question, const char* progress)
 {

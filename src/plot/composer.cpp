@@ -36,7 +36,7 @@ float TickValue(const AxisTicks& t, int i)
     return static_cast<float>(t.firstTick + static_cast<long double>(i) * kTickSteps[t.stepIndex]);
 }
 
-// The tick labels, ticks and grid of both axes, steps 5 to 12.
+// The tick labels, ticks and grid of both axes.
 void DrawAxes(PlotDevice& device, int font, float size)
 {
     const PlotFrame& f = device.frame;

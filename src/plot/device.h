@@ -74,7 +74,7 @@ extern const SymbolShape kSymbolShapes[9];
 // The composer: the whole plot onto a device whose font and size the caller chooses.
 void Compose(PlotDevice& device, int font, float size);
 void DrawCurve(PlotDevice& device, int k);
-// Step three of Compose alone: the axis titles and the caption, each on a
+// The titles of Compose alone: the axis titles and the caption, each on a
 // cleared strip, with the device's current frame (the screen's title redraw).
 void ComposeTitles(PlotDevice& device, int font, float size);
 float MapX(const PlotFrame& frame, float v);

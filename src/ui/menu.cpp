@@ -184,7 +184,7 @@ void ChooseItemValue(DialogItem& item)
     }
 }
 
-// Box geometry of step 1 to 4: metrics, column widths, position.
+// Box geometry: metrics, column widths, position.
 void Measure(MenuFrame& f, int xPercent, int yPercent)
 {
     UseUiFont();

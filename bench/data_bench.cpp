@@ -88,8 +88,8 @@ void Load(benchmark::State& state, const std::string& name, int curves, int type
         const size_t dot = name.find('.');
         baseName = name.substr(0, dot);
         config.extension = name.substr(dot + 1);
-        if (!ReadDataFile(true) || curveTable.curveCount != curves) {
-            state.SkipWithError(curveTable.errorText.c_str());
+        if (const ReadResult result = ReadDataFile(true); !result || curveTable.curveCount != curves) {
+            state.SkipWithError(result.text.c_str());
             break;
         }
         benchmark::DoNotOptimize(curveTable[curves].y.data());

@@ -81,8 +81,9 @@ std::string MakeSingles(int curves)
 
 // Reads folder/name as `curves` curves of the file type into an empty
 // table, as the load command does after its dialog; false with the
-// reader's message.
-bool LoadFile(const std::filesystem::path& folder, const std::string& name, int curves, int type)
+// reader's message in error.
+bool LoadFile(const std::filesystem::path& folder, const std::string& name, int curves, int type,
+              std::string* error = nullptr)
 {
     std::filesystem::current_path(folder);
     ResetCurveTable();
@@ -95,7 +96,10 @@ bool LoadFile(const std::filesystem::path& folder, const std::string& name, int 
     const size_t dot = name.find('.');
     baseName = name.substr(0, dot);
     config.extension = name.substr(dot + 1);
-    return ReadDataFile(true) && curveTable.curveCount == curves;
+    const ReadResult result = ReadDataFile(true);
+    if (error != nullptr)
+        *error = result.text;
+    return result && curveTable.curveCount == curves;
 }
 
 void Loading(benchmark::State& state, const std::filesystem::path& folder, const std::string& name,
@@ -106,8 +110,9 @@ void Loading(benchmark::State& state, const std::filesystem::path& folder, const
         return;
     }
     for (auto _ : state) {
-        if (!LoadFile(folder, name, curves, type)) {
-            state.SkipWithError(curveTable.errorText.c_str());
+        std::string error;
+        if (!LoadFile(folder, name, curves, type, &error)) {
+            state.SkipWithError(error.c_str());
             break;
         }
         benchmark::DoNotOptimize(curveTable[curves].y.data());

@@ -4,6 +4,11 @@
 
 function(kurvo_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # Programmer mistakes are asserted; a build with the tests keeps the
+    # asserts also where the build type defines NDEBUG (RelWithDebInfo).
+    if(KURVO_TESTS)
+        target_compile_options(${target} PRIVATE -UNDEBUG)
+    endif()
     if(KURVO_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)

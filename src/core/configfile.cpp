@@ -11,7 +11,6 @@
 
 #include "core/startup.h"
 #include "data/filewrite.h"
-#include "data/readerror.h"
 #include "model/config.h"
 #include "model/errors.h"
 #include "platform/cp437.h"
@@ -34,7 +33,7 @@ int ReadStart(const std::string& path, size_t max, std::vector<uint8_t>& bytes)
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return DosErrorNumber(errno);
+        return DosErrorNumber(errno, FileAccess::Read);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);

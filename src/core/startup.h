@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-// What start-up learns about the run. Written by StartProgram (steps 3-6,
-// 19) and by the main menu (its selection); read by the configuration file,
+// What start-up learns about the run. Written by StartProgram (the overlay
+// status, the mouse, the program's path and the start directory, the
+// arguments) and by the main menu (its selection); read by the configuration file,
 // the info screen and the main loop. Paths are as the disk names them.
 struct StartupState {
     std::string programDir;          // directory of the program file, with a trailing "/"
@@ -67,10 +68,10 @@ int CoprocessorClass();
 // The whole start-up up to the main loop; never returns.
 [[noreturn]] void StartProgram(int argc, char** argv);
 
-// Step 9: the synopsis for a help request, then exit code 0 (graphics are
+// A help request: the synopsis, then exit code 0 (graphics are
 // never started). Also answers GNU's --version.
 void ShowUsage();
-// Step 16: the switches into the reader options; a bad one in a message box.
+// The switches into the reader options; a bad one in a message box.
 void ParseSwitches();
 
 // Runs once at the end of the run, however it ends: graphics closed, the
@@ -81,5 +82,5 @@ void ExitHook(int code);
 // A request the heap cannot serve: asks "HEAP-ERROR!! Programm abbrechen ?".
 // 0 = end the program (the answer yes), 1 = let the allocation fail.
 int HeapErrorHook(size_t size);
-// Step 13: failed allocations from now on reach HeapErrorHook.
+// From the heap set-up on, failed allocations reach HeapErrorHook.
 void InstallHeapErrorHook();

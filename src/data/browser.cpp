@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "data/readerror.h"
 #include "model/errors.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
@@ -122,7 +121,7 @@ std::vector<FileEntry> BuildFileList(const std::string& mask, int& error)
     std::vector<FileEntry> directories, files;
     DIR* dir = ::opendir(".");
     if (dir == nullptr) {
-        error = DosErrorNumber(errno);
+        error = DosErrorNumber(errno, FileAccess::Read);
         return {};
     }
     while (const dirent* e = ::readdir(dir)) {
@@ -165,7 +164,7 @@ bool ChangeDirectory(const std::string& directory)
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
     if (::chdir(DiskNameOf(path).c_str()) != 0) {
-        MessageBox(ErrorText(DosErrorNumber(errno)));
+        MessageBox(ErrorText(DosErrorNumber(errno, FileAccess::Read)));
         return false;
     }
     DrawStatusLine(StatusLineText());
@@ -210,7 +209,7 @@ void BrowseFiles(std::string& name, const std::string& mask, bool& cancelled)
             break;
         }
         if (::chdir(entry.diskName.c_str()) != 0)
-            MessageBox(ErrorText(DosErrorNumber(errno)));
+            MessageBox(ErrorText(DosErrorNumber(errno, FileAccess::Read)));
         else
             DrawStatusLine(StatusLineText());
         list = BuildFileList(mask, error);

@@ -1,6 +1,6 @@
-// Safe output for every writer: write-then-rename, non-blocking direct
-// output with the time-out of a device that stays busy, and the removal of
-// unfinished temporaries on the signals that end the program.
+// Safe output for every writer: write-then-rename and non-blocking direct
+// output with the time-out of a device that stays busy; the temporaries are
+// registered with platform/tempfiles, which removes them on a signal.
 #include "data/filewrite.h"
 
 #include <fcntl.h>
@@ -14,86 +14,13 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/tempfiles.h"
+
 void (*temporaryWriteHook)() = nullptr;
 
 namespace {
 
 int outputTimeoutMs = 10000;
-
-// ------------------------------------------------ temporaries and signals
-
-// The temporaries being written, as absolute paths in static storage so
-// that the signal handler needs neither the heap nor a lock. A slot is
-// marked used only after its path is complete.
-constexpr int kSlots = 4;
-char slotPath[kSlots][PATH_MAX];
-volatile sig_atomic_t slotUsed[kSlots];
-int slotsInUse = 0;
-
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
-struct sigaction savedAction[kSignalCount];
-bool caught[kSignalCount];
-
-extern "C" void RemoveTemporariesAndEnd(int signalNumber)
-{
-    for (int i = 0; i < kSlots; ++i)
-        if (slotUsed[i])
-            ::unlink(slotPath[i]);
-    // Then the program ends as the signal would have ended it.
-    ::signal(signalNumber, SIG_DFL);
-    ::raise(signalNumber);
-}
-
-// The handler is in place only while a temporary exists; a signal the
-// program was told to ignore (nohup) stays ignored.
-void CatchSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = RemoveTemporariesAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < kSignalCount; ++i) {
-        struct sigaction old {};
-        ::sigaction(kSignals[i], nullptr, &old);
-        caught[i] = old.sa_handler != SIG_IGN;
-        if (caught[i])
-            ::sigaction(kSignals[i], &action, &savedAction[i]);
-    }
-}
-
-void ReleaseSignals()
-{
-    for (int i = 0; i < kSignalCount; ++i)
-        if (caught[i])
-            ::sigaction(kSignals[i], &savedAction[i], nullptr);
-}
-
-std::string Absolute(const std::string& path)
-{
-    if (!path.empty() && path[0] == '/')
-        return path;
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd) == nullptr)
-        return path;
-    return std::string(cwd) + "/" + path;
-}
-
-void Remember(const std::string& path)
-{
-    const std::string full = Absolute(path);
-    if (full.size() >= PATH_MAX)
-        return;
-    for (int i = 0; i < kSlots; ++i) {
-        if (slotUsed[i])
-            continue;
-        if (slotsInUse == 0)
-            CatchSignals();
-        ++slotsInUse;
-        std::memcpy(slotPath[i], full.c_str(), full.size() + 1);
-        slotUsed[i] = 1;
-        return;
-    }
-}
 
 std::string DirectoryOf(const std::string& name)
 {
@@ -110,28 +37,6 @@ bool MayReplace(const std::string& name, const struct stat& info)
 }
 
 } // namespace
-
-int WriteErrorNumber(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY: return 5;
-    case EROFS: return 150;
-    case ENXIO:
-    case ENODEV: return 151;
-    case ETIMEDOUT:
-    case EPIPE: return 160;
-    default: return 101;   // ENOSPC, EDQUOT, EFBIG, EIO
-    }
-}
 
 std::string ReplacedTarget(const std::string& name)
 {
@@ -160,21 +65,8 @@ int CreateTemporaryBeside(const std::string& target, std::string& path)
     path = DirectoryOf(target) + ".kurvo-XXXXXX";
     const int fd = ::mkstemp(path.data());
     if (fd >= 0)
-        Remember(path);
+        RememberTemporary(path);
     return fd;
-}
-
-void ForgetTemporary(const std::string& path)
-{
-    const std::string full = Absolute(path);
-    for (int i = 0; i < kSlots; ++i) {
-        if (slotUsed[i] && full == slotPath[i]) {
-            slotUsed[i] = 0;
-            if (--slotsInUse == 0)
-                ReleaseSignals();
-            return;
-        }
-    }
 }
 
 int OpenDirectOutput(const std::string& diskName)
@@ -253,18 +145,18 @@ int WriteFileSafely(const std::string& diskName, const std::string& text)
         // A device or pipe named as the file is written as it is, never replaced.
         const int fd = OpenDirectOutput(target);
         if (fd < 0)
-            return WriteErrorNumber(errno);
+            return DosErrorNumber(errno, FileAccess::Write);
         int error = WriteFully(fd, text.data(), text.size());
         if (::close(fd) != 0 && error == 0)
             error = errno;
-        return error == 0 ? 0 : WriteErrorNumber(error);
+        return error == 0 ? 0 : DosErrorNumber(error, FileAccess::Write);
     }
     if (exists && !MayReplace(target, old))
         return 5;
     std::string temporary;
     const int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0)
-        return WriteErrorNumber(errno);
+        return DosErrorNumber(errno, FileAccess::Write);
     // The new file gets the old one's permissions and owner, or the usual ones.
     mode_t mode;
     if (exists) {
@@ -295,5 +187,5 @@ int WriteFileSafely(const std::string& diskName, const std::string& text)
     if (error != 0)
         ::unlink(temporary.c_str());
     ForgetTemporary(temporary);
-    return error == 0 ? 0 : WriteErrorNumber(error);
+    return error == 0 ? 0 : DosErrorNumber(error, FileAccess::Write);
 }

@@ -7,11 +7,8 @@
 #include <cstddef>
 #include <string>
 
-// The error number (as ErrorText knows them) of a failed creation or write:
-// 3 missing directory, 5 access denied, 150 read-only file system, 151 a pipe
-// or device with nobody at the other end, 160 a pipe or device that takes
-// nothing for the time-out, 101 a full disk and any other write error.
-int WriteErrorNumber(int err);
+#include "model/errors.h"
+#include "platform/tempfiles.h"
 
 // The name a replacement must go to so that the name keeps its meaning: a
 // symbolic link is followed to its target (also when that does not exist
@@ -39,11 +36,9 @@ void SetOutputTimeout(int milliseconds);
 
 // Creates a new file of its own beside target (in target's directory) under
 // a unique hidden name, exclusively; the file is removed if SIGTERM, SIGINT
-// or SIGHUP ends the program before ForgetTemporary. Returns the descriptor
-// (path receives the name) or -1 with errno set.
+// or SIGHUP ends the program before ForgetTemporary (platform/tempfiles.h).
+// Returns the descriptor (path receives the name) or -1 with errno set.
 int CreateTemporaryBeside(const std::string& target, std::string& path);
-// The temporary is finished (renamed or removed): no longer removed on a signal.
-void ForgetTemporary(const std::string& path);
 
 // Called by WriteFileSafely when its temporary holds half the text (tests
 // end the program there).

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -436,24 +437,23 @@ void ToLogAxis(std::vector<float>& values, std::vector<float>* errors, int count
     }
 }
 
-void Fail(uint8_t code, const std::string& text)
+// A refused file leaves the table empty.
+ReadResult Fail(uint8_t code, const std::string& text)
 {
     ClearAll();
-    curveTable.errorCode = code;
-    curveTable.errorText = text;
+    return {code, text};
 }
 
 } // namespace
 
-bool ReadGraphicFile(const std::string& diskName)
+ReadResult ReadGraphicFile(const std::string& diskName)
 {
     CurveTable& t = curveTable;
     ClearAll();
     config.curvesPerFile = 0;
     GraphicLines lines;
     if (!lines.Open(diskName)) {
-        Fail(5, "Auslesefehler in Zeile 0");
-        return false;
+        return Fail(5, "Auslesefehler in Zeile 0");
     }
     AxisLineResult xAxis, yAxis;
     bool anyName = false;
@@ -463,18 +463,17 @@ bool ReadGraphicFile(const std::string& diskName)
     int32_t badLine = 0;
 
     // Ends the open curve block: its point count decides.
-    auto closeCurve = [&]() -> bool {
+    auto closeCurve = [&]() -> ReadResult {
         if (current == nullptr)
-            return true;
-        if (points < 2) {
-            Fail(1, "Weniger als zwei Werte!");
-            return false;
-        }
+            return {};
+        if (points < 2)
+            return Fail(1, "Weniger als zwei Werte!");
         current->count = static_cast<int16_t>(points);
         current->first = 1;
         current->last = static_cast<int16_t>(points);
+        assert(ArraysHoldCount(*current));
         current = nullptr;
-        return true;
+        return {};
     };
 
     try {
@@ -488,8 +487,7 @@ bool ReadGraphicFile(const std::string& diskName)
                 if (!ParseDataLine(line, v, needed))
                     continue;
                 if (++points > kMaxPoints) {
-                    Fail(2, "Zu Viele Werte");
-                    return false;
+                    return Fail(2, "Zu Viele Werte");
                 }
                 int j = 0;
                 bool finite = true;
@@ -505,8 +503,8 @@ bool ReadGraphicFile(const std::string& diskName)
                     current->yError.push_back(v[j++]);
                 continue;
             }
-            if (!closeCurve())
-                return false;
+            if (ReadResult closed = closeCurve(); !closed)
+                return closed;
             const size_t equals = line.find('=');
             std::string keyword, value;
             if (equals != std::string::npos) {
@@ -523,8 +521,7 @@ bool ReadGraphicFile(const std::string& diskName)
                 plot.caption = Trim(value);
             } else if (keyword == "NAME") {
                 if (t.nameCount >= kMaxCurves) {
-                    Fail(3, "Zu viele Kurven");
-                    return false;
+                    return Fail(3, "Zu viele Kurven");
                 }
                 anyName = true;
                 ++t.nameCount;
@@ -540,8 +537,7 @@ bool ReadGraphicFile(const std::string& diskName)
                 ReadFreeText(value);
             } else if (keyword == "CURVE") {
                 if (t.curveCount >= kMaxCurves) {
-                    Fail(3, "Zu viele Kurven");
-                    return false;
+                    return Fail(3, "Zu viele Kurven");
                 }
                 current = &t.curves[t.curveCount + 1];
                 ReadCurveHeader(value, *current);
@@ -558,22 +554,18 @@ bool ReadGraphicFile(const std::string& diskName)
             }
         }
         if (lines.Failed()) {
-            Fail(5, "Auslesefehler in Zeile " + std::to_string(lines.Number()));
-            return false;
+            return Fail(5, "Auslesefehler in Zeile " + std::to_string(lines.Number()));
         }
-        if (!closeCurve())
-            return false;
+        if (ReadResult closed = closeCurve(); !closed)
+            return closed;
     } catch (const std::bad_alloc&) {
-        Fail(4, "Kein Platz im Hauptspeicher");
-        return false;
+        return Fail(4, "Kein Platz im Hauptspeicher");
     }
     if (t.curveCount == 0) {
-        Fail(1, "Weniger als zwei Werte!");
-        return false;
+        return Fail(1, "Weniger als zwei Werte!");
     }
     if (badLine != 0) {
-        Fail(9, Cp437("Ungültiger Zahlenwert in Zeile ") + std::to_string(badLine));
-        return false;
+        return Fail(9, Cp437("Ungültiger Zahlenwert in Zeile ") + std::to_string(badLine));
     }
     for (int k = 1; k <= t.curveCount; ++k) {
         Curve& c = t.curves[k];
@@ -619,5 +611,5 @@ bool ReadGraphicFile(const std::string& diskName)
         AutoscaleX();
     if (!yAxis.given)
         AutoscaleY();
-    return true;
+    return {};
 }

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "model/curves.h"
+
 // The output command "Kurvo-Grafikdatei erzeugen": asks for the name (and
 // whether to overwrite), writes the file, reports a failure.
 void WriteGraphicFile();
@@ -14,9 +16,9 @@ void GraphicFileCommand();
 // replaces it, so a failed write keeps an old file); 0 or the error number
 // of the failure.
 int WriteGraphicFileTo(const std::string& diskName);
-// Reads a graphic file after emptying the table; the error is in the curve
-// table (and the table empty) when it cannot be used.
-bool ReadGraphicFile(const std::string& diskName);
+// Reads a graphic file after emptying the table; the failure (with the
+// table empty) when it cannot be used.
+ReadResult ReadGraphicFile(const std::string& diskName);
 
 // The clock that stamps the date and time lines (tests fix it).
 extern std::time_t (*graphicFileClock)();

@@ -2,6 +2,7 @@
 #include "data/handout.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "model/curves.h"
 #include "model/readeroptions.h"
@@ -33,6 +34,8 @@ void HandOutPoints(const float* values, size_t stride, int32_t n, int before, in
             }
         }
     }
+    for (int j = 1; j <= k; ++j)
+        assert(ArraysHoldCount(t.curves[before + j]) && t.curves[before + j].count == n);
     if (!wasEmpty)
         for (int j = before + 1; j <= t.curveCount; ++j)
             ToDisplayUnits(j);

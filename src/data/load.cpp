@@ -23,31 +23,6 @@
 #include "plot/settings.h"
 #include "ui/dialog.h"
 
-int DosErrorNumber(int err)
-{
-    switch (err) {
-    case ENOENT:
-        return 2;
-    case ENOTDIR:
-        return 3;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-        return 5;
-    case EROFS:
-        return 150;
-    case ENOSPC:
-    case EFBIG:    // past the file size limit: the disk is full for this file
-    case EDQUOT:
-        return 101;
-    default:
-        return 100;
-    }
-}
-
 DataFile::~DataFile()
 {
     if (fd_ >= 0)
@@ -63,7 +38,7 @@ int DataFile::Open(const std::string& diskName)
     // Without O_NONBLOCK a pipe nobody writes into would hold the open.
     const int fd = ::open(diskName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return DosErrorNumber(errno);
+        return DosErrorNumber(errno, FileAccess::Read);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -92,47 +67,29 @@ long long DataFile::ReadAt(long long offset, void* buffer, size_t n) const
     return static_cast<long long>(done);
 }
 
-void SetReadError(ReadError kind, long number, const std::string& name)
+ReadResult ReadErrorOf(ReadError kind, long number, const std::string& name)
 {
-    CurveTable& t = curveTable;
     switch (kind) {
     case ReadError::ReadFailure:
-        t.errorCode = 5;
-        t.errorText = "Auslesefehler in Zeile " + std::to_string(number);
-        break;
+        return {5, "Auslesefehler in Zeile " + std::to_string(number)};
     case ReadError::Missing:
-        t.errorCode = 7;
-        t.errorText = name + " " + " existiert nicht!";
-        break;
+        return {7, name + " " + " existiert nicht!"};
     case ReadError::Refused:
-        t.errorCode = 8;
-        t.errorText = "Datei wurde nicht eingelesen!";
-        break;
+        return {8, "Datei wurde nicht eingelesen!"};
     case ReadError::OpenFailure:
-        t.errorCode = 9;
-        t.errorText = ErrorText(static_cast<int>(number));
-        break;
+        return {9, ErrorText(static_cast<int>(number))};
     case ReadError::NotFiniteLine:
-        t.errorCode = 9;
-        t.errorText = Cp437("Ungültiger Zahlenwert in Zeile ") + std::to_string(number);
-        break;
+        return {9, Cp437("Ungültiger Zahlenwert in Zeile ") + std::to_string(number)};
     case ReadError::NotFinitePoint:
-        t.errorCode = 9;
-        t.errorText = Cp437("Ungültiger Zahlenwert bei Punkt ") + std::to_string(number);
-        break;
+        return {9, Cp437("Ungültiger Zahlenwert bei Punkt ") + std::to_string(number)};
     case ReadError::NoValues:
-        t.errorCode = 9;
-        t.errorText = Cp437("Keine Werte pro Punkt: Kurvenanzahl 0 ohne X-Werte!");
-        break;
+        return {9, Cp437("Keine Werte pro Punkt: Kurvenanzahl 0 ohne X-Werte!")};
     case ReadError::BadCurveCount:
-        t.errorCode = 9;
-        t.errorText = Cp437("Ungültige Kurvenanzahl!");
-        break;
+        return {9, Cp437("Ungültige Kurvenanzahl!")};
     case ReadError::NoSuchBlock:
-        t.errorCode = 9;
-        t.errorText = "Kein Block " + std::to_string(number) + " im UNI-File!";
-        break;
+        return {9, "Kein Block " + std::to_string(number) + " im UNI-File!"};
     }
+    return {};
 }
 
 void NextFileName(std::string& name)
@@ -156,50 +113,45 @@ void NextFileName(std::string& name)
     name.replace(start, width, digits);
 }
 
-bool ReadDataFile(bool wasEmpty)
+ReadResult ReadDataFile(bool wasEmpty)
 {
     CurveTable& t = curveTable;
-    t.errorCode = 0;
-    t.errorText = "OK.";
     const std::string name = DataFileName();
     const std::string diskName = DiskNameOf(name);
     struct stat info {};
     if (::stat(diskName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        SetReadError(ReadError::Missing, 0, name);
-        return false;
+        return ReadErrorOf(ReadError::Missing, 0, name);
     }
     // A pipe, a device or a socket is no data file: reading one could wait
     // for ever or never end.
     if (!S_ISREG(info.st_mode)) {
-        SetReadError(ReadError::OpenFailure, kNotReadable);
-        return false;
+        return ReadErrorOf(ReadError::OpenFailure, kNotReadable);
     }
     if (config.autoDetect)
         DetectFileType(name);
     const int before = t.curveCount;
     const int type = config.fileType;
-    bool ok = false;
+    ReadResult result;
     if (type == 0) {
-        ok = ReadTextFile(diskName, wasEmpty);
+        result = ReadTextFile(diskName, wasEmpty);
     } else if (type >= 1 && type <= 8) {
-        ok = ReadBinaryFile(diskName, wasEmpty);
+        result = ReadBinaryFile(diskName, wasEmpty);
     } else if (type == 9) {
-        ok = ReadUniDatFile(diskName, wasEmpty);
+        result = ReadUniDatFile(diskName, wasEmpty);
     } else if (type == 10) {
-        ok = ReadSpectrumFile(diskName, wasEmpty);
+        result = ReadSpectrumFile(diskName, wasEmpty);
     } else {
         if (t.curveCount > 0 && !AskYesNo(Cp437("Sollen die alten Daten gelöscht werden ?"))) {
-            SetReadError(ReadError::Refused, 0);
-            return false;
+            return ReadErrorOf(ReadError::Refused, 0);
         }
         return ReadGraphicFile(diskName);
     }
-    if (!ok)
-        return false;
+    if (!result)
+        return result;
     if (readerOptions.autoSort)
         for (int k = before + 1; k <= t.curveCount; ++k)
             SortByX(k);
-    return true;
+    return result;
 }
 
 namespace {
@@ -219,7 +171,7 @@ void TakeLoadName()
         if (directory.size() > 1 && directory.back() == '/')
             directory.pop_back();
         if (::chdir(DiskNameOf(directory).c_str()) != 0)
-            MessageBox(ErrorText(DosErrorNumber(errno)));
+            MessageBox(ErrorText(DosErrorNumber(errno, FileAccess::Read)));
     }
     // The extension starts at the last dot that is not the first character
     // (".hidden" is a name).
@@ -255,10 +207,10 @@ void LoadDataFile()
     const int before = t.curveCount;
     TakeLoadName();
     ShowNotice("Einen Augenblick bitte ...");
-    ReadDataFile(wasEmpty);
+    const ReadResult result = ReadDataFile(wasEmpty);
     HideNotice();
-    if (t.errorCode != 0) {
-        MessageBox(t.errorText);
+    if (!result) {
+        MessageBox(result.text);
         return;
     }
     if (config.fileType == static_cast<uint8_t>(FileType::Graphic)) {

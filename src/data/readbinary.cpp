@@ -99,25 +99,22 @@ long double DecodeValue(int type, const uint8_t* p)
 
 } // namespace
 
-bool ReadBinaryFile(const std::string& diskName, bool wasEmpty)
+ReadResult ReadBinaryFile(const std::string& diskName, bool wasEmpty)
 {
     CurveTable& t = curveTable;
     const int type = config.fileType;
     const int size = BytesPerValue(type);
     const int k = config.curvesPerFile;
     if (k < 0) {
-        SetReadError(ReadError::BadCurveCount, 0);
-        return false;
+        return ReadErrorOf(ReadError::BadCurveCount, 0);
     }
     const int perPoint = ValuesPerPoint();
     if (perPoint <= 0) {
-        SetReadError(ReadError::NoValues, 0);
-        return false;
+        return ReadErrorOf(ReadError::NoValues, 0);
     }
     DataFile file;
     if (const int error = file.Open(diskName); error != 0) {
-        SetReadError(ReadError::OpenFailure, error);
-        return false;
+        return ReadErrorOf(ReadError::OpenFailure, error);
     }
     // The size alone decides whether the file fits the table; only the
     // points that are used are read.
@@ -125,15 +122,12 @@ bool ReadBinaryFile(const std::string& diskName, bool wasEmpty)
     const long long points = total / perPoint;
     // The checks of AllocateCurves come first; only a possible table is read.
     const int32_t n = points > kMaxPoints ? kMaxPoints + 1 : static_cast<int32_t>(points);
-    if (n < 2 || n > kMaxPoints) {
-        AllocateCurves(k, n, readerOptions.withXErrors, readerOptions.withYErrors);
-        return false;
-    }
+    if (n < 2 || n > kMaxPoints)
+        return AllocateCurves(k, n, readerOptions.withXErrors, readerOptions.withYErrors);
     const size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(perPoint) * static_cast<size_t>(size);
     std::vector<uint8_t> data(bytes);
     if (file.ReadAt(0, data.data(), bytes) != static_cast<long long>(bytes)) {
-        SetReadError(ReadError::ReadFailure, 0);
-        return false;
+        return ReadErrorOf(ReadError::ReadFailure, 0);
     }
     std::vector<float> values(static_cast<size_t>(n) * static_cast<size_t>(perPoint));
     // The type is fixed for the whole file: one loop per type.
@@ -166,12 +160,11 @@ bool ReadBinaryFile(const std::string& diskName, bool wasEmpty)
     default: decodeAll([](const uint8_t* p) { return DecodeExtended(p); }); break;
     }
     if (bad != SIZE_MAX) {
-        SetReadError(ReadError::NotFinitePoint, static_cast<long>(bad / static_cast<size_t>(perPoint)) + 1);
-        return false;
+        return ReadErrorOf(ReadError::NotFinitePoint, static_cast<long>(bad / static_cast<size_t>(perPoint)) + 1);
     }
     const int before = t.curveCount;
-    if (!AllocateCurves(k, n, readerOptions.withXErrors, readerOptions.withYErrors))
-        return false;
+    if (ReadResult allocated = AllocateCurves(k, n, readerOptions.withXErrors, readerOptions.withYErrors); !allocated)
+        return allocated;
     HandOutPoints(values.data(), static_cast<size_t>(perPoint), n, before, k, wasEmpty);
-    return true;
+    return {};
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/curves.h"
 #include "model/readeroptions.h"
 
 // Bytes per value of the binary types 1..8, 0 for the others.
@@ -21,10 +22,10 @@ void LoadCommand();
 // updates the screen (a full redraw into an empty table, else only the new
 // curves onto the existing axes).
 void LoadDataFile();
-// The reading alone, without notice, message or drawing: sets errorCode
-// and errorText of the curve table; the table is unchanged on failure.
+// The reading alone, without notice, message or drawing: returns the code
+// and text of a failure; the table is unchanged on failure.
 // wasEmpty tells whether new curves need converting to display units.
-bool ReadDataFile(bool wasEmpty);
+ReadResult ReadDataFile(bool wasEmpty);
 // Sets config.fileType from the content of the file and returns it.
 int DetectFileType(const std::string& name);
 // MESS007 -> MESS008, A9B -> A10B, X99 -> X100; no digits: unchanged.
@@ -58,9 +59,9 @@ private:
 // The error number for a name that is there but is no regular file.
 constexpr int kNotReadable = 100;
 
-// The readers behind ReadDataFile; each appends curves or sets the error.
-bool ReadTextFile(const std::string& diskName, bool wasEmpty);
-bool ReadBinaryFile(const std::string& diskName, bool wasEmpty);
+// The readers behind ReadDataFile; each appends curves or returns why it cannot.
+ReadResult ReadTextFile(const std::string& diskName, bool wasEmpty);
+ReadResult ReadBinaryFile(const std::string& diskName, bool wasEmpty);
 
 // Decoding of the binary number formats (p points at the value's bytes).
 long double DecodeReal48(const uint8_t* p);

@@ -1,8 +1,10 @@
-// The failures of a load beyond those of AllocateCurves, as errorCode and
-// errorText of the curve table.
+// The failures of a load beyond those of AllocateCurves, as the result the
+// readers return.
 #pragma once
 
 #include <string>
+
+#include "model/curves.h"
 
 enum class ReadError {
     ReadFailure,     // 5 "Auslesefehler in Zeile N": the file could not be read on
@@ -17,9 +19,6 @@ enum class ReadError {
     NoSuchBlock,     // 9 "Kurvenanzahl:" names a block behind the last of a UniDat file
 };
 
-// Sets errorCode and errorText; number is the line, point or error number
+// The code and text of a failure; number is the line, point or error number
 // the text names.
-void SetReadError(ReadError kind, long number, const std::string& name = std::string());
-
-// The error number (as ErrorText knows them) of a system errno value.
-int DosErrorNumber(int err);
+ReadResult ReadErrorOf(ReadError kind, long number, const std::string& name = std::string());

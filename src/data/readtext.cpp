@@ -349,23 +349,20 @@ bool ParseDataLine(std::string_view line, float* values, int needed)
     return ParseLine(copy, values, needed, allFinite);
 }
 
-bool ReadTextFile(const std::string& diskName, bool wasEmpty)
+ReadResult ReadTextFile(const std::string& diskName, bool wasEmpty)
 {
     CurveTable& t = curveTable;
     const int k = config.curvesPerFile;
     if (k < 0) {
-        SetReadError(ReadError::BadCurveCount, 0);
-        return false;
+        return ReadErrorOf(ReadError::BadCurveCount, 0);
     }
     const int perPoint = ValuesPerPoint();
     if (perPoint <= 0) {
-        SetReadError(ReadError::NoValues, 0);
-        return false;
+        return ReadErrorOf(ReadError::NoValues, 0);
     }
     DataFile file;
     if (const int error = file.Open(diskName); error != 0) {
-        SetReadError(ReadError::OpenFailure, error);
-        return false;
+        return ReadErrorOf(ReadError::OpenFailure, error);
     }
     const int fd = file.Fd();
     // Pass one reads every line once and keeps the values of the data
@@ -379,9 +376,7 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
     }
     KeptValues kept;
     if (!kept.Reserve(expected)) {
-        curveTable.errorCode = 4;
-        curveTable.errorText = "Kein Platz im Hauptspeicher";
-        return false;
+        return {4, "Kein Platz im Hauptspeicher"};
     }
     LineSource source(fd);
     std::string_view line;
@@ -401,9 +396,7 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
         // is no data line, or one past the limit, gives its room back.
         float* room = kept.Room(static_cast<size_t>(perPoint));
         if (room == nullptr) {
-            curveTable.errorCode = 4;
-            curveTable.errorText = "Kein Platz im Hauptspeicher";
-            return false;
+            return {4, "Kein Platz im Hauptspeicher"};
         }
         bool allFinite = true;
         const bool data = ParseLine(line, room, perPoint, allFinite);
@@ -421,18 +414,16 @@ bool ReadTextFile(const std::string& diskName, bool wasEmpty)
     }
     const bool failed = source.Failed();
     if (failed) {
-        SetReadError(ReadError::ReadFailure, lines);
-        return false;
+        return ReadErrorOf(ReadError::ReadFailure, lines);
     }
     if (firstBadLine != 0 && dataLines >= 2 && dataLines <= kMaxPoints) {
-        SetReadError(ReadError::NotFiniteLine, firstBadLine);
-        return false;
+        return ReadErrorOf(ReadError::NotFiniteLine, firstBadLine);
     }
     const int before = t.curveCount;
-    if (!AllocateCurves(k, dataLines, readerOptions.withXErrors, readerOptions.withYErrors))
-        return false;
+    if (ReadResult allocated = AllocateCurves(k, dataLines, readerOptions.withXErrors, readerOptions.withYErrors); !allocated)
+        return allocated;
 
     // Pass two hands the kept values out.
     HandOutPoints(kept.Data(), static_cast<size_t>(perPoint), dataLines, before, k, wasEmpty);
-    return true;
+    return {};
 }

@@ -2,6 +2,7 @@
 // the fixed-size "NNN (Spek)" spectra of 512 singles.
 #include "data/unidat.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -111,14 +112,13 @@ long double ColumnValue(const uint8_t* column, int type, int i, long double offs
     }
 }
 
-// One block as a new curve; false with the error set.
-bool ReadBlock(const DataFile& file, const BlockHeader& h)
+// One block as a new curve, or the failure.
+ReadResult ReadBlock(const DataFile& file, const BlockHeader& h)
 {
     const int n = h.count;
     std::vector<uint8_t> data(static_cast<size_t>(h.dataSize));
     if (file.ReadAt(h.dataOffset, data.data(), data.size()) != h.dataSize) {
-        SetReadError(ReadError::OpenFailure, kNotReadable);
-        return false;
+        return ReadErrorOf(ReadError::OpenFailure, kNotReadable);
     }
     std::vector<float> x(static_cast<size_t>(n) + 1), y(static_cast<size_t>(n) + 1);
     const uint8_t* xs = data.data();
@@ -127,19 +127,19 @@ bool ReadBlock(const DataFile& file, const BlockHeader& h)
         x[static_cast<size_t>(i) + 1] = static_cast<float>(ColumnValue(xs, h.xType, i, h.x0, h.dx));
         y[static_cast<size_t>(i) + 1] = static_cast<float>(ColumnValue(ys, h.yType, i, h.y0, h.dy));
         if (n >= 2 && (!std::isfinite(x[static_cast<size_t>(i) + 1]) || !std::isfinite(y[static_cast<size_t>(i) + 1]))) {
-            SetReadError(ReadError::NotFinitePoint, i + 1);
-            return false;
+            return ReadErrorOf(ReadError::NotFinitePoint, i + 1);
         }
     }
     const bool wasEmpty = curveTable.curveCount == 0;
-    if (!AllocateCurves(1, n, false, false))
-        return false;
+    if (ReadResult allocated = AllocateCurves(1, n, false, false); !allocated)
+        return allocated;
     Curve& c = curveTable[curveTable.curveCount];
     c.x = std::move(x);
     c.y = std::move(y);
+    assert(ArraysHoldCount(c));
     if (!wasEmpty)
         ToDisplayUnits(curveTable.curveCount);
-    return true;
+    return {};
 }
 
 } // namespace
@@ -189,28 +189,22 @@ bool IsUniDatFile(const std::string& diskName)
     return true;
 }
 
-bool ReadUniDatFile(const std::string& diskName, bool)
+ReadResult ReadUniDatFile(const std::string& diskName, bool)
 {
     DataFile file;
     if (const int error = file.Open(diskName); error != 0) {
-        SetReadError(ReadError::OpenFailure, error);
-        return false;
+        return ReadErrorOf(ReadError::OpenFailure, error);
     }
     if (file.Size() > kMostBytes) {
-        curveTable.errorCode = 2;
-        curveTable.errorText = "Zu Viele Werte";
-        return false;
+        return {2, "Zu Viele Werte"};
     }
     std::vector<BlockHeader> blocks;
     if (CheckBlocks(file, blocks) != 0) {
-        curveTable.errorCode = 6;
-        curveTable.errorText = "Kein UNI-File!";
-        return false;
+        return {6, "Kein UNI-File!"};
     }
     const int wanted = config.curvesPerFile;
     if (wanted < 0) {
-        SetReadError(ReadError::BadCurveCount, 0);
-        return false;
+        return ReadErrorOf(ReadError::BadCurveCount, 0);
     }
     readerOptions.withX = true;
     readerOptions.withXErrors = false;
@@ -221,32 +215,28 @@ bool ReadUniDatFile(const std::string& diskName, bool)
     size_t from = 0, to = blocks.size();
     if (wanted > 1) {
         if (wanted > static_cast<int>(blocks.size())) {
-            SetReadError(ReadError::NoSuchBlock, wanted);
-            return false;
+            return ReadErrorOf(ReadError::NoSuchBlock, wanted);
         }
         from = static_cast<size_t>(wanted) - 1;
         to = from + 1;
     }
     for (size_t b = from; b < to; ++b)
-        if (!ReadBlock(file, blocks[b]))
-            return false;
-    return true;
+        if (ReadResult block = ReadBlock(file, blocks[b]); !block)
+            return block;
+    return {};
 }
 
-bool ReadSpectrumFile(const std::string& diskName, bool wasEmpty)
+ReadResult ReadSpectrumFile(const std::string& diskName, bool wasEmpty)
 {
     // The record is the first 2093 bytes; a longer file (chosen as this
     // type by hand) is read as far as the record goes.
     DataFile in;
     if (const int error = in.Open(diskName); error != 0) {
-        SetReadError(ReadError::OpenFailure, error);
-        return false;
+        return ReadErrorOf(ReadError::OpenFailure, error);
     }
     std::vector<uint8_t> file(2093);
     if (in.ReadAt(0, file.data(), file.size()) != static_cast<long long>(file.size())) {
-        curveTable.errorCode = 9;
-        curveTable.errorText = "Kein Spektrum-File (2093 Bytes)!";
-        return false;
+        return {9, "Kein Spektrum-File (2093 Bytes)!"};
     }
     const bool calibrated = file[2060] != 0;
     const long double a = DecodeExtended(file.data() + 2061);
@@ -262,16 +252,16 @@ bool ReadSpectrumFile(const std::string& diskName, bool wasEmpty)
         y[static_cast<size_t>(i)] = v;
         x[static_cast<size_t>(i)] = calibrated ? static_cast<float>(a + b * (i - 1)) : static_cast<float>(i - 1);
         if (!std::isfinite(x[static_cast<size_t>(i)]) || !std::isfinite(v)) {
-            SetReadError(ReadError::NotFinitePoint, i);
-            return false;
+            return ReadErrorOf(ReadError::NotFinitePoint, i);
         }
     }
-    if (!AllocateCurves(1, 512, false, false))
-        return false;
+    if (ReadResult allocated = AllocateCurves(1, 512, false, false); !allocated)
+        return allocated;
     Curve& c = curveTable[curveTable.curveCount];
     c.x = std::move(x);
     c.y = std::move(y);
+    assert(ArraysHoldCount(c));
     if (!wasEmpty)
         ToDisplayUnits(curveTable.curveCount);
-    return true;
+    return {};
 }

@@ -83,7 +83,7 @@ struct OutputName {
 // The system's reason why a name cannot be created, as a message.
 void ShowCreateError(int err)
 {
-    MessageBox(ErrorText(WriteErrorNumber(err)));
+    MessageBox(ErrorText(DosErrorNumber(err, FileAccess::Write)));
 }
 
 // The name of every output command: the suggested name, the overwrite
@@ -147,11 +147,11 @@ void ShowWaitBox()
 void ReportWriteError()
 {
     const int error = LastOutputFailure();
-    MessageBox(ErrorText(error == 0 ? 101 : WriteErrorNumber(error)));
+    MessageBox(ErrorText(error == 0 ? 101 : DosErrorNumber(error, FileAccess::Write)));
 }
 
-// The port question, the copy and the deletion of the file. False when
-// the user declines (the file stays, the command ends).
+// The end of a port output: the port question, the copy and the deletion of the file.
+// False when the user declines (the file stays, the command ends).
 bool CopyToPort(OutputName& name, int port, std::string_view question, std::string_view progress)
 {
     if (!AskYesNo(Cp437(std::string(question)))) return false;

@@ -9,7 +9,6 @@
 #include "formula/formula.h"
 #include "model/errors.h"
 #include "model/fpu.h"
-#include "ui/input.h"
 
 namespace {
 
@@ -392,7 +391,8 @@ bool LMStep(LMState& s, const ReducedData& data)
 namespace {
 
 // The iterative fit on the reduced points; p receives the result.
-bool IterateModel(int model, const float* x, const float* y, int from, int to, FitParameters& p)
+bool IterateModel(int model, const float* x, const float* y, int from, int to, FitParameters& p,
+                  bool (*cancelRequested)())
 {
     LMState s;
     s.model = model;
@@ -421,10 +421,8 @@ bool IterateModel(int model, const float* x, const float* y, int from, int to, F
     do {
         if (!LMStep(s, data))
             failure = true;
-        while (InputPending()) {
-            if (ReadInput() == Key::Esc)
-                abort = true;
-        }
+        if (cancelRequested != nullptr && cancelRequested())
+            abort = true;
         if (FpuTakeFlags() != 0) {
             failure = true;
             abort = true;
@@ -441,7 +439,8 @@ bool IterateModel(int model, const float* x, const float* y, int from, int to, F
 
 } // namespace
 
-bool FitCurve(int model, const float* x, const float* y, int from, int to, FitParameters& p, float& chi)
+bool FitCurve(int model, const float* x, const float* y, int from, int to, FitParameters& p, float& chi,
+              bool (*cancelRequested)())
 {
     if (model < 0 || model >= kModelCount || from > to)
         return false;
@@ -453,7 +452,7 @@ bool FitCurve(int model, const float* x, const float* y, int from, int to, FitPa
         ok = FitPolynomial(x, y, from, to, fitModels[8].count, result);
     } else {
         FpuInstallHandler();
-        ok = IterateModel(model, x, y, from, to, result);
+        ok = IterateModel(model, x, y, from, to, result, cancelRequested);
         FpuRemoveHandler();
     }
     if (!ok)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fit/cancel.h"
 #include "model/fitstate.h"
 
 // The model's value at x with parameters p, rounded to a single float.
@@ -64,7 +65,9 @@ bool LMStep(LMState& state, const ReducedData& data);
 
 // Fits model to the points from..to of the 1-based arrays x and y. On
 // success p1..pn hold the result and chi the root-mean-square deviation
-// over all picked points; on failure p and chi are unchanged. Esc during
-// the iteration ends it with the parameters reached.
+// over all picked points; on failure p and chi are unchanged. The iteration
+// asks cancelRequested after every step; true ends it with the parameters
+// reached. JOIN: the default (Esc among the pending keys) goes once the fit
+// command passes EscPressed itself.
 bool FitCurve(int model, const float* x, const float* y, int from, int to, FitParameters& p,
-              float& chi);
+              float& chi, bool (*cancelRequested)() = EscPressed);

@@ -33,6 +33,6 @@ long double Power(long double base, long double exponent);
 // evaluator's plan.
 void ResetFormula();
 
-// After a computation: shows a collected floating-point error in a message
-// box; true if there was one.
-bool CheckFpuErrors();
+// After a computation: the error number (as ErrorText knows them) of a
+// collected floating-point error, with the capture cleared; 0 for none.
+int CollectedFpuError();

@@ -1,15 +1,13 @@
-// Reporting a collected floating-point error to the user after a batch.
+// Taking a collected floating-point error after a batch, as the number the
+// command that ran the batch shows.
 #include "formula/formula.h"
-#include "model/errors.h"
 #include "model/fpu.h"
-#include "ui/dialog.h"
 
-bool CheckFpuErrors()
+int CollectedFpuError()
 {
     const int flags = FpuTakeFlags();
     if (flags == 0)
-        return false;
+        return 0;
     FpuReset();
-    MessageBox(ErrorText(FpuErrorNumber(flags)));
-    return true;
+    return FpuErrorNumber(flags);
 }

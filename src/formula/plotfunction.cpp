@@ -47,7 +47,8 @@ void PlotFunction()
     FpuInstallHandler();
     for (int i = 1; i <= n; ++i)
         FormulaValue(FunctionX(i, n), parameters);
-    if (CheckFpuErrors()) {
+    if (const int error = CollectedFpuError(); error != 0) {
+        MessageBox(ErrorText(error));
         if (isNew) {
             DiscardLastFile();
             functionState.curveNumber = 0;

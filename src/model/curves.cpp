@@ -3,6 +3,7 @@
 #include "model/curves.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <new>
@@ -58,10 +59,11 @@ bool MemoryAvailable(size_t bytes)
     return true;
 }
 
-void SetError(uint8_t code, const std::string& text)
+bool ArraysHoldCount(const Curve& c)
 {
-    curveTable.errorCode = code;
-    curveTable.errorText = text;
+    const size_t n = static_cast<size_t>(c.count) + 1;
+    return c.x.size() == n && c.y.size() == n && (!c.hasXError || c.xError.size() == n)
+           && (!c.hasYError || c.yError.size() == n);
 }
 
 void FreeArrays(Curve& c)
@@ -89,32 +91,27 @@ std::string DataFileName()
     return name;
 }
 
-bool AllocateCurves(int k, int32_t n, bool withXErrors, bool withYErrors)
+ReadResult AllocateCurves(int k, int32_t n, bool withXErrors, bool withYErrors)
 {
     CurveTable& t = curveTable;
     if (n < 2) {
-        SetError(1, "Weniger als zwei Werte!");
-        return false;
+        return {1, "Weniger als zwei Werte!"};
     }
     if (n > kMaxPoints) {
-        SetError(2, "Zu Viele Werte");
-        return false;
+        return {2, "Zu Viele Werte"};
     }
     if (k < 0 || k > kMaxCurves - t.curveCount) {
-        SetError(3, "Zu viele Kurven");
-        return false;
+        return {3, "Zu viele Kurven"};
     }
     // Every allocation takes a name entry; with all 128 used the load is
     // refused like a table without free slots, so no name is overwritten.
     if (t.nameCount >= kMaxCurves) {
-        SetError(3, "Zu viele Kurven");
-        return false;
+        return {3, "Zu viele Kurven"};
     }
     const size_t arraysPerCurve = 2 + (withXErrors ? 1 : 0) + (withYErrors ? 1 : 0);
     const size_t bytes = static_cast<size_t>(k) * arraysPerCurve * static_cast<size_t>(n + 1) * sizeof(float);
     if (!MemoryAvailable(bytes)) {
-        SetError(4, "Kein Platz im Hauptspeicher");
-        return false;
+        return {4, "Kein Platz im Hauptspeicher"};
     }
 
     // Build the arrays aside first so that a failure half-way changes nothing.
@@ -129,8 +126,7 @@ bool AllocateCurves(int k, int32_t n, bool withXErrors, bool withYErrors)
                 c.xError.assign(static_cast<size_t>(n) + 1, 0.0f);
         }
     } catch (const std::bad_alloc&) {
-        SetError(4, "Kein Platz im Hauptspeicher");
-        return false;
+        return {4, "Kein Platz im Hauptspeicher"};
     }
 
     for (int j = 0; j < k; ++j) {
@@ -153,6 +149,7 @@ bool AllocateCurves(int k, int32_t n, bool withXErrors, bool withYErrors)
         if (!readerOptions.withX)
             for (int32_t i = 1; i <= n; ++i)
                 c.x[static_cast<size_t>(i)] = static_cast<float>(i - 1);
+        assert(ArraysHoldCount(c));
     }
     t.curveCount = static_cast<uint8_t>(t.curveCount + k);
     t.nameCount = static_cast<uint8_t>(t.nameCount + 1);
@@ -160,7 +157,7 @@ bool AllocateCurves(int k, int32_t n, bool withXErrors, bool withYErrors)
     if (name.size() > 12)
         name.resize(12);
     t.names[t.nameCount] = name;
-    return true;
+    return {};
 }
 
 void ClearAll()

@@ -1,6 +1,6 @@
 // The curve table: up to 128 curves of 2..16383 points in display units,
 // their display attributes, the names of the groups they came in, and the
-// error state of the last allocation or load.
+// result that an allocation or a load returns.
 #pragma once
 
 #include <array>
@@ -35,14 +35,24 @@ struct Curve {
     std::vector<float> x, y, xError, yError;
 };
 
+// What an allocation or a load returns: code 0 and "OK.", or the code and
+// the German text that the load command shows (1 fewer than two values, 2
+// too many values, 3 too many curves, 4 no memory, 5 a read failure, 6 no
+// UniDat file, 7 no such file, 8 refused, 9 a bad value or the system's
+// reason). True when nothing failed.
+struct [[nodiscard]] ReadResult {
+    uint8_t code = 0;
+    std::string text = "OK.";
+
+    explicit operator bool() const { return code == 0; }
+};
+
 struct CurveTable {
     std::array<Curve, kMaxCurves + 1> curves{};     // slots 1..128; slot 0 unused
     uint8_t curveCount = 0;                          // slots 1..curveCount in use, no gaps
     std::array<std::string, kMaxCurves + 1> names{}; // 1..nameCount, at most 12 characters
     uint8_t nameCount = 0;
     std::array<bool, kMaxCurves + 1> curveSelection{};   // last "Kurven: " choice
-    uint8_t errorCode = 0;
-    std::string errorText = "OK.";
 
     Curve& operator[](int k) { return curves[k]; }
     const Curve& operator[](int k) const { return curves[k]; }
@@ -68,15 +78,16 @@ void ResetCurveTable();
 void SetAllocationLimit(size_t bytes);
 // True when `bytes` can be had at once (and lie below the limit).
 bool MemoryAvailable(size_t bytes);
-// The error slot of the table: code and text of the last failure.
-void SetError(uint8_t code, const std::string& text);
+// The arrays' invariant: X and Y, and each error array the curve has, hold
+// count + 1 elements. For asserts after an allocation and a hand-out.
+bool ArraysHoldCount(const Curve& c);
 // Gives a curve's arrays back to the heap.
 void FreeArrays(Curve& c);
 
 // Appends k curves of n points (checks in order: n < 2, n > 16383, free
-// slots, a full name list, memory). On failure nothing changes but errorCode
-// and errorText. k = 0 adds only a name entry.
-bool AllocateCurves(int k, int32_t n, bool withXErrors, bool withYErrors);
+// slots, a full name list, memory). On failure nothing changes and the
+// result says why. k = 0 adds only a name entry.
+ReadResult AllocateCurves(int k, int32_t n, bool withXErrors, bool withYErrors);
 void ClearAll();
 void ToDisplayUnits(int k);
 void SortByX(int k);

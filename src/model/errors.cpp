@@ -1,7 +1,9 @@
-// German texts of the DOS, file, device and run-time error numbers.
+// German texts of the DOS, file, device and run-time error numbers, and
+// the one mapping of errno values onto them.
 #include "model/errors.h"
 
 #include <array>
+#include <cerrno>
 
 #include "platform/cp437.h"
 
@@ -75,4 +77,47 @@ std::string ErrorText(int number)
             return Cp437(entry.text);
     }
     return "Fehler Nr. " + std::to_string(number);
+}
+
+namespace {
+
+struct ErrnoEntry {
+    int err;
+    int16_t read;    // the number when reading
+    int16_t write;   // the number when creating or writing
+};
+
+// Every errno that some access tells apart; any other is 100 when reading
+// and 101 when writing.
+constexpr std::array<ErrnoEntry, 19> kErrnoNumbers{{
+    {ENOENT, 2, 3},
+    {ENOTDIR, 3, 3},
+    {ELOOP, 100, 3},
+    {ENAMETOOLONG, 100, 3},
+    {EMFILE, 4, 4},
+    {ENFILE, 4, 4},
+    {EACCES, 5, 5},
+    {EPERM, 5, 5},
+    {EISDIR, 5, 5},
+    {ETXTBSY, 100, 5},
+    {EROFS, 150, 150},
+    {ENXIO, 100, 151},
+    {ENODEV, 100, 151},
+    {ETIMEDOUT, 100, 160},
+    {EPIPE, 100, 160},
+    {ENOSPC, 101, 101},
+    {EFBIG, 101, 101},   // past the file size limit: the disk is full for this file
+    {EDQUOT, 101, 101},
+    {EIO, 100, 101},
+}};
+
+} // namespace
+
+int DosErrorNumber(int err, FileAccess access)
+{
+    for (const ErrnoEntry& entry : kErrnoNumbers) {
+        if (entry.err == err)
+            return access == FileAccess::Read ? entry.read : entry.write;
+    }
+    return access == FileAccess::Read ? 100 : 101;
 }

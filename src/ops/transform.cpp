@@ -18,7 +18,7 @@ using Real = long double;
 
 }  // namespace
 
-bool PrepareForLog(float* values, int n)
+TransformResult PrepareForLog(float* values, int n, bool raise)
 {
     float smallest = 1e35f;
     bool anyPositive = false, anyNonPositive = false;
@@ -31,35 +31,33 @@ bool PrepareForLog(float* values, int n)
             anyNonPositive = true;
         }
     }
-    if (!anyPositive) {
-        MessageBox(Cp437("Alle Werte <= Null!"));
-        return false;
-    }
+    if (!anyPositive)
+        return TransformResult::AllNonPositive;
     if (!anyNonPositive)
-        return true;
-    if (!AskYesNo(Cp437("Sollen Werte <= 0 modifiziert werden ?")))
-        return false;
+        return TransformResult::Done;
+    if (!raise)
+        return TransformResult::AskRaise;
     for (int i = 0; i < n; ++i)
         if (!(values[i] > 0.0f))
             values[i] = smallest;
-    return true;
+    return TransformResult::Done;
 }
 
 // The errors follow the value through the real (scaled) numbers: with
 // X = x s and E = e s, exp gives E' = E exp(X), ln gives E' = E / X and the
 // power E' = E v X^(v-1); each is stored divided by s again.
-bool TransformCurve(int k, TransformKind kind, bool onX, float v)
+TransformResult TransformCurve(int k, TransformKind kind, bool onX, float v, bool raise)
 {
     if (k < 1 || k > curveTable.curveCount)
-        return false;
+        return TransformResult::Refused;
     Curve& c = curveTable[k];
     const int n = c.count;
     if (kind == TransformKind::Sort) {
         SortByX(k);
-        return true;
+        return TransformResult::Done;
     }
     if (kind == TransformKind::Divide && v == 0.0f)
-        return false;
+        return TransformResult::Refused;
     std::vector<float>& values = onX ? c.x : c.y;
     const bool hasError = onX ? c.hasXError : c.hasYError;
     std::vector<float>& errors = onX ? c.xError : c.yError;
@@ -69,8 +67,9 @@ bool TransformCurve(int k, TransformKind kind, bool onX, float v)
     // every one of them fits a single float.
     std::vector<float> newValues(values), newErrors(hasError ? errors : std::vector<float>());
     if (kind == TransformKind::Logarithm || kind == TransformKind::Power)
-        if (!PrepareForLog(&newValues[1], n))
-            return false;
+        if (const TransformResult prepared = PrepareForLog(&newValues[1], n, raise);
+            prepared != TransformResult::Done)
+            return prepared;
     for (int i = 1; i <= n; ++i) {
         const Real x = newValues[i];
         Real e = hasError ? static_cast<Real>(errors[i]) : 0.0L;
@@ -105,15 +104,37 @@ bool TransformCurve(int k, TransformKind kind, bool onX, float v)
         newValues[i] = static_cast<float>(result);
         if (hasError)
             newErrors[i] = static_cast<float>(e);
-        if (!std::isfinite(newValues[i]) || (hasError && !std::isfinite(newErrors[i]))) {
-            MessageBox(Cp437("Zahlenbereich überschritten!"));
-            return false;
-        }
+        if (!std::isfinite(newValues[i]) || (hasError && !std::isfinite(newErrors[i])))
+            return TransformResult::OutOfRange;
     }
     values.swap(newValues);
     if (hasError)
         errors.swap(newErrors);
-    return true;
+    return TransformResult::Done;
+}
+
+bool ApplyTransform(int k, TransformKind kind, bool onX, float v)
+{
+    TransformResult result = TransformCurve(k, kind, onX, v);
+    if (result == TransformResult::AskRaise) {
+        if (!AskYesNo(Cp437("Sollen Werte <= 0 modifiziert werden ?")))
+            return false;
+        result = TransformCurve(k, kind, onX, v, true);
+    }
+    switch (result) {
+    case TransformResult::Done:
+        return true;
+    case TransformResult::AllNonPositive:
+        MessageBox(Cp437("Alle Werte <= Null!"));
+        return false;
+    case TransformResult::OutOfRange:
+        MessageBox(Cp437("Zahlenbereich überschritten!"));
+        return false;
+    case TransformResult::AskRaise:
+    case TransformResult::Refused:
+        break;
+    }
+    return false;
 }
 
 bool SetCurveValues(int k, ValueTarget target, int from, int to, float v)
@@ -225,7 +246,7 @@ void TransformCommand()
         return;
     for (int k = 1; k <= curveTable.curveCount; ++k)
         if (curveTable.curveSelection[k])
-            TransformCurve(k, t.kind, t.onX, v);
+            ApplyTransform(k, t.kind, t.onX, v);
     if (t.onX && t.kind != TransformKind::Sort)
         AutoscaleX();
     else

@@ -10,17 +10,32 @@ enum class TransformKind { Add, Multiply, Divide, Exponentiate, Logarithm, Power
 // Which array of the current curve "Werte setzen" writes.
 enum class ValueTarget { Y, X, YError, XError };
 
-// Before a logarithm: values[0..n-1] must be positive. With none positive
-// "Alle Werte <= Null!" and false; with some <= 0 the user is asked whether
-// to raise them to the smallest positive value (false on no).
-bool PrepareForLog(float* values, int n);
+// How a transform of one curve ended; only Done changed the curve.
+enum class TransformResult {
+    Done,
+    AllNonPositive,   // a logarithm or power of values none of which is positive
+    AskRaise,         // some values <= 0: the user is to say whether to raise them
+    OutOfRange,       // a result would leave the single range
+    Refused,          // no such curve, or a divisor of 0
+};
+
+// Before a logarithm: values[0..n-1] must be positive. AllNonPositive when
+// none is; with some <= 0 AskRaise, or with raise those values set to the
+// smallest positive one and Done.
+TransformResult PrepareForLog(float* values, int n, bool raise);
 
 // Applies one transform to curve k (X when onX, else Y) with the value v
 // (summand, factor, divisor or power; unused otherwise), in extended
-// precision with the axis scale where real values matter. False, with the
-// curve unchanged, when PrepareForLog refused it, when a result would leave
-// the single range ("Zahlenbereich überschritten!"), or when k is no curve.
-bool TransformCurve(int k, TransformKind kind, bool onX, float v);
+// precision with the axis scale where real values matter. raise answers
+// PrepareForLog's question beforehand. Any result but Done leaves the curve
+// unchanged.
+TransformResult TransformCurve(int k, TransformKind kind, bool onX, float v, bool raise = false);
+
+// The command's work on one curve: the transform, the question "Sollen
+// Werte <= 0 modifiziert werden ?" when it asks, and the message of a
+// refusal ("Alle Werte <= Null!", "Zahlenbereich überschritten!"). True
+// when the curve was changed.
+bool ApplyTransform(int k, TransformKind kind, bool onX, float v);
 
 // Sets the target array of curve k to v over the points from..to.
 // False (nothing changed) for a missing error array or a bad range.

@@ -74,6 +74,9 @@ void CloseDown(int code);
 // blocking for good. True on success; on failure errno says why, and
 // nothing but the program's own temporary has been removed.
 bool SnapScreen(const std::string& fileName);
+// Called by SnapScreen once its temporary exists, before the picture goes
+// in (tests end the program there).
+extern void (*snapWriteHook)();
 // Tests: replaces the rest of the input script by these lines (same format
 // as a KURVO_INPUT file), and turns the mouse of HEADLESS on or off.
 void LoadInputScript(const std::string& lines);

@@ -5,6 +5,7 @@
 
 #include "platform/driver.h"
 #include "platform/graph.h"
+#include "platform/tempfiles.h"
 
 #include <png.h>
 
@@ -19,6 +20,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+void (*snapWriteHook)() = nullptr;
 
 namespace {
 
@@ -178,6 +181,7 @@ bool WriteReplacing(const std::string& target, const struct stat* old,
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
+    RememberTemporary(temporary);
     mode_t mode;
     if (old) {
         mode = old->st_mode & 07777;
@@ -186,6 +190,8 @@ bool WriteReplacing(const std::string& target, const struct stat* old,
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    if (snapWriteHook != nullptr)
+        snapWriteHook();
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes);
     int error = errno;
     if (::close(fd) != 0 && ok) {
@@ -198,6 +204,7 @@ bool WriteReplacing(const std::string& target, const struct stat* old,
     }
     if (!ok)
         ::unlink(temporary.c_str());
+    ForgetTemporary(temporary);
     errno = error;
     return ok;
 }

@@ -190,7 +190,7 @@ void ChooseItemValue(const Binding& value)
     }
 }
 
-// Box geometry of step 1 to 4: metrics, column widths, position.
+// Box geometry: metrics, column widths, position.
 void Measure(MenuFrame& f, int xPercent, int yPercent)
 {
     UseUiFont();

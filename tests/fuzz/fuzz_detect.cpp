@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         config.extension = extension;
         config.fileType = static_cast<uint8_t>(type);
         config.autoDetect = false;
-        ReadDataFile(true);
+        FuzzCheckResult(ReadDataFile(true));
         FuzzCheckTable();
     } catch (const FuzzScriptUsedUp&) {
     }

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzResetWorld();
     const std::string path = FuzzWriteFile("input.kgr", data, size);
     try {
-        const bool read = ReadGraphicFile(path);
+        const ReadResult read = ReadGraphicFile(path);
+        FuzzCheckResult(read);
         FuzzCheckTable();
         if (read) {
             Redraw();

@@ -25,10 +25,10 @@ inline bool FuzzLoad(const uint8_t* data, size_t size, int fileType, const char*
     baseName = "input";
     config.extension = extension;
     try {
-        ReadDataFile(curveTable.curveCount == 0);
+        FuzzCheckResult(ReadDataFile(curveTable.curveCount == 0));
         FuzzCheckTable();
         if (options & 16) {
-            ReadDataFile(curveTable.curveCount == 0);
+            FuzzCheckResult(ReadDataFile(curveTable.curveCount == 0));
             FuzzCheckTable();
         }
     } catch (const FuzzScriptUsedUp&) {

@@ -117,6 +117,13 @@ inline std::string FuzzWriteFile(const std::string& name, const uint8_t* data, s
 // What every reader must leave behind: curves within the table's limits,
 // arrays that hold their points, and only finite values (a value no single
 // float can hold is refused, never stored as infinity or NaN).
+// A reader's result is "OK." with code 0, or a load error 1..9 with a text.
+inline void FuzzCheckResult(const ReadResult& result)
+{
+    if (result.code > 9 || (result.code == 0) != (result.text == "OK.") || result.text.empty())
+        std::abort();
+}
+
 inline void FuzzCheckTable()
 {
     if (curveTable.curveCount > kMaxCurves)

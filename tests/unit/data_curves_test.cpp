@@ -36,9 +36,10 @@ TEST_F(CurveTableTest, AllocationChecksInOrder)
         for (int i = 0; i < c.used; ++i)
             ASSERT_TRUE(AllocateCurves(1, 2, false, false));
         const int names = curveTable.nameCount;
-        EXPECT_EQ(AllocateCurves(c.k, c.n, false, false), c.ok) << c.used << " " << c.k << " " << c.n;
-        EXPECT_EQ(curveTable.errorCode, c.code) << c.n;
-        EXPECT_EQ(curveTable.errorText, c.text) << c.n;
+        const ReadResult result = AllocateCurves(c.k, c.n, false, false);
+        EXPECT_EQ(static_cast<bool>(result), c.ok) << c.used << " " << c.k << " " << c.n;
+        EXPECT_EQ(result.code, c.code) << c.n;
+        EXPECT_EQ(result.text, c.text) << c.n;
         EXPECT_EQ(curveTable.curveCount, c.used + (c.ok ? c.k : 0));
         EXPECT_EQ(curveTable.nameCount, names + (c.ok ? 1 : 0));
     }
@@ -83,9 +84,10 @@ TEST_F(CurveTableTest, NoMemoryChangesNothing)
     // Two curves of 300 points with both errors need 2 x 4 x 301 x 4 bytes.
     SetAllocationLimit(2 * 4 * 301 * 4);
     EXPECT_TRUE(AllocateCurves(2, 300, true, true));
-    EXPECT_FALSE(AllocateCurves(2, 301, true, true));
-    EXPECT_EQ(curveTable.errorCode, 4);
-    EXPECT_EQ(curveTable.errorText, "Kein Platz im Hauptspeicher");
+    const ReadResult refused = AllocateCurves(2, 301, true, true);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.code, 4);
+    EXPECT_EQ(refused.text, "Kein Platz im Hauptspeicher");
     EXPECT_EQ(curveTable.curveCount, 3);
     EXPECT_EQ(curveTable.nameCount, 2);
     EXPECT_TRUE(curveTable[4].x.empty());
@@ -97,11 +99,13 @@ TEST_F(CurveTableTest, CurveCountZeroAddsOnlyANameUntilTheListIsFull)
         ASSERT_TRUE(AllocateCurves(0, 4, false, false));
     EXPECT_EQ(curveTable.curveCount, 0);
     EXPECT_EQ(curveTable.nameCount, 128);
-    EXPECT_FALSE(AllocateCurves(0, 4, false, false));
-    EXPECT_EQ(curveTable.errorCode, 3);
+    const ReadResult full = AllocateCurves(0, 4, false, false);
+    EXPECT_FALSE(full);
+    EXPECT_EQ(full.code, 3);
     EXPECT_EQ(curveTable.nameCount, 128);
-    EXPECT_FALSE(AllocateCurves(0, 1, false, false));
-    EXPECT_EQ(curveTable.errorCode, 1);
+    const ReadResult tooFew = AllocateCurves(0, 1, false, false);
+    EXPECT_FALSE(tooFew);
+    EXPECT_EQ(tooFew.code, 1);
 }
 
 TEST_F(CurveTableTest, DiscardLastFileInOrder)

@@ -137,13 +137,22 @@ TEST_F(FileWriteTest, PipesNeverHangTheWriter)
     const int reader = ::open(P("pipe.krv").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     std::string received;
-    std::thread drain([reader, &received] {
-        ::fcntl(reader, F_SETFL, 0);
-        char block[4096];
-        ssize_t n;
-        while ((n = ::read(reader, block, sizeof block)) > 0) received.append(block, static_cast<size_t>(n));
-    });
     const std::string text(300000, 'z');
+    // Until the writer has opened the pipe a read finds no writer and
+    // returns 0 at once: only an end after data (or a long wait) ends the drain.
+    std::thread drain([reader, &received, size = text.size()] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        char block[4096];
+        while (received.size() < size && std::chrono::steady_clock::now() < giveUp) {
+            const ssize_t n = ::read(reader, block, sizeof block);
+            if (n > 0)
+                received.append(block, static_cast<size_t>(n));
+            else if (n == 0 && !received.empty())
+                break;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
     EXPECT_EQ(WriteFileSafely(P("pipe.krv"), text), 0);
     drain.join();
     ::close(reader);

@@ -53,7 +53,7 @@ inline void Select(const std::string& base, const std::string& extension)
 }
 
 // Writes the file and reads it with the current options into the table.
-inline bool Load(const std::string& base, const std::string& extension, const std::string& bytes)
+inline ReadResult Load(const std::string& base, const std::string& extension, const std::string& bytes)
 {
     WriteFile(base + "." + extension, bytes);
     Select(base, extension);

@@ -89,12 +89,12 @@ int AddCurve(const std::vector<float>& x, const std::vector<float>& y, bool xErr
 }
 
 // Reads name as a graphic file the way the load does, with the axes updated.
-bool ReadBack(const std::string& name)
+ReadResult ReadBack(const std::string& name)
 {
-    const bool ok = ReadGraphicFile((ScratchDir() / name).string());
-    if (ok)
+    ReadResult result = ReadGraphicFile((ScratchDir() / name).string());
+    if (result)
         UpdateAxes();
-    return ok;
+    return result;
 }
 
 TEST_F(GraphicFileTest, WritesEveryLineInItsForm)
@@ -182,7 +182,8 @@ TEST_F(GraphicFileTest, RoundTripGivesTheSameFile)
         UpdateAxes();
         ASSERT_EQ(WriteGraphicFileTo("first.krv"), 0);
         ClearAll();
-        ASSERT_TRUE(ReadBack("first.krv")) << curveTable.errorText;
+        const ReadResult result = ReadBack("first.krv");
+        ASSERT_TRUE(result) << result.text;
         ASSERT_EQ(WriteGraphicFileTo("second.krv"), 0);
         std::vector<std::string> first = Lines(FileText("first.krv"));
         std::vector<std::string> second = Lines(FileText("second.krv"));
@@ -223,7 +224,8 @@ TEST_F(GraphicFileTest, LargeLogErrorsComeBack)
     const std::string text = FileText("large.krv");
     EXPECT_EQ(text.find("INF", text.find("! CURVE")), std::string::npos);
     ClearAll();
-    ASSERT_TRUE(ReadBack("large.krv")) << curveTable.errorText;
+    const ReadResult result = ReadBack("large.krv");
+    ASSERT_TRUE(result) << result.text;
     ASSERT_EQ(curveTable.curveCount, 1);
     ASSERT_EQ(curveTable[1].count, 3);
     SetLinearScale(Axis::Y);
@@ -250,7 +252,8 @@ TEST_F(GraphicFileTest, ReaderRules)
               "1 2\r\nKommentar\r\n2 3\r\n-1 4\r\n"
               "! curve = symbol:triangleleft y-errorbar:off errorcount:4 symbolsize:9\r\n"
               "1 1 0.5\r\n0 2\r\n3 3 0.1\r\n");
-    ASSERT_TRUE(ReadBack("rules.krv")) << curveTable.errorText;
+    const ReadResult result = ReadBack("rules.krv");
+    ASSERT_TRUE(result) << result.text;
     EXPECT_TRUE(plot.x.log);
     EXPECT_FALSE(plot.grid);         // OFF stands behind ON
     EXPECT_EQ(plot.caption.Str(), "Titel");
@@ -345,8 +348,9 @@ TEST_F(GraphicFileTest, FailuresLeaveAnEmptyTable)
         ResetDataWorld();
         AddCurve({1, 2}, {3, 4}, false, false);
         WriteFile("bad.krv", c.text);
-        EXPECT_FALSE(ReadBack("bad.krv")) << c.what;
-        EXPECT_EQ(curveTable.errorCode, c.code) << c.what;
+        const ReadResult result = ReadBack("bad.krv");
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_EQ(result.code, c.code) << c.what;
         EXPECT_EQ(curveTable.curveCount, 0) << c.what;
         EXPECT_EQ(curveTable.nameCount, 0) << c.what;
     }

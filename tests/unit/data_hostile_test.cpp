@@ -47,8 +47,9 @@ TEST_F(HostileFileTest, PipesAndDevicesAreRefusedWithoutWaiting)
                 config.autoDetect = detect;
                 config.fileType = static_cast<uint8_t>(type);
                 Select(base, "txt");
-                EXPECT_FALSE(ReadDataFile(true)) << base << " " << static_cast<int>(type);
-                EXPECT_EQ(curveTable.errorText, "Lesefehler von Diskette/Platte") << base;
+                const ReadResult result = ReadDataFile(true);
+                EXPECT_FALSE(result) << base << " " << static_cast<int>(type);
+                EXPECT_EQ(result.text, "Lesefehler von Diskette/Platte") << base;
                 EXPECT_EQ(curveTable.curveCount, 0);
             }
         }
@@ -94,8 +95,9 @@ TEST_F(HostileFileTest, HugeSparseFilesAreRefusedWithoutBeingRead)
         config.autoDetect = c.detect;
         config.fileType = static_cast<uint8_t>(c.type);
         Select("huge", "dat");
-        EXPECT_EQ(ReadDataFile(true), c.ok) << static_cast<int>(c.type);
-        EXPECT_EQ(curveTable.errorText, c.error) << static_cast<int>(c.type);
+        const ReadResult result = ReadDataFile(true);
+        EXPECT_EQ(static_cast<bool>(result), c.ok) << static_cast<int>(c.type);
+        EXPECT_EQ(result.text, c.error) << static_cast<int>(c.type);
     }
     int blocks = 0;
     EXPECT_EQ(CheckUniDat(path, blocks), -2);

@@ -60,12 +60,13 @@ TEST_F(ReaderTest, TextFileSkipsNonDataLinesWithAnyLineEnd)
         std::string text;
         for (const char* line : {"# comment", "1 2", "2 4.5", "end", "3 8"})
             text += std::string(line) + end;
-        ASSERT_TRUE(Load("lines", "txt", text)) << curveTable.errorText;
+        const ReadResult result = Load("lines", "txt", text);
+        ASSERT_TRUE(result) << result.text;
         ASSERT_EQ(curveTable.curveCount, 1);
         const Curve& c = curveTable[1];
         EXPECT_EQ(Values(c.x), (std::vector<float>{1, 2, 3}));
         EXPECT_EQ(Values(c.y), (std::vector<float>{2, 4.5f, 8}));
-        EXPECT_EQ(curveTable.errorText, "OK.");
+        EXPECT_EQ(result.text, "OK.");
         EXPECT_EQ(curveTable.names[1], "lines.txt");
     }
 }
@@ -161,9 +162,10 @@ TEST_F(ReaderTest, BadInputLeavesTheTableAsItWas)
         config.autoDetect = c.type < 0;
         if (c.type >= 0)
             config.fileType = static_cast<uint8_t>(c.type);
-        EXPECT_FALSE(Load("bad", "dat", c.bytes)) << c.what;
-        EXPECT_EQ(curveTable.errorCode, c.code) << c.what;
-        EXPECT_EQ(curveTable.errorText, Cp437(c.text)) << c.what;
+        const ReadResult result = Load("bad", "dat", c.bytes);
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_EQ(result.code, c.code) << c.what;
+        EXPECT_EQ(result.text, Cp437(c.text)) << c.what;
         EXPECT_EQ(curveTable.curveCount, 1) << c.what;
         EXPECT_EQ(curveTable.nameCount, 1) << c.what;
         EXPECT_EQ(curveTable[1].y, before) << c.what;
@@ -173,21 +175,24 @@ TEST_F(ReaderTest, BadInputLeavesTheTableAsItWas)
 TEST_F(ReaderTest, MissingFilesAndOptionsWithoutValues)
 {
     Select("nothere", "dat");
-    EXPECT_FALSE(ReadDataFile(true));
-    EXPECT_EQ(curveTable.errorCode, 7);
-    EXPECT_EQ(curveTable.errorText, "nothere.dat  existiert nicht!");
+    const ReadResult missing = ReadDataFile(true);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.code, 7);
+    EXPECT_EQ(missing.text, "nothere.dat  existiert nicht!");
     std::filesystem::create_directories(ScratchDir() / "adir.dat");
     Select("adir", "dat");
-    EXPECT_FALSE(ReadDataFile(true));
-    EXPECT_EQ(curveTable.errorCode, 7);
+    const ReadResult directory = ReadDataFile(true);
+    EXPECT_FALSE(directory);
+    EXPECT_EQ(directory.code, 7);
 
     config.curvesPerFile = 0;
     readerOptions.withX = false;
     config.autoDetect = false;
     for (int type : {0, 4}) {
         config.fileType = static_cast<uint8_t>(type);
-        EXPECT_FALSE(Load("zero", "dat", "1\n2\n3\n4\n")) << type;
-        EXPECT_EQ(curveTable.errorCode, 9) << type;
+        const ReadResult result = Load("zero", "dat", "1\n2\n3\n4\n");
+        EXPECT_FALSE(result) << type;
+        EXPECT_EQ(result.code, 9) << type;
         EXPECT_EQ(curveTable.nameCount, 0);
     }
     // With an X column a count of 0 reads nothing but still names the file.
@@ -197,8 +202,9 @@ TEST_F(ReaderTest, MissingFilesAndOptionsWithoutValues)
     EXPECT_EQ(curveTable.curveCount, 0);
     EXPECT_EQ(curveTable.nameCount, 1);
     config.curvesPerFile = -2;
-    EXPECT_FALSE(Load("zero", "dat", "1\n2\n3\n4\n"));
-    EXPECT_EQ(curveTable.errorCode, 9);
+    const ReadResult negative = Load("zero", "dat", "1\n2\n3\n4\n");
+    EXPECT_FALSE(negative);
+    EXPECT_EQ(negative.code, 9);
 }
 
 // Little-endian bytes of the eight binary formats.
@@ -272,7 +278,8 @@ TEST_F(ReaderTest, EveryBinaryTypeReadsPointByPoint)
         for (double v : values)
             bytes += Bytes(type, type >= 5 ? v * 0.25 : v);
         bytes += Bytes(type, 1).substr(1);      // a partial value at the end is ignored
-        ASSERT_TRUE(Load("bin", "byt", bytes)) << type << " " << curveTable.errorText;
+        const ReadResult result = Load("bin", "byt", bytes);
+        ASSERT_TRUE(result) << type << " " << result.text;
         ASSERT_EQ(curveTable.curveCount, 2) << type;
         const float f = type >= 5 ? 0.25f : 1.0f;
         const Curve& a = curveTable[1];

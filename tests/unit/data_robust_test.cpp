@@ -81,7 +81,7 @@ TEST(ReaderRobustness, DamagedFilesOfEveryType)
             config.curvesPerFile = static_cast<int16_t>(round % 5 == 4 ? 2 : 1);
             readerOptions.withYErrors = type == 0 && round % 2 == 1;
             const int before = curveTable.curveCount;
-            const bool ok = Load("damaged", "dat", Mutate(seed, random));
+            const bool ok = static_cast<bool>(Load("damaged", "dat", Mutate(seed, random)));
             CheckTable();
             if (!ok && config.fileType != 11 && config.fileType != 9) {
                 ASSERT_EQ(curveTable.curveCount, before) << type << " " << round;

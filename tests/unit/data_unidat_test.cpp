@@ -41,7 +41,8 @@ TEST_F(InstrumentTest, UniDatBlocksBecomeCurves)
 
     readerOptions.withX = false;
     readerOptions.withYErrors = true;
-    ASSERT_TRUE(Load("two", "uni", first + second)) << curveTable.errorText;
+    const ReadResult result = Load("two", "uni", first + second);
+    ASSERT_TRUE(result) << result.text;
     EXPECT_EQ(config.fileType, 9);
     ASSERT_EQ(curveTable.curveCount, 2);
     EXPECT_EQ(curveTable.nameCount, 2);
@@ -81,8 +82,9 @@ TEST_F(InstrumentTest, UniDatCurveCountChoosesTheBlocks)
     for (const Case& c : cases) {
         ResetDataWorld();
         config.curvesPerFile = static_cast<int16_t>(c.count);
-        EXPECT_EQ(Load("blocks", "uni", file), c.ok) << c.count;
-        EXPECT_EQ(curveTable.errorText, Cp437(c.error)) << c.count;
+        const ReadResult result = Load("blocks", "uni", file);
+        EXPECT_EQ(static_cast<bool>(result), c.ok) << c.count;
+        EXPECT_EQ(result.text, Cp437(c.error)) << c.count;
         ASSERT_EQ(curveTable.curveCount, c.points.size()) << c.count;
         for (size_t k = 0; k < c.points.size(); ++k)
             EXPECT_EQ(curveTable[static_cast<int>(k) + 1].count, c.points[k]) << c.count;
@@ -94,9 +96,11 @@ TEST_F(InstrumentTest, UniDatCurveCountChoosesTheBlocks)
     // A graphic file read first sets the count to 0; the UniDat file read
     // next still brings both its blocks.
     ResetDataWorld();
-    ASSERT_TRUE(Load("plot", "krv", "Kurvo graphicfile\r\n! CURVE = ON\r\n1 1\r\n2 2\r\n")) << curveTable.errorText;
+    const ReadResult plotFile = Load("plot", "krv", "Kurvo graphicfile\r\n! CURVE = ON\r\n1 1\r\n2 2\r\n");
+    ASSERT_TRUE(plotFile) << plotFile.text;
     EXPECT_EQ(config.curvesPerFile, 0);
-    ASSERT_TRUE(Load("blocks", "uni", file)) << curveTable.errorText;
+    const ReadResult blocks = Load("blocks", "uni", file);
+    ASSERT_TRUE(blocks) << blocks.text;
     EXPECT_EQ(curveTable.curveCount, 3);
 }
 
@@ -135,9 +139,10 @@ TEST_F(InstrumentTest, UniDatHeaderChecks)
         ResetDataWorld();
         config.autoDetect = true;
         config.fileType = 0;
-        EXPECT_FALSE(Load("defect", "uni", c.bytes)) << c.what;
+        const ReadResult result = Load("defect", "uni", c.bytes);
+        EXPECT_FALSE(result) << c.what;
         EXPECT_EQ(config.fileType, 9) << c.what;
-        EXPECT_EQ(curveTable.errorText, "Kein UNI-File!") << c.what;
+        EXPECT_EQ(result.text, "Kein UNI-File!") << c.what;
         EXPECT_EQ(curveTable.curveCount, 0) << c.what;
     }
     ResetDataWorld();
@@ -148,13 +153,15 @@ TEST_F(InstrumentTest, UniDatHeaderChecks)
     ResetDataWorld();
     config.autoDetect = false;
     config.fileType = 9;
-    EXPECT_FALSE(Load("bad", "uni", "no blocks here"));
-    EXPECT_EQ(curveTable.errorCode, 6);
-    EXPECT_EQ(curveTable.errorText, "Kein UNI-File!");
+    const ReadResult noBlocks = Load("bad", "uni", "no blocks here");
+    EXPECT_FALSE(noBlocks);
+    EXPECT_EQ(noBlocks.code, 6);
+    EXPECT_EQ(noBlocks.text, "Kein UNI-File!");
     // A block of one value stops the load; the blocks before it stay.
     const std::string good = Block(2, 2, 6, 0, 1, 0, 1, data);
-    EXPECT_FALSE(Load("one", "uni", good + Block(1, 2, 2, 0, 1, 0, 1, Word(1) + Word(2)) + good));
-    EXPECT_EQ(curveTable.errorCode, 1);
+    const ReadResult oneValue = Load("one", "uni", good + Block(1, 2, 2, 0, 1, 0, 1, Word(1) + Word(2)) + good);
+    EXPECT_FALSE(oneValue);
+    EXPECT_EQ(oneValue.code, 1);
     EXPECT_EQ(curveTable.curveCount, 1);
 }
 
@@ -173,7 +180,8 @@ std::string Spectrum(bool calibrated)
 
 TEST_F(InstrumentTest, SpectraWithAndWithoutCalibration)
 {
-    ASSERT_TRUE(Load("spek", "nnn", Spectrum(false))) << curveTable.errorText;
+    const ReadResult result = Load("spek", "nnn", Spectrum(false));
+    ASSERT_TRUE(result) << result.text;
     EXPECT_EQ(config.fileType, 10);
     ASSERT_EQ(curveTable[1].count, 512);
     EXPECT_EQ(curveTable[1].x[512], 511.0f);

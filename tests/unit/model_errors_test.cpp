@@ -2,6 +2,8 @@
 // formula batches, with the priority of the reported error.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "model/errors.h"
 #include "model/fpu.h"
 #include "formula/formula.h"
@@ -24,6 +26,30 @@ TEST(ErrorTexts, TableAndFallback)
     for (int n = 0; n < 300; ++n)
         own += ErrorText(n).rfind("Fehler Nr. ", 0) != 0;
     EXPECT_EQ(own, 48);
+}
+
+// The numbers the readers and the writers have always shown: a missing name
+// is "file not found" to a reader but "path not found" to a writer, and an
+// errno neither knows is a read error or a write error.
+TEST(ErrorTexts, ErrnoNumbersForReadingAndWriting)
+{
+    struct Case {
+        int err;
+        int read;
+        int write;
+    };
+    const Case cases[] = {
+        {ENOENT, 2, 3}, {ENOTDIR, 3, 3}, {ELOOP, 100, 3}, {ENAMETOOLONG, 100, 3},
+        {EMFILE, 4, 4}, {ENFILE, 4, 4}, {EACCES, 5, 5}, {EPERM, 5, 5},
+        {EISDIR, 5, 5}, {ETXTBSY, 100, 5}, {EROFS, 150, 150}, {ENXIO, 100, 151},
+        {ENODEV, 100, 151}, {ETIMEDOUT, 100, 160}, {EPIPE, 100, 160}, {ENOSPC, 101, 101},
+        {EFBIG, 101, 101}, {EDQUOT, 101, 101}, {EIO, 100, 101}, {EBUSY, 100, 101},
+        {0, 100, 101},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DosErrorNumber(c.err, FileAccess::Read), c.read) << c.err;
+        EXPECT_EQ(DosErrorNumber(c.err, FileAccess::Write), c.write) << c.err;
+    }
 }
 
 TEST(ErrorTexts, PriorityOfCollectedErrors)

@@ -35,7 +35,7 @@ TEST_F(Transform, EveryOperationWithItsErrorAtScaleOne)
         for (bool onX : {true, false}) {
             ResetCurveTable();
             const int k = MakeCurve({c.x, c.x}, {c.x, c.x}, {c.e, c.e}, {c.e, c.e});
-            ASSERT_TRUE(TransformCurve(k, c.kind, onX, c.v));
+            ASSERT_TRUE(ApplyTransform(k, c.kind, onX, c.v));
             const Curve& r = curveTable[k];
             const float nx = onX ? r.x[2] : r.y[2], ne = onX ? r.xError[2] : r.yError[2];
             const float ox = onX ? r.y[2] : r.x[2], oe = onX ? r.yError[2] : r.xError[2];
@@ -65,14 +65,14 @@ TEST_F(Transform, ScaledValuesGoThroughTheirRealNumbers)
     for (const Case& c : cases) {
         ResetCurveTable();
         const int k = MakeCurve({1, 2}, {y, y}, {}, {e, e});
-        ASSERT_TRUE(TransformCurve(k, c.kind, false, v));
+        ASSERT_TRUE(ApplyTransform(k, c.kind, false, v));
         EXPECT_NEAR(curveTable[k].y[1] * s / c.realY, 1.0, 1e-6) << static_cast<int>(c.kind);
         EXPECT_NEAR(curveTable[k].yError[1] * s / c.realE, 1.0, 1e-6) << static_cast<int>(c.kind);
     }
     // Additive and multiplicative values are understood in display units.
     ResetCurveTable();
     const int k = MakeCurve({1, 2}, {y, y}, {}, {e, e});
-    TransformCurve(k, T::Add, false, 2);
+    ApplyTransform(k, T::Add, false, 2);
     EXPECT_FLOAT_EQ(curveTable[k].y[1], y + 2);
     EXPECT_EQ(curveTable[k].yError[1], e);
 }
@@ -82,7 +82,7 @@ TEST_F(Transform, LogPreparationAsksPerCurve)
     // Yes: values <= 0 become the smallest positive value, then ln.
     LoadInputScript("key j\n");
     const int k = MakeCurve({1, 2, 3, 4}, {-1, 0, 1, 10});
-    ASSERT_TRUE(TransformCurve(k, T::Logarithm, false, 0));
+    ASSERT_TRUE(ApplyTransform(k, T::Logarithm, false, 0));
     const std::vector<float> expected = {0, 0, 0, 2.302585f};
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(Ys(k)[i], expected[i], 1e-6);
@@ -92,19 +92,19 @@ TEST_F(Transform, LogPreparationAsksPerCurve)
     // No: the curve stays as it was.
     LoadInputScript("key n\n");
     const int no = MakeCurve({1, 2}, {-1, 4});
-    EXPECT_FALSE(TransformCurve(no, T::Power, false, 2));
+    EXPECT_FALSE(ApplyTransform(no, T::Power, false, 2));
     EXPECT_EQ(Ys(no), (std::vector<float>{-1, 4}));
 
     // Nothing positive: the message, nothing asked.
     LoadInputScript("key Enter\n");
     const int none = MakeCurve({-2, 0}, {1, 2});
-    EXPECT_FALSE(TransformCurve(none, T::Logarithm, true, 0));
+    EXPECT_FALSE(ApplyTransform(none, T::Logarithm, true, 0));
     EXPECT_EQ(Xs(none), (std::vector<float>{-2, 0}));
     EXPECT_NE(NewTrace().find("message Alle Werte <= Null!"), std::string::npos);
 
     // All positive: no question at all.
     float values[3] = {3, 1e36f, 0.5f};
-    EXPECT_TRUE(PrepareForLog(values, 3));
+    EXPECT_EQ(PrepareForLog(values, 3, false), TransformResult::Done);
     EXPECT_EQ(values[2], 0.5f);
 }
 
@@ -112,20 +112,53 @@ TEST_F(Transform, ResultsBeyondTheSingleRangeChangeNothing)
 {
     LoadInputScript("key Enter\nkey Enter\n");
     const int k = MakeCurve({1, 100}, {1, 2}, {0.1f, 0.1f}, {});
-    EXPECT_FALSE(TransformCurve(k, T::Exponentiate, true, 0));
-    EXPECT_FALSE(TransformCurve(k, T::Divide, true, 1e-38f));
+    EXPECT_FALSE(ApplyTransform(k, T::Exponentiate, true, 0));
+    EXPECT_FALSE(ApplyTransform(k, T::Divide, true, 1e-38f));
     EXPECT_EQ(Xs(k), (std::vector<float>{1, 100}));
     EXPECT_EQ(Values(curveTable[k].xError, 2), (std::vector<float>{0.1f, 0.1f}));
     EXPECT_NE(NewTrace().find(ToUtf8(Cp437("message Zahlenbereich überschritten!"))),
               std::string::npos);
 }
 
+// The transform itself opens no box: it says why it stopped, the curve
+// unchanged, and the command asks and shows.
+TEST_F(Transform, TheTransformReturnsWhyAndShowsNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<float> y;
+        T kind;
+        float v;
+        bool raise;
+        TransformResult result;
+    };
+    const Case cases[] = {
+        {"nothing positive", {-1, 0}, T::Logarithm, 0, false, TransformResult::AllNonPositive},
+        {"some <= 0", {-1, 4}, T::Power, 2, false, TransformResult::AskRaise},
+        {"beyond the single range", {1, 100}, T::Exponentiate, 0, false, TransformResult::OutOfRange},
+        {"divisor 0", {1, 2}, T::Divide, 0, false, TransformResult::Refused},
+    };
+    for (const Case& c : cases) {
+        const int k = MakeCurve({1, 2}, c.y);
+        EXPECT_EQ(TransformCurve(k, c.kind, false, c.v, c.raise), c.result) << c.what;
+        EXPECT_EQ(Ys(k), c.y) << c.what;
+        const std::string trace = NewTrace();
+        EXPECT_EQ(trace.find("ask "), std::string::npos) << c.what << trace;
+        EXPECT_EQ(trace.find("message "), std::string::npos) << c.what << trace;
+    }
+    EXPECT_EQ(TransformCurve(curveTable.curveCount + 1, T::Add, false, 1), TransformResult::Refused);
+    // The answer given beforehand: values <= 0 raised, then the power.
+    const int k = MakeCurve({1, 2}, {-1, 4});
+    EXPECT_EQ(TransformCurve(k, T::Power, false, 2, true), TransformResult::Done);
+    EXPECT_EQ(Ys(k), (std::vector<float>{16, 16}));
+}
+
 TEST_F(Transform, SortKeepsEachPointTogether)
 {
     const int a = MakeCurve({3, 1, 2, 1}, {10, 20, 30, 40}, {}, {1, 2, 3, 4});
     const int b = MakeCurve({2, 1}, {5, 6});
-    ASSERT_TRUE(TransformCurve(a, T::Sort, false, 0));
-    ASSERT_TRUE(TransformCurve(b, T::Sort, false, 0));
+    ASSERT_TRUE(ApplyTransform(a, T::Sort, false, 0));
+    ASSERT_TRUE(ApplyTransform(b, T::Sort, false, 0));
     EXPECT_EQ(Xs(a), (std::vector<float>{1, 1, 2, 3}));
     EXPECT_EQ(Ys(a), (std::vector<float>{20, 40, 30, 10}));
     EXPECT_EQ(Values(curveTable[a].yError, 4), (std::vector<float>{2, 4, 3, 1}));

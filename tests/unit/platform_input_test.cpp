@@ -21,6 +21,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -436,6 +437,39 @@ TEST_F(InputTest, FailedSnapKeepsTheOldFileAndEveryName)
     EXPECT_EQ(errno, EISDIR);
     EXPECT_EQ(Scratch::Names(dir.path),
               (std::vector<std::string>{"dir.png", "full.png", "old.png", "pipe.png"}));
+}
+
+// SIGTERM, SIGINT or SIGHUP while the picture goes into its temporary: the
+// old picture stays and no temporary is left behind.
+TEST_F(InputTest, ASignalDuringASnapRemovesTheTemporary)
+{
+    Scratch dir;
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        WriteFile(dir / "old.png", "old picture");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static int pending;
+            pending = signalNumber;
+            signal(signalNumber, SIG_DFL);
+            snapWriteHook = [] { kill(getpid(), pending); };
+            SnapScreen(dir / "old.png");
+            _exit(0);   // not reached when the signal ends the program
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), signalNumber);
+        }
+        EXPECT_EQ(ReadFile(dir / "old.png"), "old picture") << signalNumber;
+        EXPECT_EQ(Scratch::Names(dir.path), std::vector<std::string>{"old.png"}) << signalNumber;
+    }
+    // After a finished snap the program's own handling of the signals is back.
+    ASSERT_TRUE(SnapScreen(dir / "new.png"));
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST_F(InputTest, SnapReplacesTheRealTargetOfALinkAndFeedsAPipe)

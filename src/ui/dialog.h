@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,12 @@ bool AskYesNo(const std::string& text);
 void ShowNotice(const std::string& text);
 void HideNotice();
 void EditLine(std::string& text, int maximum, bool& cancelled);
-void InputBox(std::string& text, const std::string& prompt, bool& cancelled);
-void InputReal(float& value, const std::string& prompt, bool& cancelled);
+// A prompt with an edit field of 79 characters: the text entered, or
+// nothing when cancelled. prompt is code page 437.
+std::optional<std::string> AskText(const std::string& prompt, std::string initial = {});
+// A number in the single range, asked again until one is given: the number,
+// initial for an empty field, or nothing when cancelled.
+std::optional<float> AskReal(const std::string& prompt, float initial);
 std::string FormatReal(float value, int width);
 
 // Key line stack and status line.

@@ -404,14 +404,16 @@ int RunRows(const void* key, std::span<const RowView> rows, Place place, Start s
     }
     uint8_t selection = start == Start::Fixed ? static_cast<uint8_t>(first) : m.last;
     RunFrame(rows, m.labels, place, selection);
-    if (start == Start::LastOrTop || selection != 0)
+    if (selection != 0)
         m.last = selection;
     return selection;
 }
 
-int RunList(const std::vector<std::string>& labels, Place place, int first)
+int RunList(const std::vector<std::string>& labels, Place place, int first, uint8_t hotkey)
 {
-    const std::vector<RowView> rows(labels.size());
+    std::vector<RowView> rows(labels.size());
+    for (RowView& row : rows)
+        row.hotkey = hotkey;
     uint8_t selection = static_cast<uint8_t>(first);
     RunFrame(rows, labels, place, selection);
     return selection;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "ui/listbox.h"
@@ -59,32 +60,21 @@ TEST_F(BoxTest, NoticeGeometryAndHints)
     EXPECT_TRUE(PixelsBelowKeyLine() == before);
 }
 
-TEST_F(BoxTest, InputBoxAndInputReal)
+TEST_F(BoxTest, AskTextAndAskReal)
 {
-    std::string text = "alt";
-    bool cancelled = true;
     LoadInputScript("key Up\ntext neu\nkey Enter\n");
-    InputBox(text, "Name:", cancelled);
-    EXPECT_EQ(text, "neu");
-    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(AskText("Name:", "alt"), std::optional<std::string>("neu"));
     LoadInputScript("text xx\nkey Esc\n");
-    InputBox(text, "Name:", cancelled);
-    EXPECT_EQ(text, "neu");
-    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(AskText("Name:", "neu"), std::nullopt);
     EXPECT_EQ(NewTrace(), "input Name:\nentered neu\ninput Name:\ncancelled\n");
 
     // A text that does not convert asks again with the text for correction.
-    float value = 1.0f;
     LoadInputScript("text 2,5\nkey Enter\nkey Backspace\nkey Backspace\ntext .5\nkey Enter\n");
-    InputReal(value, "Wert:", cancelled);
-    EXPECT_EQ(value, 2.5f);
+    EXPECT_EQ(AskReal("Wert:", 1.0f), std::optional<float>(2.5f));
     LoadInputScript("key Enter\n");   // empty: the old value
-    InputReal(value, "Wert:", cancelled);
-    EXPECT_EQ(value, 2.5f);
+    EXPECT_EQ(AskReal("Wert:", 2.5f), std::optional<float>(2.5f));
     LoadInputScript("text abc\nkey Enter\nkey Esc\n");   // Esc ends the question
-    InputReal(value, "Wert:", cancelled);
-    EXPECT_EQ(value, 2.5f);
-    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(AskReal("Wert:", 2.5f), std::nullopt);
 }
 
 // Keys typed into an empty field of the given maximum and the text that results.
@@ -263,7 +253,7 @@ TEST_F(BoxTest, EveryPopupRestoresThePixels)
         {"edit", [&] { uint8_t s = 1; LoadInputScript("key e\ntext defghijklmnopqrstuvw\nkey Enter\nkey Esc\n"); RunDialog(100, 100, items, 4, s); }},
         {"message", [] { MessageBox("Hallo Welt"); }},
         {"question", [] { AskYesNo("Frage ?"); }},
-        {"input", [] { std::string t = "x"; bool c; InputBox(t, "Name:", c); }},
+        {"input", [] { (void)AskText("Name:", "x"); }},
         {"notice", [] { ShowNotice("Einen Augenblick bitte ..."); HideNotice(); }},
         {"list box", [&] { ListBox b; b.Open(&entries, 8, 8, 2, 3, 50, 50); b.Run(); b.Close(); }},
         {"list box filled later", [&] { ListBox b; b.Open(nullptr, 8, 8, 2, 1, 20, 20); b.SetItems(entries, 8, 3); b.Run(); b.Close(); }},

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "core/colours.h"
 #include "ui/listbox.h"
+#include "ui/menu.h"
 #include "ui/values.h"
 #include "ui_fixture.h"
 
@@ -358,4 +359,38 @@ TEST_F(MenuTest, RedrawnItemsLeaveNoResidue)
     EXPECT_EQ(real, 1.0f);
     EXPECT_EQ(text.Str(), "ab");
     EXPECT_FALSE(flag);
+}
+
+// A row table: labels shown in code page 437 with the hotkey counted in the
+// characters shown, and Start::Last reopening on the row chosen last while a
+// cancelled box leaves that choice alone.
+TEST_F(MenuTest, RowTablesRememberTheirLastChoice)
+{
+    static constexpr std::array<Row<int>, 3> rows{{
+        {"Überschrift:", 5, 0, {}, Then::Close, nullptr, 1},
+        {"Lösche", 1, 0, {}, Then::Close, nullptr, 2},
+        {"Drei", 1, 0, {}, Then::Close, nullptr, 3},
+    }};
+    ResetMenuMemory(rows.data());
+    struct Case {
+        const char* keys;
+        int expected;
+    };
+    const Case cases[] = {
+        {"key Enter\n", 3},           // first use: the given row
+        {"key Up\nkey Enter\n", 2},   // opened on 3
+        {"key Esc\n", 0},
+        {"key Enter\n", 2},           // the cancelled box changed nothing
+        {"key s\n", 1},               // 's' is the fifth character of "Überschrift:"
+        {"key Enter\n", 1},
+    };
+    for (const Case& c : cases) {
+        LoadInputScript(c.keys);
+        EXPECT_EQ(RunMenu(rows, Place{}, Start::Last, 3), c.expected) << c.keys;
+    }
+    EXPECT_EQ(NewTrace().substr(0, 7), "dialog ");
+    // A list built at run time: every row has its hotkey at the same place.
+    LoadInputScript("key /\n");
+    EXPECT_EQ(RunList({"Laufwerk: ~", "Laufwerk: /"}, Place{55, 12}, 1, 11), 2);
+    ResetMenuMemory(rows.data());
 }

@@ -10,6 +10,9 @@
 #include "model/pstring.h"
 #include "ui/menu.h"
 
+// JOIN: the old item form. Every table of the program is a Row table of
+// ui/menu.h except those of devices/output.cpp, which another change turns
+// into one table-driven flow; this form runs over the row runner until then.
 enum class ItemKind : uint8_t {
     Toggle = 0,        // bool*
     Integer = 1,       // int16_t*
@@ -47,7 +50,6 @@ struct ChoiceList {
 // Menus. selection is in and out: 1..count chosen, 0 cancelled.
 void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection);
 void RunDialogCentred(DialogItem* items, int count, uint8_t& selection);
-void ChooseFromList(ChoiceList& list);
 // The row an old item stands for; entries holds a List item's entries.
 RowView RowOf(const DialogItem& item, std::vector<std::string_view>& entries);
 

@@ -494,12 +494,3 @@ void RunDialogCentred(DialogItem* items, int count, uint8_t& selection)
 {
     RunDialog(50, 50, items, count, selection);
 }
-
-void ChooseFromList(ChoiceList& list)
-{
-    if (list.variable == nullptr || list.entries.empty())
-        return;
-    const int k = RunList(list.entries, Place{}, static_cast<uint8_t>(*list.variable + 1));
-    if (k > 0)
-        *list.variable = static_cast<uint8_t>(k - 1);
-}

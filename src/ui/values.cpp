@@ -74,12 +74,6 @@ std::string ValueText(const Binding& value)
     return std::visit(Text{}, value);
 }
 
-int ValueColumnWidth(ItemKind kind)
-{
-    std::vector<std::string_view> entries;
-    return ValueColumnWidth(RowOf(DialogItem{"", 0, 0, kind, nullptr, nullptr}, entries).value);
-}
-
 std::string ItemValueText(const DialogItem& item)
 {
     std::vector<std::string_view> entries;

@@ -1,13 +1,14 @@
-// The value column of dialog items: its width per kind, the text shown in
-// it, and the conversions that decide whether an edited number is taken.
+// The number conversions that decide whether an edited field value is
+// taken, and the value column of the old item form (the rows' own value
+// column is ValueColumnWidth/ValueText of ui/menu.h).
 #pragma once
 
 #include <string>
 
 #include "ui/dialog.h"
 
-// The old item form's value column (converted to its binding).
-int ValueColumnWidth(ItemKind kind);
+// JOIN: the old item form's value column (converted to its binding), kept
+// while devices/output.cpp builds DialogItem tables.
 std::string ItemValueText(const DialogItem& item);
 
 // An integer field's text: optional blanks, an optional sign and digits;

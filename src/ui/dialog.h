@@ -50,8 +50,6 @@ struct ChoiceList {
 // Menus. selection is in and out: 1..count chosen, 0 cancelled.
 void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection);
 void RunDialogCentred(DialogItem* items, int count, uint8_t& selection);
-// The row an old item stands for; entries holds a List item's entries.
-RowView RowOf(const DialogItem& item, std::vector<std::string_view>& entries);
 
 // Modal boxes and the line editor.
 void MessageBox(const std::string& text);

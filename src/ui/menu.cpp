@@ -465,13 +465,14 @@ Then ThenOf(ItemKind kind)
     }
 }
 
-} // namespace
-
+// The row an old item stands for; entries holds a List item's entries.
 RowView RowOf(const DialogItem& item, std::vector<std::string_view>& entries)
 {
     return RowView{item.label, item.hotkey, item.help, BindingOf(item, entries), ThenOf(item.kind),
                    item.proc};
 }
+
+} // namespace
 
 void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection)
 {

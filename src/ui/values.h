@@ -1,15 +1,8 @@
 // The number conversions that decide whether an edited field value is
-// taken, and the value column of the old item form (the rows' own value
-// column is ValueColumnWidth/ValueText of ui/menu.h).
+// taken (the value column itself is ValueColumnWidth/ValueText of ui/menu.h).
 #pragma once
 
 #include <string>
-
-#include "ui/dialog.h"
-
-// JOIN: the old item form's value column (converted to its binding), kept
-// while devices/output.cpp builds DialogItem tables.
-std::string ItemValueText(const DialogItem& item);
 
 // An integer field's text: optional blanks, an optional sign and digits;
 // taken when its absolute value is at most 32767.

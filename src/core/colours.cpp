@@ -9,7 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
-#include "ui/dialog.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -24,35 +24,36 @@ const std::array<Scheme, kSchemeCount> schemes{{
     {15, 0, 0, 0, 0, 8, 7, 0, 8, 0, 0, 0, 0, 0, 0, 0},
 }};
 
-std::array<DialogItem, 20> BuildColourItems()
+// A colour row: the choice closes the box, which comes back after the redraw.
+constexpr Row<int> ColourRow(std::string_view label, int setting, uint8_t hotkey = 0)
 {
-    auto Colour = [](const char* label, int setting, uint8_t hotkey = 0) {
-        return DialogItem{Cp437(label), hotkey, 0, ItemKind::Colour, &config.colours[setting],
-                          nullptr};
-    };
-    return {{
-        {Cp437("Default-Farben"), 1, 0, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Alternative Farben"), 1, 0, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Schwarz/Weiß"), 1, 0, ItemKind::Action, nullptr, nullptr},
-        {Cp437("LCD-Farben"), 1, 0, ItemKind::Action, nullptr, nullptr},
-        Colour("Hintergrund:", ColBackground),
-        Colour("Text:", ColText),
-        Colour("Rahmen:", ColFrame),
-        Colour("Hilfe-Hintergrund:", ColPopupBackground),
-        Colour("Hilfe-Text:", ColPopupText),
-        Colour("Hilfe-Rahmen:", ColPopupFrame),
-        Colour("Hotkey:", ColHotkey),
-        Colour("Balken:", ColHighlight),
-        Colour("Cursor:", ColCursor),
-        Colour("Kurve 1:", ColCurve1 + 0, 7),
-        Colour("Kurve 2:", ColCurve1 + 1, 7),
-        Colour("Kurve 3:", ColCurve1 + 2, 7),
-        Colour("Kurve 4:", ColCurve1 + 3, 7),
-        Colour("Kurve 5:", ColCurve1 + 4, 7),
-        Colour("Kurve 6:", ColCurve1 + 5, 7),
-        Colour("Kurve 7:", ColCurve1 + 6, 7),
-    }};
+    return {label, hotkey, 0, ColourOf(&config.colours[static_cast<size_t>(setting)]),
+            Then::EditThenClose};
 }
+
+// The tag of the first four rows is the scheme they apply.
+constexpr std::array<Row<int>, 20> kColourRows{{
+    {"Default-Farben", 1, 0, {}, Then::Close, nullptr, 1},
+    {"Alternative Farben", 1, 0, {}, Then::Close, nullptr, 2},
+    {"Schwarz/Weiß", 1, 0, {}, Then::Close, nullptr, 3},
+    {"LCD-Farben", 1, 0, {}, Then::Close, nullptr, 4},
+    ColourRow("Hintergrund:", ColBackground),
+    ColourRow("Text:", ColText),
+    ColourRow("Rahmen:", ColFrame),
+    ColourRow("Hilfe-Hintergrund:", ColPopupBackground),
+    ColourRow("Hilfe-Text:", ColPopupText),
+    ColourRow("Hilfe-Rahmen:", ColPopupFrame),
+    ColourRow("Hotkey:", ColHotkey),
+    ColourRow("Balken:", ColHighlight),
+    ColourRow("Cursor:", ColCursor),
+    ColourRow("Kurve 1:", ColCurve1 + 0, 7),
+    ColourRow("Kurve 2:", ColCurve1 + 1, 7),
+    ColourRow("Kurve 3:", ColCurve1 + 2, 7),
+    ColourRow("Kurve 4:", ColCurve1 + 3, 7),
+    ColourRow("Kurve 5:", ColCurve1 + 4, 7),
+    ColourRow("Kurve 6:", ColCurve1 + 5, 7),
+    ColourRow("Kurve 7:", ColCurve1 + 6, 7),
+}};
 
 } // namespace
 
@@ -94,14 +95,13 @@ void ColoursForDisplay()
 
 void ColourDialog()
 {
-    std::array<DialogItem, 20> items = BuildColourItems();
-    uint8_t selection = 0;
+    // The box opens again on the row chosen, after every change.
+    int selection = 0;
     for (;;) {
-        RunDialog(40, 50, items.data(), static_cast<int>(items.size()), selection);
+        selection = RunMenu(kColourRows, Place{40, 50}, Start::Fixed, selection);
         if (selection == 0)
             return;
-        if (selection <= kSchemeCount)
-            ApplyScheme(selection);
+        ApplyScheme(kColourRows[static_cast<size_t>(selection - 1)].tag);
         Redraw();
     }
 }

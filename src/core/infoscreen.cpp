@@ -86,16 +86,10 @@ std::vector<std::string> InfoLines()
 
 void InfoScreen()
 {
-    std::vector<DialogItem> items;
-    for (const std::string& line : InfoLines()) {
-        DialogItem item;
-        item.label = line;
-        item.kind = ItemKind::Action;
-        items.push_back(item);
-    }
-    uint8_t selection = 8;
-    RunDialog(5, 7, items.data(), static_cast<int>(items.size()), selection);
-    if (selection == 8)
+    // The box opens on its last line, which shows the logo.
+    const std::vector<std::string> lines = InfoLines();
+    const int logo = static_cast<int>(lines.size());
+    if (RunList(lines, Place{5, 7}, logo) == logo)
         TitleScreen();
 }
 

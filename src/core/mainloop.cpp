@@ -22,31 +22,28 @@
 #include "plot/cursor.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
+#include "ui/dialog.h"
 #include "ui/help.h"
 #include "ui/input.h"
 
 namespace {
 
-DialogItem MenuItem(const char* utf8Label, uint8_t hotkey, uint16_t help)
-{
-    DialogItem item;
-    item.label = Cp437(utf8Label);
-    item.hotkey = hotkey;
-    item.help = help;
-    item.kind = ItemKind::Action;
-    return item;
-}
-
-DialogItem ProcItem(const char* utf8Label, uint8_t hotkey, uint16_t help, ItemKind kind,
-                    void (*proc)())
-{
-    DialogItem item = MenuItem(utf8Label, hotkey, help);
-    item.kind = kind;
-    item.proc = proc;
-    return item;
-}
-
 void QuitNow() { EndProgram(0); }
+
+} // namespace
+
+const std::array<Row<>, 4>& QuitRows()
+{
+    static constexpr std::array<Row<>, 4> rows{{
+        {"Quit", 1, 40, {}, Then::RunReopen, QuitNow},
+        {"Dos-Shell", 1, 41, {}, Then::RunClose, RunShell},
+        {"Einstellung speichern", 1, 42, {}, Then::RunReopen, SaveSettingsCommand},
+        {"Farben ändern...", 1, 43, {}, Then::RunReopen, ColourDialog},
+    }};
+    return rows;
+}
+
+namespace {
 
 void HelpTopicOne()
 {
@@ -56,37 +53,6 @@ void HelpTopicOne()
 }
 
 } // namespace
-
-// Labels are 33 characters with the key hint right-aligned; items 1-5 have
-// no hotkey, the others the first character of their label.
-DialogItem mainMenuItems[kMainMenuCount] = {
-    MenuItem("Ausgabe...                  (F-2)", 0, 2),
-    MenuItem("Einlesen...                 (F-3)", 0, 3),
-    MenuItem("Cursor An/Aus               (F-5)", 0, 4),
-    MenuItem("Alles löschen               (F-9)", 0, 5),
-    MenuItem("Quit...                    (F-10)", 0, 6),
-    MenuItem("X/Y-Min/Max...                (X)", 1, 7),
-    MenuItem("Beschriftung...               (B)", 1, 8),
-    MenuItem("Darstellung...                (D)", 1, 9),
-    MenuItem("Auswahl von Kurven...         (A)", 1, 10),
-    MenuItem("Verwerfe letzte Datei         (V)", 1, 11),
-    MenuItem("Fitten...                     (F)", 1, 12),
-    MenuItem("Kurven modifizieren...        (K)", 1, 13),
-    MenuItem("Neue Kurven erzeugen...       (N)", 1, 14),
-    MenuItem("Werte setzen...               (W)", 1, 15),
-    MenuItem("Integral, Nullst., Extrema... (I)", 1, 16),
-    MenuItem("Zeichnen einer Funktion...    (Z)", 1, 17),
-    MenuItem("Unterprogrammaufruf...        (U)", 1, 18),
-    MenuItem("! Neu Zeichnen                (!)", 1, 19),
-    MenuItem("? Info...                     (?)", 1, 20),
-};
-
-DialogItem quitItems[kQuitItemCount] = {
-    ProcItem("Quit", 1, 40, ItemKind::ProcReopen, QuitNow),
-    ProcItem("Dos-Shell", 1, 41, ItemKind::ProcClose, RunShell),
-    ProcItem("Einstellung speichern", 1, 42, ItemKind::ProcReopen, SaveSettingsCommand),
-    ProcItem("Farben ändern...", 1, 43, ItemKind::ProcReopen, ColourDialog),
-};
 
 KeyCode MainLoopKey(KeyCode key)
 {
@@ -127,6 +93,7 @@ void DispatchKey(KeyCode key)
     case 'U': RunCommand(); break;
     case '!': RecomputeCommand(); break;
     case '?': InfoScreen(); break;
+    case kCursorMenuKey: CursorCommand(false); break;
     default: break;
     }
 }
@@ -139,22 +106,10 @@ void MainLoop()
 
 void MainMenuCommand()
 {
-    RunDialog(60, 7, mainMenuItems, kMainMenuCount, startup.mainMenuSelection);
-    if (startup.mainMenuSelection >= 1 && startup.mainMenuSelection <= kMainMenuCount)
-        RunMainMenuItem(startup.mainMenuSelection);
-}
-
-void RunMainMenuItem(int item)
-{
-    // Items 6..19 act as their direct keys; item 3 switches the cursor
-    // without the full redraw that F5 makes.
-    static constexpr KeyCode kItemKeys[kMainMenuCount + 1] = {
-        0, Key::F2, Key::F3, 0, Key::F9, Key::F10, 'x', 'B', 'D', 'A', 'V',
-        'F', 'K', 'N', 'W', 'I', 'Z', 'U', '!', '?'};
-    if (item == 3)
-        CursorCommand(false);
-    else if (item >= 1 && item <= kMainMenuCount)
-        DispatchKey(kItemKeys[item]);
+    startup.mainMenuSelection = static_cast<uint8_t>(
+        RunMenu(kMainMenuRows, Place{60, 7}, Start::Fixed, startup.mainMenuSelection));
+    if (startup.mainMenuSelection >= 1 && startup.mainMenuSelection <= kMainMenuRows.size())
+        DispatchKey(kMainMenuRows[startup.mainMenuSelection - 1u].tag);
 }
 
 void ClearAllCommand()
@@ -172,8 +127,7 @@ void ClearAllCommand()
 
 void QuitCommand()
 {
-    uint8_t selection = 1;
-    RunDialog(95, 7, quitItems, kQuitItemCount, selection);
+    RunMenu(QuitRows(), Place{95, 7}, Start::Fixed, 1);
 }
 
 void RecomputeCommand()

@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "plot/screen.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 
 int RunProgram(const std::string& commandLine)
 {
@@ -33,31 +34,10 @@ int RunProgram(const std::string& commandLine)
     return result;
 }
 
-namespace {
-
-DialogItem runItems[3] = {
-    {"Programm ausführen", 1, 28, ItemKind::Action, nullptr, nullptr},
-    {"Kommandozeile:", 1, 29, ItemKind::Text, &config.commandLine, nullptr},
-    {"Programmname:", 9, 30, ItemKind::Text, &config.programName, nullptr},
-};
-
-}  // namespace
-
-DialogItem* RunDialogItems()
-{
-    static bool converted = false;
-    if (!converted) {
-        runItems[0].label = Cp437(runItems[0].label);
-        converted = true;
-    }
-    return runItems;
-}
-
 void RunCommand()
 {
-    uint8_t selection = 1;
-    RunDialogCentred(RunDialogItems(), 3, selection);
-    if (selection != 1)
+    const int chosen = RunMenu(kRunRows, Place{}, Start::Fixed, 1);
+    if (chosen == 0 || !kRunRows[chosen - 1].tag)
         return;
     RunProgram(config.programName.Str() + " " + config.commandLine.Str());
 }

@@ -16,6 +16,7 @@
 #include "plot/screen.h"
 #include "ui/dialog.h"
 #include "ui/listbox.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -231,16 +232,11 @@ void ChangeDrive()
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0' && std::string(home) != "/")
         places.push_back(DisplayNameOf(home));
-    std::vector<DialogItem> items;
-    for (const std::string& place : places) {
-        DialogItem item;
-        item.label = "Laufwerk: " + place;
-        item.hotkey = 11;
-        item.kind = ItemKind::Action;
-        items.push_back(item);
-    }
-    uint8_t selection = 1;
-    RunDialog(55, 12, items.data(), static_cast<int>(items.size()), selection);
-    if (selection >= 1 && selection <= items.size())
-        ChangeDirectory(places[selection - 1u]);
+    std::vector<std::string> labels;
+    for (const std::string& place : places)
+        labels.push_back("Laufwerk: " + place);
+    // The hotkey is the place's first character.
+    const int chosen = RunList(labels, Place{55, 12}, 1, 11);
+    if (chosen >= 1)
+        ChangeDirectory(places[static_cast<size_t>(chosen - 1)]);
 }

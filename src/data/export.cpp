@@ -55,10 +55,10 @@ void ExportValues()
     const int k = cursor.curve;
     const Curve& c = curveTable[k];
     std::string name = ShortFileName(c.nameNumber <= curveTable.nameCount ? curveTable.names[c.nameNumber] : "", ".txt");
-    bool cancelled = false;
-    InputBox(name, "Ausgabedatei: ", cancelled);
-    if (cancelled)
+    const std::optional<std::string> asked = AskText("Ausgabedatei: ", name);
+    if (!asked)
         return;
+    name = *asked;
     const std::string diskName = ToUtf8(name);
     struct stat existing {};
     if (::stat(diskName.c_str(), &existing) == 0 && !AskYesNo(Cp437("Datei existiert. Überschreiben ?")))

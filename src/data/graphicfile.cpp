@@ -155,10 +155,10 @@ void WriteGraphicFile()
 {
     // The newest name entry gives the suggested name.
     std::string name = ShortFileName(curveTable.nameCount > 0 ? curveTable.names[curveTable.nameCount] : "test", ".krv");
-    bool cancelled = false;
-    InputBox(name, "Ausgabedatei: ", cancelled);
-    if (cancelled)
+    const std::optional<std::string> asked = AskText("Ausgabedatei: ", name);
+    if (!asked)
         return;
+    name = *asked;
     const std::string diskName = ToUtf8(name);
     struct stat existing {};
     if (::stat(diskName.c_str(), &existing) == 0 && !AskYesNo(Cp437("Datei existiert. Überschreiben ?")))

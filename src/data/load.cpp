@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 
@@ -22,6 +23,7 @@
 #include "plot/screen.h"
 #include "plot/settings.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 
 DataFile::~DataFile()
 {
@@ -235,35 +237,48 @@ void LoadDataFile()
         DrawCrossHair();
 }
 
+namespace {
+
+// What the command does once the load dialog has closed.
+enum class LoadChoice : uint8_t { Nothing, NextFile, Directory };
+
+constexpr std::array<Row<LoadChoice>, 11> kLoadRows{{
+    {"Nächste Datei", 1, 72, {}, Then::Close, nullptr, LoadChoice::NextFile},
+    {"Verzeichnis...", 1, 73, {}, Then::Close, nullptr, LoadChoice::Directory},
+    {"Laufwerk wechseln...", 1, 74, {}, Then::RunInPlace, ChangeDrive},
+    {"Such-Maske:", 6, 75, &config.searchMask},
+    {"Datei-Typ:", 7, 76, FileTypeOf(&config.fileType)},
+    {"Kurvenanzahl:", 1, 77, &config.curvesPerFile},
+    {"X-Fehlerbalken:", 1, 78, &readerOptions.withXErrors},
+    {"Y-Fehlerbalken:", 1, 79, &readerOptions.withYErrors},
+    {"Mit X-Werten:", 1, 80, &readerOptions.withX},
+    {"Auto-Sort:", 6, 81, &readerOptions.autoSort},
+    {"Auto-Detekt:", 6, 82, &config.autoDetect},
+}};
+
+} // namespace
+
 void LoadCommand()
 {
     if (plot.x.log || plot.y.log) {
         MessageBox("Einlesen nur in Lineardarstellung!");
         return;
     }
-    static DialogItem items[] = {
-        {Cp437("Nächste Datei"), 1, 72, ItemKind::Action, nullptr, nullptr},
-        {"Verzeichnis...", 1, 73, ItemKind::Action, nullptr, nullptr},
-        {"Laufwerk wechseln...", 1, 74, ItemKind::ProcInPlace, nullptr, ChangeDrive},
-        {"Such-Maske:", 6, 75, ItemKind::Text, &config.searchMask, nullptr},
-        {"Datei-Typ:", 7, 76, ItemKind::FileType, &config.fileType, nullptr},
-        {"Kurvenanzahl:", 1, 77, ItemKind::Integer, &config.curvesPerFile, nullptr},
-        {"X-Fehlerbalken:", 1, 78, ItemKind::Toggle, &readerOptions.withXErrors, nullptr},
-        {"Y-Fehlerbalken:", 1, 79, ItemKind::Toggle, &readerOptions.withYErrors, nullptr},
-        {"Mit X-Werten:", 1, 80, ItemKind::Toggle, &readerOptions.withX, nullptr},
-        {"Auto-Sort:", 6, 81, ItemKind::Toggle, &readerOptions.autoSort, nullptr},
-        {"Auto-Detekt:", 6, 82, ItemKind::Toggle, &config.autoDetect, nullptr},
-    };
-    uint8_t selection = 1;      // the dialog always opens on "Nächste Datei"
-    RunDialog(35, 7, items, 11, selection);
-    if (selection == 1) {
+    // The dialog always opens on "Nächste Datei".
+    const int chosen = RunMenu(kLoadRows, Place{35, 7}, Start::Fixed, 1);
+    const LoadChoice choice =
+        chosen == 0 ? LoadChoice::Nothing : kLoadRows[static_cast<size_t>(chosen - 1)].tag;
+    if (choice == LoadChoice::NextFile) {
         loadName = baseName;
         NextFileName(loadName);
-        bool cancelled = false;
-        InputBox(loadName, "Datei: ", cancelled);
-        if (cancelled)
+        // The field holds at most 79 characters, also when cancelled.
+        if (loadName.size() > 79)
+            loadName.resize(79);
+        const std::optional<std::string> asked = AskText("Datei: ", loadName);
+        if (!asked)
             return;
-    } else if (selection == 2) {
+        loadName = *asked;
+    } else if (choice == LoadChoice::Directory) {
         std::string name = loadName;
         bool cancelled = false;
         BrowseFiles(name, config.searchMask.Str(), cancelled);

@@ -105,10 +105,9 @@ bool ChooseOutputName(const std::string& extension, bool toFile, OutputName& nam
         name.keepAs = keepAs;
         return true;
     }
-    std::string edited = baseName + "." + extension;
-    bool cancelled = false;
-    InputBox(edited, "Datei: ", cancelled);
-    if (cancelled) return false;
+    const std::optional<std::string> asked = AskText("Datei: ", baseName + "." + extension);
+    if (!asked) return false;
+    const std::string& edited = *asked;
     // An absolute name stands for itself; any other is taken from the
     // current directory.
     name.full = !edited.empty() && edited[0] == '/' ? edited : CurrentDirectory() + edited;

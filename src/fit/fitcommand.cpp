@@ -17,29 +17,28 @@
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/listbox.h"
+#include "ui/menu.h"
 
 namespace {
 
-// The model of each action item 1..9 of the fit dialog.
-constexpr std::array<int, 10> kItemModel{-1, 6, 0, 1, 2, 3, 4, 5, 7, 8};
+// The tag of a fit row: the model it fits (0..8), or one of these.
+constexpr int kShowParameters = -1;
+constexpr int kField = -2;
 
-std::array<DialogItem, 12> FitItems()
-{
-    return {{
-        {Cp437("Gerade Fitten"), 8, 128, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Gauss-Glocke"), 2, 129, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Gauss + Untergrund"), 3, 130, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Gauss + Gerade"), 4, 131, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Lorentz-Kurve"), 2, 132, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Lorentz + Untergrund"), 3, 133, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Lorentz + Gerade"), 4, 134, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Zeitverlauf"), 5, 135, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Polynom"), 1, 136, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Polynomgrad (1..29):"), 8, 137, ItemKind::Integer, &config.polynomialDegree, nullptr},
-        {Cp437("Punkte der Fitkurve:"), 2, 138, ItemKind::Integer, &config.fitCurvePoints, nullptr},
-        {Cp437("FitParameter zeigen"), 14, 139, ItemKind::Action, nullptr, nullptr},
-    }};
-}
+constexpr std::array<Row<int>, 12> kFitRows{{
+    {"Gerade Fitten", 8, 128, {}, Then::Close, nullptr, 6},
+    {"Gauss-Glocke", 2, 129, {}, Then::Close, nullptr, 0},
+    {"Gauss + Untergrund", 3, 130, {}, Then::Close, nullptr, 1},
+    {"Gauss + Gerade", 4, 131, {}, Then::Close, nullptr, 2},
+    {"Lorentz-Kurve", 2, 132, {}, Then::Close, nullptr, 3},
+    {"Lorentz + Untergrund", 3, 133, {}, Then::Close, nullptr, 4},
+    {"Lorentz + Gerade", 4, 134, {}, Then::Close, nullptr, 5},
+    {"Zeitverlauf", 5, 135, {}, Then::Close, nullptr, 7},
+    {"Polynom", 1, 136, {}, Then::Close, nullptr, 8},
+    {"Polynomgrad (1..29):", 8, 137, &config.polynomialDegree, Then::Close, nullptr, kField},
+    {"Punkte der Fitkurve:", 2, 138, &config.fitCurvePoints, Then::Close, nullptr, kField},
+    {"FitParameter zeigen", 14, 139, {}, Then::Close, nullptr, kShowParameters},
+}};
 
 bool DegreeValid()
 {
@@ -71,15 +70,15 @@ void SetPolynomialDegree(int degree)
 
 void FitCommand()
 {
-    std::array<DialogItem, 12> items = FitItems();
-    uint8_t selection = 0;
-    do {
-        RunDialogCentred(items.data(), static_cast<int>(items.size()), selection);
-    } while (!DegreeValid());
+    int selection = 0;
+    do
+        selection = RunMenu(kFitRows, Place{}, Start::Fixed, selection);
+    while (!DegreeValid());
     SetPolynomialDegree(config.polynomialDegree);
-    if (selection >= 1 && selection <= 9) {
+    const int tag = selection == 0 ? kField : kFitRows[static_cast<size_t>(selection - 1)].tag;
+    if (tag >= 0) {
         RunFit(selection);
-    } else if (selection == 12) {
+    } else if (tag == kShowParameters) {
         DrawCrossHair();
         UpdateCursor(0, 0);
         ShowFitParameters();
@@ -88,9 +87,9 @@ void FitCommand()
 
 void RunFit(int item)
 {
-    if (item < 1 || item > 9)
+    if (item < 1 || item > static_cast<int>(kFitRows.size()) || kFitRows[item - 1].tag < 0)
         return;
-    const int model = kItemModel[item];
+    const int model = kFitRows[static_cast<size_t>(item - 1)].tag;
     fitState.lastModel = model;
     int from = 0, to = 0;
     if (!PickTwoPoints(from, to))

@@ -340,62 +340,18 @@ OperationResult RunCurveOperation(CurveOperation op, const OperationSettings& s)
     return result;
 }
 
-namespace {
-
-DialogItem newCurveItems[15] = {
-    {"Kurve A:", 7, 157, ItemKind::Integer, &config.curveA, nullptr},
-    {"Kurve B:", 7, 158, ItemKind::Integer, &config.curveB, nullptr},
-    {"Addiere         A+B", 2, 159, ItemKind::Action, nullptr, nullptr},
-    {"Subtrahiere     A-B", 1, 160, ItemKind::Action, nullptr, nullptr},
-    {"Multipliziere   A*B", 1, 161, ItemKind::Action, nullptr, nullptr},
-    {"Teile           A/B", 1, 162, ItemKind::Action, nullptr, nullptr},
-    {"Kopiere         A", 1, 163, ItemKind::Action, nullptr, nullptr},
-    {"Differenziere   A", 1, 164, ItemKind::Action, nullptr, nullptr},
-    {"Integriere      A", 1, 165, ItemKind::Action, nullptr, nullptr},
-    {"Digital filtern A", 9, 166, ItemKind::Action, nullptr, nullptr},
-    {"Tastverh./Grenzfrq.:", 11, 167, ItemKind::Integer, &config.filterRatio, nullptr},
-    {"Halbe Filterbreite:", 1, 168, ItemKind::Integer, &config.filterHalfWidth, nullptr},
-    {"Vertausche x<>y A", 1, 169, ItemKind::Action, nullptr, nullptr},
-    {"kubischer Spline v. A", 2, 170, ItemKind::Action, nullptr, nullptr},
-    {"Spline-Zwischenpunkte:", 8, 171, ItemKind::Integer, &config.splinePoints, nullptr},
-};
-
-// Which operation each action item of the dialog starts (0: none).
-constexpr int kNoOperation = -1;
-constexpr int kItemOperation[16] = {
-    kNoOperation, kNoOperation, kNoOperation,
-    static_cast<int>(CurveOperation::Add), static_cast<int>(CurveOperation::Subtract),
-    static_cast<int>(CurveOperation::Multiply), static_cast<int>(CurveOperation::Divide),
-    static_cast<int>(CurveOperation::Copy), static_cast<int>(CurveOperation::Derivative),
-    static_cast<int>(CurveOperation::Integral), static_cast<int>(CurveOperation::Filter),
-    kNoOperation, kNoOperation,
-    static_cast<int>(CurveOperation::Exchange), static_cast<int>(CurveOperation::Spline),
-    kNoOperation,
-};
-
-}  // namespace
-
-DialogItem* NewCurveDialogItems()
-{
-    return newCurveItems;
-}
-
 void NewCurveCommand()
 {
-    // The bar starts on the item chosen last time.
-    static uint8_t lastChoice = 3;
-    uint8_t selection = 0;
-    // The filter cannot use more than 101 weights: the box comes back until
-    // the half width fits, whatever ended it; the last box decides.
-    do {
-        selection = lastChoice;
-        RunDialog(50, 50, newCurveItems, 15, selection);
-        if (selection != 0)
-            lastChoice = selection;
-    } while (config.filterHalfWidth > kMaxHalfWidth);
-    if (selection < 1 || selection > 15 || kItemOperation[selection] == kNoOperation)
+    // The bar starts on the row chosen last time. The filter cannot use
+    // more than 101 weights: the box comes back until the half width fits,
+    // whatever ended it; the last box decides.
+    int chosen = 0;
+    do
+        chosen = RunMenu(kNewCurveRows, Place{}, Start::Last, 3);
+    while (config.filterHalfWidth > kMaxHalfWidth);
+    if (chosen == 0 || !kNewCurveRows[static_cast<size_t>(chosen - 1)].tag)
         return;
-    const auto op = static_cast<CurveOperation>(kItemOperation[selection]);
+    const CurveOperation op = *kNewCurveRows[static_cast<size_t>(chosen - 1)].tag;
     OperationSettings s;
     s.curveA = config.curveA;
     s.curveB = config.curveB;

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "model/config.h"
+#include "ui/menu.h"
+
 struct Curve;
-struct DialogItem;
 
 enum class CurveOperation {
     Add, Subtract, Multiply, Divide, Copy, Derivative, Integral, Filter, Exchange, Spline
@@ -53,8 +56,25 @@ long double InterpolateA(const Curve& a, long double v);
 // False for a ratio of 0 or a half width outside 0..50.
 bool FilterCoefficients(int ratio, int halfWidth, std::array<long double, 101>& w);
 
-// The 15 items of the "Kurve A:" dialog.
-DialogItem* NewCurveDialogItems();
+// The "Kurve A:" dialog: each row's tag is the operation it starts (none
+// for the fields).
+inline constexpr std::array<Row<std::optional<CurveOperation>>, 15> kNewCurveRows{{
+    {"Kurve A:", 7, 157, &config.curveA},
+    {"Kurve B:", 7, 158, &config.curveB},
+    {"Addiere         A+B", 2, 159, {}, Then::Close, nullptr, CurveOperation::Add},
+    {"Subtrahiere     A-B", 1, 160, {}, Then::Close, nullptr, CurveOperation::Subtract},
+    {"Multipliziere   A*B", 1, 161, {}, Then::Close, nullptr, CurveOperation::Multiply},
+    {"Teile           A/B", 1, 162, {}, Then::Close, nullptr, CurveOperation::Divide},
+    {"Kopiere         A", 1, 163, {}, Then::Close, nullptr, CurveOperation::Copy},
+    {"Differenziere   A", 1, 164, {}, Then::Close, nullptr, CurveOperation::Derivative},
+    {"Integriere      A", 1, 165, {}, Then::Close, nullptr, CurveOperation::Integral},
+    {"Digital filtern A", 9, 166, {}, Then::Close, nullptr, CurveOperation::Filter},
+    {"Tastverh./Grenzfrq.:", 11, 167, &config.filterRatio},
+    {"Halbe Filterbreite:", 1, 168, &config.filterHalfWidth},
+    {"Vertausche x<>y A", 1, 169, {}, Then::Close, nullptr, CurveOperation::Exchange},
+    {"kubischer Spline v. A", 2, 170, {}, Then::Close, nullptr, CurveOperation::Spline},
+    {"Spline-Zwischenpunkte:", 8, 171, &config.splinePoints},
+}};
 
 // Key N: the "Kurve A:" dialog, the operation, the axes and the redraw.
 void NewCurveCommand();

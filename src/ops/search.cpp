@@ -187,41 +187,16 @@ void ShowSearchResults()
     PopKeyLine();
 }
 
-namespace {
-
-DialogItem searchItems[8] = {
-    {"Suche X(Y)", 7, 172, ItemKind::Action, nullptr, nullptr},
-    {"Suche Y(X)", 7, 173, ItemKind::Action, nullptr, nullptr},
-    {"Finde", 1, 174, ItemKind::Real, &config.searchValue, nullptr},
-    {"Integriere", 1, 175, ItemKind::Action, nullptr, nullptr},
-    {"Maxima suchen", 2, 176, ItemKind::Action, nullptr, nullptr},
-    {"Minima suchen", 2, 177, ItemKind::Action, nullptr, nullptr},
-    {"Mittelwerte", 1, 178, ItemKind::Action, nullptr, nullptr},
-    {"Werte anzeigen", 9, 179, ItemKind::Action, nullptr, nullptr},
-};
-
-// The mode of each item; -1 for the value field and "Werte anzeigen".
-constexpr int kItemMode[9] = {-1, kSearchXOfY, kSearchYOfX, -1, kSearchIntegral,
-                              kSearchMaxima, kSearchMinima, kSearchMeans, -1};
-
-}  // namespace
-
-DialogItem* SearchDialogItems()
-{
-    return searchItems;
-}
-
 void SearchCommand()
 {
-    // The bar starts on the item chosen last time.
-    static uint8_t lastChoice = 1;
-    uint8_t selection = lastChoice;
-    RunDialog(50, 50, searchItems, 8, selection);
-    if (selection != 0)
-        lastChoice = selection;
-    if (selection < 1 || selection > 8 || selection == 3)
+    // The bar starts on the row chosen last time.
+    const int chosen = RunMenu(kSearchRows, Place{}, Start::Last, 1);
+    if (chosen == 0)
         return;
-    if (selection != 8) {
+    const SearchChoice choice = kSearchRows[static_cast<size_t>(chosen - 1)].tag;
+    if (choice.kind == SearchChoice::Kind::Value)
+        return;
+    if (choice.kind == SearchChoice::Kind::Evaluate) {
         int from = 0, to = 0;
         // The two points may be taken on different curves (the cursor
         // changes curve in between): a range that does not lie within the
@@ -230,7 +205,7 @@ void SearchCommand()
             cursor.curve <= curveTable.curveCount) {
             const Curve& c = curveTable[cursor.curve];
             if (from >= 1 && from <= to && to <= c.count)
-                EvaluateRange(kItemMode[selection], c.x.data(), c.y.data(), from, to,
+                EvaluateRange(choice.mode, c.x.data(), c.y.data(), from, to,
                               config.searchValue);
         }
     }

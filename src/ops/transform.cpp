@@ -158,86 +158,22 @@ bool SetCurveValues(int k, ValueTarget target, int from, int to, float v)
     return true;
 }
 
-namespace {
-
-DialogItem transformItems[13] = {
-    {"X-Addition", 3, 140, ItemKind::Action, nullptr, nullptr},
-    {"Y-Addition", 4, 141, ItemKind::Action, nullptr, nullptr},
-    {"X-Multiplikation", 3, 142, ItemKind::Action, nullptr, nullptr},
-    {"Y-Multiplikation", 4, 143, ItemKind::Action, nullptr, nullptr},
-    {"X-Division", 4, 144, ItemKind::Action, nullptr, nullptr},
-    {"Y-Division", 5, 145, ItemKind::Action, nullptr, nullptr},
-    {"X-exponentieren", 5, 146, ItemKind::Action, nullptr, nullptr},
-    {"Y-exponentieren", 6, 147, ItemKind::Action, nullptr, nullptr},
-    {"X-logarithmieren", 6, 148, ItemKind::Action, nullptr, nullptr},
-    {"Y-logarithmieren", 7, 149, ItemKind::Action, nullptr, nullptr},
-    {"X-potenzieren", 6, 150, ItemKind::Action, nullptr, nullptr},
-    {"Y-potenzieren", 7, 151, ItemKind::Action, nullptr, nullptr},
-    {"Werte sortieren", 7, 152, ItemKind::Action, nullptr, nullptr},
-};
-
-DialogItem setValueItems[4] = {
-    {"y-Werte setzen", 1, 153, ItemKind::Action, nullptr, nullptr},
-    {"x-Werte setzen", 1, 154, ItemKind::Action, nullptr, nullptr},
-    {"Y-Fehler setzen", 1, 155, ItemKind::Action, nullptr, nullptr},
-    {"X-Fehler setzen", 1, 156, ItemKind::Action, nullptr, nullptr},
-};
-
-struct TransformEntry {
-    TransformKind kind;
-    bool onX;
-    const char* prompt;     // nullptr: no value
-    float offered;          // the neutral value the prompt offers
-};
-
-const TransformEntry kTransforms[13] = {
-    {TransformKind::Add, true, "Summand: ", 0.0f},
-    {TransformKind::Add, false, "Summand: ", 0.0f},
-    {TransformKind::Multiply, true, "Faktor: ", 1.0f},
-    {TransformKind::Multiply, false, "Faktor: ", 1.0f},
-    {TransformKind::Divide, true, "Divisor: ", 1.0f},
-    {TransformKind::Divide, false, "Divisor: ", 1.0f},
-    {TransformKind::Exponentiate, true, nullptr, 0.0f},
-    {TransformKind::Exponentiate, false, nullptr, 0.0f},
-    {TransformKind::Logarithm, true, nullptr, 0.0f},
-    {TransformKind::Logarithm, false, nullptr, 0.0f},
-    {TransformKind::Power, true, "Potenz: ", 1.0f},
-    {TransformKind::Power, false, "Potenz: ", 1.0f},
-    {TransformKind::Sort, false, nullptr, 0.0f},
-};
-
-}  // namespace
-
-DialogItem* TransformDialogItems()
-{
-    return transformItems;
-}
-
-DialogItem* SetValuesDialogItems()
-{
-    return setValueItems;
-}
-
 void TransformCommand()
 {
-    // The bar starts on the item chosen last time.
-    static uint8_t lastChoice = 1;
-    uint8_t selection = lastChoice;
-    RunDialog(50, 50, transformItems, 13, selection);
-    if (selection != 0)
-        lastChoice = selection;
-    if (selection < 1 || selection > 13)
+    // The bar starts on the row chosen last time.
+    const int chosen = RunMenu(kTransformRows, Place{}, Start::Last, 1);
+    if (chosen == 0)
         return;
-    const TransformEntry& t = kTransforms[selection - 1];
+    const TransformEntry& t = kTransformRows[static_cast<size_t>(chosen - 1)].tag;
     float v = t.offered;
     if (t.prompt) {
         // A divisor of 0 is never used: the prompt comes back until another
         // number is given; Esc ends the command at any time.
         for (;;) {
-            bool cancelled = false;
-            InputReal(v, t.prompt, cancelled);
-            if (cancelled)
+            const std::optional<float> answer = AskReal(t.prompt, v);
+            if (!answer)
                 return;
+            v = *answer;
             if (t.kind != TransformKind::Divide || v != 0.0f)
                 break;
         }
@@ -257,25 +193,19 @@ void TransformCommand()
 
 void SetValuesCommand()
 {
-    // The bar starts on the item chosen last time.
-    static uint8_t lastChoice = 1;
-    uint8_t selection = lastChoice;
-    RunDialog(50, 50, setValueItems, 4, selection);
-    if (selection != 0)
-        lastChoice = selection;
-    if (selection < 1 || selection > 4)
+    // The bar starts on the row chosen last time.
+    const int chosen = RunMenu(kSetValueRows, Place{}, Start::Last, 1);
+    if (chosen == 0)
         return;
-    float v = 0.0f;
-    bool cancelled = false;
-    InputReal(v, "Wert: ", cancelled);
-    if (cancelled)
+    const ValueTarget target = kSetValueRows[static_cast<size_t>(chosen - 1)].tag;
+    const std::optional<float> answer = AskReal("Wert: ", 0.0f);
+    if (!answer)
         return;
+    const float v = *answer;
     int from = 0, to = 0;
     if (!PickTwoPoints(from, to))
         return;
-    const ValueTarget targets[4] = {ValueTarget::Y, ValueTarget::X, ValueTarget::YError,
-                                    ValueTarget::XError};
-    if (!SetCurveValues(cursor.curve, targets[selection - 1], from, to, v))
+    if (!SetCurveValues(cursor.curve, target, from, to, v))
         return;
     // The ranges stay as they were until the next autoscale.
     Redraw();

@@ -3,7 +3,10 @@
 // curves, sort them by X, and set values of a picked range.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "ui/menu.h"
 
 enum class TransformKind { Add, Multiply, Divide, Exponentiate, Logarithm, Power, Sort };
 
@@ -46,7 +49,41 @@ void TransformCommand();
 // Key W: the "y-Werte setzen" dialog, the value and the picked range.
 void SetValuesCommand();
 
-struct DialogItem;
-// The 13 items of the "X-Addition" dialog and the 4 of "y-Werte setzen".
-DialogItem* TransformDialogItems();
-DialogItem* SetValuesDialogItems();
+// What a row of the "X-Addition" dialog does: the transform, its axis, the
+// prompt for its value (nullptr: none) and the neutral value it offers.
+struct TransformEntry {
+    TransformKind kind = TransformKind::Add;
+    bool onX = false;
+    const char* prompt = nullptr;
+    float offered = 0.0f;
+};
+
+inline constexpr std::array<Row<TransformEntry>, 13> kTransformRows{{
+    {"X-Addition", 3, 140, {}, Then::Close, nullptr, {TransformKind::Add, true, "Summand: ", 0.0f}},
+    {"Y-Addition", 4, 141, {}, Then::Close, nullptr, {TransformKind::Add, false, "Summand: ", 0.0f}},
+    {"X-Multiplikation", 3, 142, {}, Then::Close, nullptr,
+     {TransformKind::Multiply, true, "Faktor: ", 1.0f}},
+    {"Y-Multiplikation", 4, 143, {}, Then::Close, nullptr,
+     {TransformKind::Multiply, false, "Faktor: ", 1.0f}},
+    {"X-Division", 4, 144, {}, Then::Close, nullptr,
+     {TransformKind::Divide, true, "Divisor: ", 1.0f}},
+    {"Y-Division", 5, 145, {}, Then::Close, nullptr,
+     {TransformKind::Divide, false, "Divisor: ", 1.0f}},
+    {"X-exponentieren", 5, 146, {}, Then::Close, nullptr, {TransformKind::Exponentiate, true}},
+    {"Y-exponentieren", 6, 147, {}, Then::Close, nullptr, {TransformKind::Exponentiate, false}},
+    {"X-logarithmieren", 6, 148, {}, Then::Close, nullptr, {TransformKind::Logarithm, true}},
+    {"Y-logarithmieren", 7, 149, {}, Then::Close, nullptr, {TransformKind::Logarithm, false}},
+    {"X-potenzieren", 6, 150, {}, Then::Close, nullptr,
+     {TransformKind::Power, true, "Potenz: ", 1.0f}},
+    {"Y-potenzieren", 7, 151, {}, Then::Close, nullptr,
+     {TransformKind::Power, false, "Potenz: ", 1.0f}},
+    {"Werte sortieren", 7, 152, {}, Then::Close, nullptr, {TransformKind::Sort, false}},
+}};
+
+// The "y-Werte setzen" dialog: each row's tag is the array it writes.
+inline constexpr std::array<Row<ValueTarget>, 4> kSetValueRows{{
+    {"y-Werte setzen", 1, 153, {}, Then::Close, nullptr, ValueTarget::Y},
+    {"x-Werte setzen", 1, 154, {}, Then::Close, nullptr, ValueTarget::X},
+    {"Y-Fehler setzen", 1, 155, {}, Then::Close, nullptr, ValueTarget::YError},
+    {"X-Fehler setzen", 1, 156, {}, Then::Close, nullptr, ValueTarget::XError},
+}};

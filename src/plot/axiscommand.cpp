@@ -2,10 +2,9 @@
 // switch of either axis between linear and logarithmic values.
 #include <array>
 
-#include "platform/cp437.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
-#include "ui/dialog.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -27,32 +26,33 @@ void ToggleLogY()
     AutoscaleY();
 }
 
-std::array<DialogItem, 9> AxisItems()
-{
-    return {{
-        {Cp437("x-Min:     (x)"), 13, 31, ItemKind::Real, &plot.x.min, nullptr},
-        {Cp437("X-Max:     (X)"), 13, 32, ItemKind::Real, &plot.x.max, nullptr},
-        {Cp437("y-Min:     (y)"), 13, 33, ItemKind::Real, &plot.y.min, nullptr},
-        {Cp437("Y-Max:     (Y)"), 13, 34, ItemKind::Real, &plot.y.max, nullptr},
-        {Cp437("min/Max-X  (m)"), 13, 35, ItemKind::ProcClose, nullptr, AutoscaleX},
-        {Cp437("Min/Max-Y  (M)"), 13, 36, ItemKind::ProcClose, nullptr, AutoscaleY},
-        {Cp437("Gitter:    (G)"), 13, 37, ItemKind::Toggle, &plot.grid, nullptr},
-        {Cp437("X-log/lin  (l)"), 13, 38, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Y-Log/Lin  (L)"), 13, 39, ItemKind::Action, nullptr, nullptr},
-    }};
-}
+// What the command does once the axis dialog has closed.
+enum class AxisChoice : uint8_t { Nothing, ToggleLogX, ToggleLogY };
 
-// Opens on the given item and comes back until both ranges are non-empty.
-void AxisDialog(int firstItem)
+constexpr std::array<Row<AxisChoice>, 9> kAxisRows{{
+    {"x-Min:     (x)", 13, 31, &plot.x.min},
+    {"X-Max:     (X)", 13, 32, &plot.x.max},
+    {"y-Min:     (y)", 13, 33, &plot.y.min},
+    {"Y-Max:     (Y)", 13, 34, &plot.y.max},
+    {"min/Max-X  (m)", 13, 35, {}, Then::RunClose, AutoscaleX},
+    {"Min/Max-Y  (M)", 13, 36, {}, Then::RunClose, AutoscaleY},
+    {"Gitter:    (G)", 13, 37, &plot.grid},
+    {"X-log/lin  (l)", 13, 38, {}, Then::Close, nullptr, AxisChoice::ToggleLogX},
+    {"Y-Log/Lin  (L)", 13, 39, {}, Then::Close, nullptr, AxisChoice::ToggleLogY},
+}};
+
+// Opens on the given row and comes back until both ranges are non-empty.
+void AxisDialog(int firstRow)
 {
-    std::array<DialogItem, 9> items = AxisItems();
-    uint8_t selection = static_cast<uint8_t>(firstItem);
-    do {
-        RunDialogCentred(items.data(), static_cast<int>(items.size()), selection);
-    } while (!(plot.x.max > plot.x.min) || !(plot.y.max > plot.y.min));
-    if (selection == 8)
+    int selection = firstRow;
+    do
+        selection = RunMenu(kAxisRows, Place{}, Start::Fixed, selection);
+    while (!(plot.x.max > plot.x.min) || !(plot.y.max > plot.y.min));
+    const AxisChoice choice =
+        selection == 0 ? AxisChoice::Nothing : kAxisRows[static_cast<size_t>(selection - 1)].tag;
+    if (choice == AxisChoice::ToggleLogX)
         ToggleLogX();
-    else if (selection == 9)
+    else if (choice == AxisChoice::ToggleLogY)
         ToggleLogY();
 }
 

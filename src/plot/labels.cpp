@@ -9,29 +9,32 @@
 #include "plot/cursor.h"
 #include "plot/screen.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 #include "ui/input.h"
 #include "ui/savearea.h"
 
 namespace {
 
-ChoiceList hJustifyList{{"Links", "Zentriert", "Rechts"}, &config.textHJustify};
-ChoiceList vJustifyList{{"Unten", "Zentriert", "Oben"}, &config.textVJustify};
-ChoiceList directionList{{"Horizontal", "Vertical"}, &config.textDirection};
+// The placement choices of a free text, 0-based as the configuration keeps them.
+constexpr std::array<std::string_view, 3> kHorizontalJustifyChoices{"Links", "Zentriert",
+                                                                     "Rechts"};
+constexpr std::array<std::string_view, 3> kVerticalJustifyChoices{"Unten", "Zentriert", "Oben"};
+constexpr std::array<std::string_view, 2> kDirectionChoices{"Horizontal", "Vertical"};
 
-std::array<DialogItem, 9> LabelItems()
-{
-    return {{
-        {Cp437("X-Beschriftung:"), 1, 44, ItemKind::Text, &plot.x.text, nullptr},
-        {Cp437("Y-Beschriftung:"), 1, 45, ItemKind::Text, &plot.y.text, nullptr},
-        {Cp437("Überschrift:"), 5, 46, ItemKind::Text, &plot.caption, nullptr},
-        {Cp437("Beschriftung im Bild"), 1, 47, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Lösche Beschriftung"), 1, 48, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Alle Beschr. löschen"), 1, 49, ItemKind::Action, nullptr, nullptr},
-        {Cp437("Horizontale Justage:"), 1, 50, ItemKind::List, &hJustifyList, nullptr},
-        {Cp437("Vertikale Justage:"), 1, 51, ItemKind::List, &vJustifyList, nullptr},
-        {Cp437("Ausrichtung:"), 4, 52, ItemKind::List, &directionList, nullptr},
-    }};
-}
+// What the command does once the label dialog has closed.
+enum class LabelChoice : uint8_t { Titles, PlaceText, DeleteText, DeleteAll };
+
+constexpr std::array<Row<LabelChoice>, 9> kLabelRows{{
+    {"X-Beschriftung:", 1, 44, &plot.x.text},
+    {"Y-Beschriftung:", 1, 45, &plot.y.text},
+    {"Überschrift:", 5, 46, &plot.caption},
+    {"Beschriftung im Bild", 1, 47, {}, Then::Close, nullptr, LabelChoice::PlaceText},
+    {"Lösche Beschriftung", 1, 48, {}, Then::Close, nullptr, LabelChoice::DeleteText},
+    {"Alle Beschr. löschen", 1, 49, {}, Then::Close, nullptr, LabelChoice::DeleteAll},
+    {"Horizontale Justage:", 1, 50, ListOf(&config.textHJustify, kHorizontalJustifyChoices)},
+    {"Vertikale Justage:", 1, 51, ListOf(&config.textVJustify, kVerticalJustifyChoices)},
+    {"Ausrichtung:", 4, 52, ListOf(&config.textDirection, kDirectionChoices)},
+}};
 
 } // namespace
 
@@ -74,33 +77,30 @@ void PlaceFreeText(const std::string& text)
 void LabelCommand()
 {
     const bool captionWasEmpty = plot.caption.Empty();
-    std::array<DialogItem, 9> items = LabelItems();
-    uint8_t selection = 1;
-    RunDialogCentred(items.data(), static_cast<int>(items.size()), selection);
+    const int selection = RunMenu(kLabelRows, Place{}, Start::Fixed, 1);
+    const LabelChoice choice =
+        selection == 0 ? LabelChoice::Titles : kLabelRows[static_cast<size_t>(selection - 1)].tag;
     auto captionToggled = [&] { return captionWasEmpty != plot.caption.Empty(); };
-    switch (selection) {
-    case 4: {
-        std::string text;
-        bool cancelled = false;
-        InputBox(text, Cp437("Text: "), cancelled);
-        if (!cancelled)
-            PlaceFreeText(text);
+    switch (choice) {
+    case LabelChoice::PlaceText: {
+        if (const std::optional<std::string> text = AskText(Cp437("Text: ")))
+            PlaceFreeText(*text);
         if (captionToggled())
             Redraw();
         else
             RedrawTitles();
         break;
     }
-    case 5:
+    case LabelChoice::DeleteText:
         if (!plot.freeTexts.empty())
             plot.freeTexts.erase(plot.freeTexts.begin());
         Redraw();
         break;
-    case 6:
+    case LabelChoice::DeleteAll:
         plot.freeTexts.clear();
         Redraw();
         break;
-    default:
+    case LabelChoice::Titles:
         if (captionToggled())
             Redraw();
         else

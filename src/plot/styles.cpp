@@ -10,6 +10,7 @@
 #include "plot/cursor.h"
 #include "plot/screen.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -31,52 +32,66 @@ bool RunAsInteger(const std::string& run, long& value)
     return value >= -32768 && value <= 32767;
 }
 
-std::array<DialogItem, 19> StyleItems()
-{
-    auto action = [](const std::string& label, uint8_t hotkey, uint16_t help) {
-        return DialogItem{Cp437(label), hotkey, help, ItemKind::Action, nullptr, nullptr};
+// What a row of the style dialog changes in each chosen curve (besides the
+// symbol size, which every choice takes); symbol is 0..8 for Symbol.
+struct StyleChange {
+    enum class Kind : uint8_t {
+        SizeOnly, Line, Points, Symbol, BarStep, XErrorOn, XErrorOff, YErrorOn, YErrorOff
     };
-    return {{
-        action("Linie", 1, 53),
-        action("Punkte", 1, 54),
-        action("0. Symbol +", 1, 55),
-        DialogItem{Cp437("1. Symbol ") + "\x16", 1, 56, ItemKind::Action, nullptr, nullptr},
-        DialogItem{Cp437("2. Symbol ") + "\x04", 1, 57, ItemKind::Action, nullptr, nullptr},
-        DialogItem{Cp437("3. Symbol ") + "\x10", 1, 58, ItemKind::Action, nullptr, nullptr},
-        DialogItem{Cp437("4. Symbol ") + "\x11", 1, 59, ItemKind::Action, nullptr, nullptr},
-        DialogItem{Cp437("5. Symbol ") + "\x1F", 1, 60, ItemKind::Action, nullptr, nullptr},
-        DialogItem{Cp437("6. Symbol ") + "\x1E", 1, 61, ItemKind::Action, nullptr, nullptr},
-        action("7. Symbol *", 1, 62),
-        action("8. Symbol x", 1, 63),
-        DialogItem{Cp437("Symbolgröße:"), 7, 64, ItemKind::Integer, &config.symbolSize, nullptr},
-        action("Symbolgröße setzen", 1, 65),
-        DialogItem{Cp437("jeder wievielte Balken:"), 1, 66, ItemKind::Integer, &config.errorBarStep,
-                   nullptr},
-        action("Balkenzahl setzen", 1, 67),
-        action("x-Fehlerbalken AN", 1, 68),
-        action("X-Fehlerbalken AUS", 1, 69),
-        action("y-Fehlerbalken AN", 1, 70),
-        action("Y-Fehlerbalken AUS", 1, 71),
-    }};
+    Kind kind = Kind::SizeOnly;
+    uint8_t symbol = 0;
+};
+
+using Style = StyleChange::Kind;
+
+constexpr Row<StyleChange> SymbolRow(std::string_view label, uint16_t help, uint8_t symbol)
+{
+    return {label, 1, help, {}, Then::Close, nullptr, {Style::Symbol, symbol}};
 }
 
-void ApplyStyle(Curve& c, int item)
+constexpr Row<StyleChange> StyleRow(std::string_view label, uint16_t help, Style kind)
+{
+    return {label, 1, help, {}, Then::Close, nullptr, {kind, 0}};
+}
+
+constexpr std::array<Row<StyleChange>, 19> kStyleRows{{
+    StyleRow("Linie", 53, Style::Line),
+    StyleRow("Punkte", 54, Style::Points),
+    SymbolRow("0. Symbol +", 55, 0),
+    SymbolRow("1. Symbol \x16", 56, 1),
+    SymbolRow("2. Symbol \x04", 57, 2),
+    SymbolRow("3. Symbol \x10", 58, 3),
+    SymbolRow("4. Symbol \x11", 59, 4),
+    SymbolRow("5. Symbol \x1F", 60, 5),
+    SymbolRow("6. Symbol \x1E", 61, 6),
+    SymbolRow("7. Symbol *", 62, 7),
+    SymbolRow("8. Symbol x", 63, 8),
+    {"Symbolgröße:", 7, 64, &config.symbolSize},
+    StyleRow("Symbolgröße setzen", 65, Style::SizeOnly),
+    {"jeder wievielte Balken:", 1, 66, &config.errorBarStep},
+    StyleRow("Balkenzahl setzen", 67, Style::BarStep),
+    StyleRow("x-Fehlerbalken AN", 68, Style::XErrorOn),
+    StyleRow("X-Fehlerbalken AUS", 69, Style::XErrorOff),
+    StyleRow("y-Fehlerbalken AN", 70, Style::YErrorOn),
+    StyleRow("Y-Fehlerbalken AUS", 71, Style::YErrorOff),
+}};
+
+void ApplyStyle(Curve& c, StyleChange change)
 {
     c.symbolSize = static_cast<uint8_t>(config.symbolSize & 0xFF);
-    switch (item) {
-    case 1: c.style = static_cast<uint8_t>(CurveStyle::Line); break;
-    case 2: c.style = static_cast<uint8_t>(CurveStyle::Points); break;
-    case 15: c.errorBarStep = config.errorBarStep; break;
-    case 16: c.showXError = c.hasXError; break;
-    case 17: c.showXError = false; break;
-    case 18: c.showYError = c.hasYError; break;
-    case 19: c.showYError = false; break;
-    default:
-        if (item >= 3 && item <= 11) {
-            c.style = static_cast<uint8_t>(CurveStyle::Symbols);
-            c.symbol = static_cast<uint8_t>(item - 3);
-        }
+    switch (change.kind) {
+    case Style::SizeOnly: break;
+    case Style::Line: c.style = static_cast<uint8_t>(CurveStyle::Line); break;
+    case Style::Points: c.style = static_cast<uint8_t>(CurveStyle::Points); break;
+    case Style::Symbol:
+        c.style = static_cast<uint8_t>(CurveStyle::Symbols);
+        c.symbol = change.symbol;
         break;
+    case Style::BarStep: c.errorBarStep = config.errorBarStep; break;
+    case Style::XErrorOn: c.showXError = c.hasXError; break;
+    case Style::XErrorOff: c.showXError = false; break;
+    case Style::YErrorOn: c.showYError = c.hasYError; break;
+    case Style::YErrorOff: c.showYError = false; break;
     }
 }
 
@@ -115,11 +130,10 @@ bool SelectCurves()
         flags[1] = true;
         return true;
     }
-    std::string answer;
-    bool cancelled = false;
-    InputBox(answer, Cp437("Kurven: "), cancelled);
-    if (cancelled)
+    const std::optional<std::string> asked = AskText(Cp437("Kurven: "));
+    if (!asked)
         return false;
+    const std::string& answer = *asked;
     if (answer.find_first_not_of(' ') == std::string::npos) {
         for (int k = 1; k <= kMaxCurves; ++k)
             flags[k] = true;
@@ -139,15 +153,15 @@ void ShowSelectedCurves()
 
 void DisplayStyleCommand()
 {
-    std::array<DialogItem, 19> items = StyleItems();
-    uint8_t selection = 1;
-    do {
-        RunDialogCentred(items.data(), static_cast<int>(items.size()), selection);
-    } while (config.symbolSize <= 0 || config.errorBarStep <= 0);
+    int selection = 1;
+    do
+        selection = RunMenu(kStyleRows, Place{}, Start::Fixed, selection);
+    while (config.symbolSize <= 0 || config.errorBarStep <= 0);
     if (selection == 0 || !SelectCurves())
         return;
+    const StyleChange change = kStyleRows[static_cast<size_t>(selection - 1)].tag;
     for (int k = 1; k <= curveTable.curveCount; ++k)
         if (curveTable.curveSelection[k])
-            ApplyStyle(curveTable[k], selection);
+            ApplyStyle(curveTable[k], change);
     Redraw();
 }

@@ -107,7 +107,7 @@ bool AskYesNo(const std::string& text)
     return answer;
 }
 
-void InputBox(std::string& text, const std::string& prompt, bool& cancelled)
+std::optional<std::string> AskText(const std::string& prompt, std::string initial)
 {
     Trace("input " + prompt);
     std::string shown = prompt.size() > 79 ? prompt.substr(0, 79) : prompt;
@@ -119,26 +119,29 @@ void InputBox(std::string& text, const std::string& prompt, bool& cancelled)
     OutTextXY(x, y, shown);
     // One blank after the prompt: the field's left mark goes there.
     MoveTo(x + TextWidth(shown) + TextWidth("A"), y);
-    EditLine(text, 79, cancelled);
+    bool cancelled = false;
+    EditLine(initial, 79, cancelled);
     HideNotice();
-    Trace(cancelled ? std::string("cancelled") : "entered " + text);
+    Trace(cancelled ? std::string("cancelled") : "entered " + initial);
+    if (cancelled)
+        return std::nullopt;
+    return initial;
 }
 
-void InputReal(float& value, const std::string& prompt, bool& cancelled)
+std::optional<float> AskReal(const std::string& prompt, float initial)
 {
-    const float old = value;
+    // A text that is no number in the single range asks again; an empty
+    // one keeps the initial value.
     std::string text;
-    cancelled = false;
     for (;;) {
-        InputBox(text, prompt, cancelled);
-        if (cancelled || text.empty()) {
-            value = old;
-            return;
-        }
+        const std::optional<std::string> answer = AskText(prompt, text);
+        if (!answer)
+            return std::nullopt;
+        text = *answer;
+        if (text.empty())
+            return initial;
         long double v = 0;
-        if (ParseRealText(text, v) && std::fabs(v) <= 3.4028234663852886e38L) {
-            value = static_cast<float>(v);
-            return;
-        }
+        if (ParseRealText(text, v) && std::fabs(v) <= 3.4028234663852886e38L)
+            return static_cast<float>(v);
     }
 }

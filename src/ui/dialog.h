@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/pstring.h"
 #include "ui/menu.h"
 
+// JOIN: the old item form. Every table of the program is a Row table of
+// ui/menu.h except those of devices/output.cpp, which another change turns
+// into one table-driven flow; this form runs over the row runner until then.
 enum class ItemKind : uint8_t {
     Toggle = 0,        // bool*
     Integer = 1,       // int16_t*
@@ -46,9 +50,6 @@ struct ChoiceList {
 // Menus. selection is in and out: 1..count chosen, 0 cancelled.
 void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection);
 void RunDialogCentred(DialogItem* items, int count, uint8_t& selection);
-void ChooseFromList(ChoiceList& list);
-// The row an old item stands for; entries holds a List item's entries.
-RowView RowOf(const DialogItem& item, std::vector<std::string_view>& entries);
 
 // Modal boxes and the line editor.
 void MessageBox(const std::string& text);
@@ -56,8 +57,12 @@ bool AskYesNo(const std::string& text);
 void ShowNotice(const std::string& text);
 void HideNotice();
 void EditLine(std::string& text, int maximum, bool& cancelled);
-void InputBox(std::string& text, const std::string& prompt, bool& cancelled);
-void InputReal(float& value, const std::string& prompt, bool& cancelled);
+// A prompt with an edit field of 79 characters: the text entered, or
+// nothing when cancelled. prompt is code page 437.
+std::optional<std::string> AskText(const std::string& prompt, std::string initial = {});
+// A number in the single range, asked again until one is given: the number,
+// initial for an empty field, or nothing when cancelled.
+std::optional<float> AskReal(const std::string& prompt, float initial);
 std::string FormatReal(float value, int width);
 
 // Key line stack and status line.

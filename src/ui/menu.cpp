@@ -404,14 +404,16 @@ int RunRows(const void* key, std::span<const RowView> rows, Place place, Start s
     }
     uint8_t selection = start == Start::Fixed ? static_cast<uint8_t>(first) : m.last;
     RunFrame(rows, m.labels, place, selection);
-    if (start == Start::LastOrTop || selection != 0)
+    if (selection != 0)
         m.last = selection;
     return selection;
 }
 
-int RunList(const std::vector<std::string>& labels, Place place, int first)
+int RunList(const std::vector<std::string>& labels, Place place, int first, uint8_t hotkey)
 {
-    const std::vector<RowView> rows(labels.size());
+    std::vector<RowView> rows(labels.size());
+    for (RowView& row : rows)
+        row.hotkey = hotkey;
     uint8_t selection = static_cast<uint8_t>(first);
     RunFrame(rows, labels, place, selection);
     return selection;
@@ -463,13 +465,14 @@ Then ThenOf(ItemKind kind)
     }
 }
 
-} // namespace
-
+// The row an old item stands for; entries holds a List item's entries.
 RowView RowOf(const DialogItem& item, std::vector<std::string_view>& entries)
 {
     return RowView{item.label, item.hotkey, item.help, BindingOf(item, entries), ThenOf(item.kind),
                    item.proc};
 }
+
+} // namespace
 
 void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection)
 {
@@ -491,13 +494,4 @@ void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t
 void RunDialogCentred(DialogItem* items, int count, uint8_t& selection)
 {
     RunDialog(50, 50, items, count, selection);
-}
-
-void ChooseFromList(ChoiceList& list)
-{
-    if (list.variable == nullptr || list.entries.empty())
-        return;
-    const int k = RunList(list.entries, Place{}, static_cast<uint8_t>(*list.variable + 1));
-    if (k > 0)
-        *list.variable = static_cast<uint8_t>(k - 1);
 }

@@ -74,11 +74,10 @@ struct RowView {
     void (*proc)() = nullptr;
 };
 
-// Where the box opens: Fixed on the row the caller passes; Last on the row
-// chosen last in this table (first use: the given row), a cancelled box
-// leaving it as it was; LastOrTop likewise, but a cancelled box opens next
-// time on the top row.
-enum class Start : uint8_t { Fixed, Last, LastOrTop };
+// Where the box opens: Fixed on the row the caller passes (a caller that
+// keeps its own choice passes it back in); Last on the row chosen last in
+// this table (first use: the given row), a cancelled box leaving it as it was.
+enum class Start : uint8_t { Fixed, Last };
 
 // The box's position in percent of the screen (its centre's place).
 struct Place {
@@ -102,8 +101,9 @@ int RunMenu(const std::array<Row<Tag>, N>& rows, Place place, Start start, int f
 }
 
 // Rows built at run time (info lines, drive places, list entries): labels
-// already as shown, all of them reporting; opens on first, returns 1..N or 0.
-int RunList(const std::vector<std::string>& labels, Place place, int first);
+// already as shown, all of them reporting, each with its hotkey at the given
+// position (0: none); opens on first, returns 1..N or 0.
+int RunList(const std::vector<std::string>& labels, Place place, int first, uint8_t hotkey = 0);
 
 // Forgets every table's last choice and converted labels (tests), or those
 // of one table (rows.data() of it).

@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "ui/dialog.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -72,18 +74,6 @@ std::string ValueText(const Binding& value)
         }
     };
     return std::visit(Text{}, value);
-}
-
-int ValueColumnWidth(ItemKind kind)
-{
-    std::vector<std::string_view> entries;
-    return ValueColumnWidth(RowOf(DialogItem{"", 0, 0, kind, nullptr, nullptr}, entries).value);
-}
-
-std::string ItemValueText(const DialogItem& item)
-{
-    std::vector<std::string_view> entries;
-    return ValueText(RowOf(item, entries).value);
 }
 
 bool ParseInteger(const std::string& text, int& value)

@@ -1,14 +1,8 @@
-// The value column of dialog items: its width per kind, the text shown in
-// it, and the conversions that decide whether an edited number is taken.
+// The number conversions that decide whether an edited field value is
+// taken (the value column itself is ValueColumnWidth/ValueText of ui/menu.h).
 #pragma once
 
 #include <string>
-
-#include "ui/dialog.h"
-
-// The old item form's value column (converted to its binding).
-int ValueColumnWidth(ItemKind kind);
-std::string ItemValueText(const DialogItem& item);
 
 // An integer field's text: optional blanks, an optional sign and digits;
 // taken when its absolute value is at most 32767.

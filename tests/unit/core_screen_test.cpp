@@ -143,21 +143,21 @@ TEST(MainLoop, KeyMapping)
 
 TEST(MainLoop, MenuTables)
 {
-    for (const DialogItem& item : mainMenuItems)
-        EXPECT_EQ(item.label.size(), 33u) << item.label;
-    for (int i = 0; i < kMainMenuCount; ++i) {
-        EXPECT_EQ(mainMenuItems[i].help, i + 2);
-        EXPECT_EQ(mainMenuItems[i].hotkey, i < 5 ? 0 : 1);
+    for (const Row<KeyCode>& row : kMainMenuRows)
+        EXPECT_EQ(Cp437(std::string(row.label)).size(), 33u) << row.label;
+    for (size_t i = 0; i < kMainMenuRows.size(); ++i) {
+        EXPECT_EQ(kMainMenuRows[i].help, i + 2);
+        EXPECT_EQ(kMainMenuRows[i].hotkey, i < 5 ? 0 : 1);
     }
-    EXPECT_EQ(ToUtf8(mainMenuItems[3].label), "Alles löschen               (F-9)");
+    EXPECT_EQ(kMainMenuRows[3].label, "Alles löschen               (F-9)");
     const char* quit[] = {"Quit", "Dos-Shell", "Einstellung speichern", "Farben ändern..."};
-    for (int i = 0; i < kQuitItemCount; ++i) {
-        EXPECT_EQ(ToUtf8(quitItems[i].label), quit[i]);
-        EXPECT_EQ(quitItems[i].help, 40 + i);
-        EXPECT_EQ(quitItems[i].hotkey, 1);
+    for (size_t i = 0; i < QuitRows().size(); ++i) {
+        EXPECT_EQ(QuitRows()[i].label, quit[i]);
+        EXPECT_EQ(QuitRows()[i].help, 40 + i);
+        EXPECT_EQ(QuitRows()[i].hotkey, 1);
     }
-    EXPECT_EQ(quitItems[1].kind, ItemKind::ProcClose);
-    EXPECT_EQ(quitItems[2].kind, ItemKind::ProcReopen);
+    EXPECT_EQ(QuitRows()[1].then, Then::RunClose);
+    EXPECT_EQ(QuitRows()[2].then, Then::RunReopen);
 }
 
 TEST_F(CoreScreenTest, IgnoredKeysChangeNothing)

@@ -13,38 +13,45 @@
 
 namespace {
 
-struct Table {
-    const char* name;
-    DialogItem* items;
-    int count;
-    int firstHelp;
-    const char* hotkeys;   // the hotkey character of each item
-};
+// Checks one table: its first label, help numbers counted from firstHelp,
+// the hotkey character of each row as shown, and that every field binds a
+// variable and every row reports or edits.
+template <class Tag, size_t N>
+void CheckTable(const std::array<Row<Tag>, N>& rows, const char* name, int firstHelp,
+                const char* hotkeys)
+{
+    EXPECT_EQ(Cp437(std::string(rows[0].label)), name);
+    for (size_t i = 0; i < N; ++i) {
+        const std::string label = Cp437(std::string(rows[i].label));
+        EXPECT_EQ(rows[i].help, firstHelp + static_cast<int>(i)) << name << " item " << i + 1;
+        ASSERT_GE(rows[i].hotkey, 1) << label;
+        ASSERT_LE(rows[i].hotkey, label.size()) << label;
+        EXPECT_EQ(label[rows[i].hotkey - 1u], hotkeys[i]) << label;
+        // The fields edit their variable in place; actions bind none.
+        const bool nullField = std::visit(
+            [](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_pointer_v<V>)
+                    return v == nullptr;
+                else
+                    return false;
+            },
+            rows[i].value);
+        EXPECT_FALSE(nullField) << label;
+        EXPECT_EQ(rows[i].then, Then::Close) << label;
+    }
+}
 
 TEST(OpsDialogs, LabelsHotkeysAndHelpNumbers)
 {
-    const Table tables[] = {
-        {"Kurve A:", NewCurveDialogItems(), 15, 157, "ABdSMTKDIfGHVuZ"},
-        {"X-Addition", TransformDialogItems(), 13, 140, "AdMuivpoarens"},
-        {"y-Werte setzen", SetValuesDialogItems(), 4, 153, "yxYX"},
-        {"Suche X(Y)", SearchDialogItems(), 8, 172, "XYFIaiMz"},
-        {"Programm ausf\x81hren", RunDialogItems(), 3, 28, "PKn"},
-    };
-    for (const Table& t : tables) {
-        EXPECT_EQ(t.items[0].label, t.name);
-        for (int i = 0; i < t.count; ++i) {
-            const DialogItem& item = t.items[i];
-            EXPECT_EQ(item.help, t.firstHelp + i) << t.name << " item " << i + 1;
-            ASSERT_GE(item.hotkey, 1) << item.label;
-            ASSERT_LE(item.hotkey, item.label.size()) << item.label;
-            EXPECT_EQ(item.label[item.hotkey - 1], t.hotkeys[i]) << item.label;
-            // The fields edit their variable in place; actions have none.
-            EXPECT_EQ(item.target != nullptr, item.kind != ItemKind::Action) << item.label;
-        }
-    }
-    EXPECT_EQ(NewCurveDialogItems()[11].label, "Halbe Filterbreite:");
-    EXPECT_EQ(SearchDialogItems()[2].kind, ItemKind::Real);
-    EXPECT_EQ(RunDialogItems()[2].label, "Programmname:");
+    CheckTable(kNewCurveRows, "Kurve A:", 157, "ABdSMTKDIfGHVuZ");
+    CheckTable(kTransformRows, "X-Addition", 140, "AdMuivpoarens");
+    CheckTable(kSetValueRows, "y-Werte setzen", 153, "yxYX");
+    CheckTable(kSearchRows, "Suche X(Y)", 172, "XYFIaiMz");
+    CheckTable(kRunRows, "Programm ausf\x81hren", 28, "PKn");
+    EXPECT_EQ(kNewCurveRows[11].label, "Halbe Filterbreite:");
+    EXPECT_TRUE(std::holds_alternative<float*>(kSearchRows[2].value));
+    EXPECT_EQ(kRunRows[2].label, "Programmname:");
 }
 
 class NewCurveDialog : public OpsCommandTest {};

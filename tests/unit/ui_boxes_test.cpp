@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "ui/listbox.h"
+#include "ui/menu.h"
 #include "ui_fixture.h"
 
 class BoxTest : public UiTest {};
@@ -59,32 +61,21 @@ TEST_F(BoxTest, NoticeGeometryAndHints)
     EXPECT_TRUE(PixelsBelowKeyLine() == before);
 }
 
-TEST_F(BoxTest, InputBoxAndInputReal)
+TEST_F(BoxTest, AskTextAndAskReal)
 {
-    std::string text = "alt";
-    bool cancelled = true;
     LoadInputScript("key Up\ntext neu\nkey Enter\n");
-    InputBox(text, "Name:", cancelled);
-    EXPECT_EQ(text, "neu");
-    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(AskText("Name:", "alt"), std::optional<std::string>("neu"));
     LoadInputScript("text xx\nkey Esc\n");
-    InputBox(text, "Name:", cancelled);
-    EXPECT_EQ(text, "neu");
-    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(AskText("Name:", "neu"), std::nullopt);
     EXPECT_EQ(NewTrace(), "input Name:\nentered neu\ninput Name:\ncancelled\n");
 
     // A text that does not convert asks again with the text for correction.
-    float value = 1.0f;
     LoadInputScript("text 2,5\nkey Enter\nkey Backspace\nkey Backspace\ntext .5\nkey Enter\n");
-    InputReal(value, "Wert:", cancelled);
-    EXPECT_EQ(value, 2.5f);
+    EXPECT_EQ(AskReal("Wert:", 1.0f), std::optional<float>(2.5f));
     LoadInputScript("key Enter\n");   // empty: the old value
-    InputReal(value, "Wert:", cancelled);
-    EXPECT_EQ(value, 2.5f);
+    EXPECT_EQ(AskReal("Wert:", 2.5f), std::optional<float>(2.5f));
     LoadInputScript("text abc\nkey Enter\nkey Esc\n");   // Esc ends the question
-    InputReal(value, "Wert:", cancelled);
-    EXPECT_EQ(value, 2.5f);
-    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(AskReal("Wert:", 2.5f), std::nullopt);
 }
 
 // Keys typed into an empty field of the given maximum and the text that results.
@@ -250,20 +241,20 @@ TEST_F(BoxTest, EveryPopupRestoresThePixels)
     uint8_t fileType = 0;
     int16_t colour = 3;
     String79 text("abc");
-    DialogItem items[] = {
-        {"Typ:", 1, 0, ItemKind::FileType, &fileType, nullptr},
-        {"Farbe:", 1, 0, ItemKind::Colour, &colour, nullptr},
-        {"Text:", 2, 0, ItemKind::Text, &text, nullptr},
-        {"Ende", 1, 0, ItemKind::Action, nullptr, nullptr},
-    };
+    const std::array<Row<>, 4> items{{
+        {"Typ:", 1, 0, FileTypeOf(&fileType)},
+        {"Farbe:", 1, 0, ColourOf(&colour), Then::EditThenClose},
+        {"Text:", 2, 0, &text},
+        {"Ende", 1, 0},
+    }};
     std::vector<std::string> entries{"eins", "zwei", "drei"};
     const std::vector<std::pair<const char*, std::function<void()>>> popups = {
-        {"menu", [&] { uint8_t s = 1; RunDialog(60, 7, items, 4, s); }},
-        {"nested lists", [&] { uint8_t s = 1; LoadInputScript("key t\nkey Down\nkey Enter\nkey f\nkey Esc\n"); RunDialog(10, 90, items, 4, s); }},
-        {"edit", [&] { uint8_t s = 1; LoadInputScript("key e\ntext defghijklmnopqrstuvw\nkey Enter\nkey Esc\n"); RunDialog(100, 100, items, 4, s); }},
+        {"menu", [&] { RunMenu(items, Place{60, 7}, Start::Fixed, 1); }},
+        {"nested lists", [&] { LoadInputScript("key t\nkey Down\nkey Enter\nkey f\nkey Esc\n"); RunMenu(items, Place{10, 90}, Start::Fixed, 1); }},
+        {"edit", [&] { LoadInputScript("key e\ntext defghijklmnopqrstuvw\nkey Enter\nkey Esc\n"); RunMenu(items, Place{100, 100}, Start::Fixed, 1); }},
         {"message", [] { MessageBox("Hallo Welt"); }},
         {"question", [] { AskYesNo("Frage ?"); }},
-        {"input", [] { std::string t = "x"; bool c; InputBox(t, "Name:", c); }},
+        {"input", [] { (void)AskText("Name:", "x"); }},
         {"notice", [] { ShowNotice("Einen Augenblick bitte ..."); HideNotice(); }},
         {"list box", [&] { ListBox b; b.Open(&entries, 8, 8, 2, 3, 50, 50); b.Run(); b.Close(); }},
         {"list box filled later", [&] { ListBox b; b.Open(nullptr, 8, 8, 2, 1, 20, 20); b.SetItems(entries, 8, 3); b.Run(); b.Close(); }},
@@ -301,16 +292,16 @@ TEST_F(BoxTest, RandomInputLeavesNothingBehind)
         String79 text("Text");
         float real = 1.0f;
         uint8_t fileType = 0, choice = 0;
-        ChoiceList list{{"Links", "Zentriert", "Rechts"}, &choice};
-        DialogItem items[] = {
-            {"Toggle:", 1, 0, ItemKind::Toggle, &toggle, nullptr},
-            {"Zahl:", 1, 0, ItemKind::Integer, &number, nullptr},
-            {"Text:", 1, 0, ItemKind::Text, &text, nullptr},
-            {"Wert:", 1, 0, ItemKind::Real, &real, nullptr},
-            {"Datei:", 1, 0, ItemKind::FileType, &fileType, nullptr},
-            {"Farbe:", 1, 0, ItemKind::Colour, &colour, nullptr},
-            {"Liste:", 1, 0, ItemKind::List, &list, nullptr},
-        };
+        const std::array<std::string_view, 3> list{"Links", "Zentriert", "Rechts"};
+        const std::array<Row<>, 7> items{{
+            {"Toggle:", 1, 0, &toggle},
+            {"Zahl:", 1, 0, &number},
+            {"Text:", 1, 0, &text},
+            {"Wert:", 1, 0, &real},
+            {"Datei:", 1, 0, FileTypeOf(&fileType)},
+            {"Farbe:", 1, 0, ColourOf(&colour), Then::EditThenClose},
+            {"Liste:", 1, 0, ListOf(&choice, list)},
+        }};
         std::string script;
         uint32_t state = seed * 2654435761u;
         for (int i = 0; i < 300; ++i) {
@@ -324,8 +315,7 @@ TEST_F(BoxTest, RandomInputLeavesNothingBehind)
         const std::vector<uint8_t> before = PixelsBelowKeyLine();
         LoadInputScript(script);
         while (ScriptEventPending()) {
-            uint8_t selection = 1;
-            RunDialog(30, 60, items, 7, selection);
+            RunMenu(items, Place{30, 60}, Start::Fixed, 1);
             ASSERT_EQ(KeyLineDepth(), 0) << "seed " << seed;
         }
         EXPECT_TRUE(PixelsBelowKeyLine() == before) << "seed " << seed;
@@ -416,9 +406,9 @@ void CaptureHint(int)
 TEST_F(BoxTest, KeyLineHintsOfThePopups)
 {
     std::vector<std::string> entries{"eins"};
-    DialogItem items[] = {{"Eins", 1, 0, ItemKind::Action, nullptr, nullptr}};
+    const std::array<Row<>, 1> items{{{"Eins", 1, 0}}};
     const std::vector<std::pair<std::function<void()>, std::string>> cases = {
-        {[&] { uint8_t s = 1; RunDialog(50, 50, items, 1, s); },
+        {[&] { RunMenu(items, Place{}, Start::Fixed, 1); },
          "F1-Hilfe   ESC-Abbruch   \x19   \x18   \x11\xC4\xD9-Auswahl"},
         {[] { std::string t; bool c; EditLine(t, 79, c); },
          Cp437("ESC-Abbruch   ") + "\x11\xC4\xD9" + Cp437("-Übernahme   ↑-Löschen")},

@@ -8,14 +8,21 @@
 #include "platform/cp437.h"
 #include "core/colours.h"
 #include "ui/listbox.h"
-#include "ui/values.h"
+#include "ui/menu.h"
 #include "ui_fixture.h"
 
 namespace {
 
-DialogItem Action(const std::string& label, uint8_t hotkey = 1)
+Row<> Action(std::string_view label, uint8_t hotkey = 1)
 {
-    return DialogItem{label, hotkey, 0, ItemKind::Action, nullptr, nullptr};
+    return Row<>{label, hotkey, 0};
+}
+
+// A table's box opened on start; the row it reports.
+template <size_t N>
+int Open(const std::array<Row<>, N>& rows, int start, Place place = {})
+{
+    return RunMenu(rows, place, Start::Fixed, start);
 }
 
 // What the in-place procedure of a test sees while its box is open.
@@ -68,12 +75,10 @@ TEST_F(MenuTest, KeyTableAndHotkeys)
         SetUp();
         if (c.mouse)
             UseMouse();
-        std::vector<DialogItem> items{Action("alpha"), Action("Beta"), Action("x9"),
-                                      Action("also"), Action("xray", 0)};
-        items[2].hotkey = 2;
+        const std::array<Row<>, 5> items{Action("alpha"), Action("Beta"), Action("x9", 2),
+                                         Action("also"), Action("xray", 0)};
         LoadInputScript(c.keys);
-        uint8_t selection = c.start;
-        RunDialog(50, 50, items.data(), static_cast<int>(items.size()), selection);
+        const int selection = Open(items, c.start);
         EXPECT_EQ(selection, c.expected) << "keys: " << c.keys << " from " << int(c.start);
         EXPECT_EQ(KeyLineDepth(), 0) << c.keys;
     }
@@ -81,10 +86,13 @@ TEST_F(MenuTest, KeyTableAndHotkeys)
 
 TEST_F(MenuTest, GeometryOfANineteenItemMenu)
 {
-    std::vector<DialogItem> items;
-    for (int i = 0; i < 19; ++i)
-        items.push_back(Action(std::string(33, 'a' + static_cast<char>(i % 26))));
-    items[0].kind = ItemKind::ProcInPlace;
+    std::array<std::string, 19> labels;
+    std::array<Row<>, 19> items;
+    for (size_t i = 0; i < 19; ++i) {
+        labels[i] = std::string(33, 'a' + static_cast<char>(i % 26));
+        items[i] = Action(labels[i]);
+    }
+    items[0].then = Then::RunInPlace;
     items[0].proc = InPlaceProc;
     int frame = -1;
     std::vector<int> corners;
@@ -97,8 +105,7 @@ TEST_F(MenuTest, GeometryOfANineteenItemMenu)
     Bar(0, 0, GetMaxX(), GetMaxY());
     const std::vector<uint8_t> before = PixelsBelowKeyLine();
     LoadInputScript("key Enter\nkey Esc\n");
-    uint8_t selection = 1;
-    RunDialog(60, 7, items.data(), 19, selection);
+    const int selection = Open(items, 1, Place{60, 7});
     inPlace = nullptr;
     ASSERT_EQ(corners.size(), 7u);
     for (int i = 0; i < 4; ++i)
@@ -124,11 +131,10 @@ TEST_F(MenuTest, NumberFieldsTakeOnlyValidValues)
     for (const Case& c : integers) {
         SetUp();
         int16_t value = 7;
-        DialogItem items[] = {{"Zahl:", 1, 0, ItemKind::Integer, &value, nullptr}};
+        const std::array<Row<>, 1> items{{{"Zahl:", 1, 0, &value}}};
         LoadInputScript(std::string("key Enter\n") + (*c.typed ? "text " + std::string(c.typed) + "\n" : "") +
                         "key Enter\nkey Esc\n");
-        uint8_t selection = 1;
-        RunDialog(50, 50, items, 1, selection);
+        Open(items, 1);
         EXPECT_EQ(value, c.expected) << "typed " << c.typed;
     }
     struct RealCase {
@@ -142,11 +148,10 @@ TEST_F(MenuTest, NumberFieldsTakeOnlyValidValues)
     for (const RealCase& c : reals) {
         SetUp();
         float value = 2.5f;
-        DialogItem items[] = {{"Wert:", 1, 0, ItemKind::Real, &value, nullptr}};
+        const std::array<Row<>, 1> items{{{"Wert:", 1, 0, &value}}};
         LoadInputScript(std::string("key Enter\n") + (*c.typed ? "text " + std::string(c.typed) + "\n" : "") +
                         "key Enter\nkey Esc\n");
-        uint8_t selection = 1;
-        RunDialog(50, 50, items, 1, selection);
+        Open(items, 1);
         EXPECT_EQ(value, c.expected) << "typed " << c.typed;
     }
 }
@@ -156,18 +161,17 @@ TEST_F(MenuTest, TextToggleAndEsc)
     String79 text("alt");
     bool flag = false;
     int16_t number = 5;
-    DialogItem items[] = {
-        {"Text:", 1, 0, ItemKind::Text, &text, nullptr},
-        {"Schalter:", 1, 0, ItemKind::Toggle, &flag, nullptr},
-        {"Zahl:", 1, 0, ItemKind::Integer, &number, nullptr},
-    };
+    const std::array<Row<>, 3> items{{
+        {"Text:", 1, 0, &text},
+        {"Schalter:", 1, 0, &flag},
+        {"Zahl:", 1, 0, &number},
+    }};
     LoadInputScript("key Enter\ntext X\nkey Enter\n"      // appended: "altX"
                     "key s\n"                              // toggled on
                     "key t\ntext weg\nkey Esc\n"           // Esc restores the old text
                     "key z\ntext 9\nkey Esc\n"             // Esc keeps the number
                     "key Esc\n");
-    uint8_t selection = 1;
-    RunDialog(50, 50, items, 3, selection);
+    const int selection = Open(items, 1);
     EXPECT_EQ(text.Str(), "altX");
     EXPECT_TRUE(flag);
     EXPECT_EQ(number, 5);
@@ -180,25 +184,24 @@ TEST_F(MenuTest, ValueColumnTexts)
     uint8_t fileType = 11, port = 4;
     int16_t colour = 12, font = 10;
     float real = -5.0f;
-    ChoiceList longList{{"Eine sehr lange Auswahl"}, nullptr};
+    const std::array<std::string_view, 1> longList{"Eine sehr lange Auswahl"};
     uint8_t longChoice = 0;
-    longList.variable = &longChoice;
     struct Case {
-        DialogItem item;
+        Binding value;
         std::string shown;
     };
     const Case cases[] = {
-        {{"", 0, 0, ItemKind::Text, &t18, nullptr}, std::string(18, 'a')},
-        {{"", 0, 0, ItemKind::Text, &t19, nullptr}, std::string(17, 'b') + "\xAF"},
-        {{"", 0, 0, ItemKind::FileType, &fileType, nullptr}, "Kurvo-Grafik"},
-        {{"", 0, 0, ItemKind::Port, &port, nullptr}, "Com1"},
-        {{"", 0, 0, ItemKind::Colour, &colour, nullptr}, "LightRed"},
-        {{"", 0, 0, ItemKind::StrokeFont, &font, nullptr}, "Bold"},
-        {{"", 0, 0, ItemKind::Real, &real, nullptr}, "-5.0000000"},
-        {{"", 0, 0, ItemKind::List, &longList, nullptr}, "Eine sehr la"},
+        {&t18, std::string(18, 'a')},
+        {&t19, std::string(17, 'b') + "\xAF"},
+        {FileTypeOf(&fileType), "Kurvo-Grafik"},
+        {PortOf(&port), "Com1"},
+        {ColourOf(&colour), "LightRed"},
+        {StrokeFontOf(&font), "Bold"},
+        {&real, "-5.0000000"},
+        {ListOf(&longChoice, longList), "Eine sehr la"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ItemValueText(c.item), c.shown) << int(c.item.kind);
+        EXPECT_EQ(ValueText(c.value), c.shown) << c.value.index();
 }
 
 TEST_F(MenuTest, ChoiceItemsAndColourClosesTheBox)
@@ -206,21 +209,20 @@ TEST_F(MenuTest, ChoiceItemsAndColourClosesTheBox)
     uint8_t fileType = 0, port = 0;
     int16_t font = 1, colour = 3;
     uint8_t justify = 0;
-    ChoiceList justification{{"Links", "Zentriert", "Rechts"}, &justify};
-    DialogItem items[] = {
-        {"Typ:", 1, 0, ItemKind::FileType, &fileType, nullptr},
-        {"Port:", 1, 0, ItemKind::Port, &port, nullptr},
-        {"Schrift:", 1, 0, ItemKind::StrokeFont, &font, nullptr},
-        {"Justage:", 1, 0, ItemKind::List, &justification, nullptr},
-        {"Farbe:", 1, 0, ItemKind::Colour, &colour, nullptr},
-    };
+    const std::array<std::string_view, 3> justification{"Links", "Zentriert", "Rechts"};
+    const std::array<Row<>, 5> items{{
+        {"Typ:", 1, 0, FileTypeOf(&fileType)},
+        {"Port:", 1, 0, PortOf(&port)},
+        {"Schrift:", 1, 0, StrokeFontOf(&font)},
+        {"Justage:", 1, 0, ListOf(&justify, justification)},
+        {"Farbe:", 1, 0, ColourOf(&colour), Then::EditThenClose},
+    }};
     LoadInputScript("key t\nkey Up\nkey Enter\n"        // file type: the last entry
                     "key p\nkey Down\nkey Down\nkey Enter\n"
                     "key s\nkey Down\nkey Enter\n"      // font 1 -> 2
                     "key j\nkey Esc\n"                  // Esc keeps the choice
                     "key f\nkey Down\nkey Enter\n");    // colour: closes the dialog
-    uint8_t selection = 1;
-    RunDialog(50, 50, items, 5, selection);
+    const int selection = Open(items, 1);
     EXPECT_EQ(fileType, 11);
     EXPECT_EQ(port, 2);
     EXPECT_EQ(font, 2);
@@ -235,15 +237,14 @@ TEST_F(MenuTest, ProcedureKindsAndTrace)
     procRuns = 0;
     int seenDepth = -1;
     inPlace = [&] { seenDepth = KeyLineDepth(); };
-    DialogItem items[] = {
-        {"Nochmal", 1, 0, ItemKind::ProcReopen, nullptr, CountingProc},
-        {"Hier", 1, 0, ItemKind::ProcInPlace, nullptr, InPlaceProc},
-        {"Zu", 1, 0, ItemKind::ProcClose, nullptr, CountingProc},
-    };
+    const std::array<Row<>, 3> items{{
+        {"Nochmal", 1, 0, {}, Then::RunReopen, CountingProc},
+        {"Hier", 1, 0, {}, Then::RunInPlace, InPlaceProc},
+        {"Zu", 1, 0, {}, Then::RunClose, CountingProc},
+    }};
     // The reopened box keeps the selection: Enter runs "Nochmal" again.
     LoadInputScript("key n\nkey Enter\nkey h\nkey z\n");
-    uint8_t selection = 2;
-    RunDialog(50, 50, items, 3, selection);
+    const int selection = Open(items, 2);
     inPlace = nullptr;
     EXPECT_EQ(procRuns, 3);
     EXPECT_EQ(seenDepth, 1);   // the box was open while it ran
@@ -253,10 +254,9 @@ TEST_F(MenuTest, ProcedureKindsAndTrace)
 
 TEST_F(MenuTest, HelpWithoutTopicShowsTheViewersMessage)
 {
-    DialogItem items[] = {Action("Eins"), Action("Zwei")};
+    const std::array<Row<>, 2> items{Action("Eins"), Action("Zwei")};
     LoadInputScript("key F1\nkey Space\nkey Esc\n");
-    uint8_t selection = 1;
-    RunDialog(50, 50, items, 2, selection);
+    Open(items, 1);
     EXPECT_NE(NewTrace().find("message Leider keine Hilfe verfügbar!"), std::string::npos)
         << NewTrace();
 }
@@ -331,31 +331,63 @@ TEST_F(MenuTest, RedrawnItemsLeaveNoResidue)
     float real = -3e38f;   // the widest real: ten characters in a column of ten
     String79 text(std::string(30, 'w'));
     bool flag = true;
-    std::vector<DialogItem> realBox{
-        {"Wert:", 1, 0, ItemKind::Real, &real, nullptr},
-        {"Bild", 1, 0, ItemKind::ProcInPlace, nullptr, InPlaceProc},
+    const std::array<Row<>, 2> realBox{{
+        {"Wert:", 1, 0, &real},
+        {"Bild", 1, 0, {}, Then::RunInPlace, InPlaceProc},
+    }};
+    const std::array<Row<>, 3> textBox{{
+        {"Text:", 1, 0, &text},
+        {"Schalter:", 1, 0, &flag},
+        {"Bild", 1, 0, {}, Then::RunInPlace, InPlaceProc},
+    }};
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { Open(realBox, 1); }, "key w\ntext 1\nkey Enter\n"},
+        {[&] { Open(textBox, 1); }, "key t\nkey Up\ntext ab\nkey Enter\nkey s\n"},
     };
-    std::vector<DialogItem> textBox{
-        {"Text:", 1, 0, ItemKind::Text, &text, nullptr},
-        {"Schalter:", 1, 0, ItemKind::Toggle, &flag, nullptr},
-        {"Bild", 1, 0, ItemKind::ProcInPlace, nullptr, InPlaceProc},
-    };
-    const std::pair<std::vector<DialogItem>*, const char*> cases[] = {
-        {&realBox, "key w\ntext 1\nkey Enter\n"},
-        {&textBox, "key t\nkey Up\ntext ab\nkey Enter\nkey s\n"},
-    };
-    for (const auto& [items, keys] : cases) {
+    for (const auto& [open, keys] : cases) {
         LoadInputScript(std::string(keys) + "key b\nkey Esc\n");
-        uint8_t selection = 1;
-        RunDialog(50, 50, items->data(), static_cast<int>(items->size()), selection);
+        open();
         const std::vector<uint8_t> changed = seen;
         LoadInputScript("key b\nkey Esc\n");
-        selection = 1;
-        RunDialog(50, 50, items->data(), static_cast<int>(items->size()), selection);
+        open();
         EXPECT_TRUE(seen == changed) << keys;
     }
     inPlace = nullptr;
     EXPECT_EQ(real, 1.0f);
     EXPECT_EQ(text.Str(), "ab");
     EXPECT_FALSE(flag);
+}
+
+// A row table: labels shown in code page 437 with the hotkey counted in the
+// characters shown, and Start::Last reopening on the row chosen last while a
+// cancelled box leaves that choice alone.
+TEST_F(MenuTest, RowTablesRememberTheirLastChoice)
+{
+    static constexpr std::array<Row<int>, 3> rows{{
+        {"Überschrift:", 5, 0, {}, Then::Close, nullptr, 1},
+        {"Lösche", 1, 0, {}, Then::Close, nullptr, 2},
+        {"Drei", 1, 0, {}, Then::Close, nullptr, 3},
+    }};
+    ResetMenuMemory(rows.data());
+    struct Case {
+        const char* keys;
+        int expected;
+    };
+    const Case cases[] = {
+        {"key Enter\n", 3},           // first use: the given row
+        {"key Up\nkey Enter\n", 2},   // opened on 3
+        {"key Esc\n", 0},
+        {"key Enter\n", 2},           // the cancelled box changed nothing
+        {"key s\n", 1},               // 's' is the fifth character of "Überschrift:"
+        {"key Enter\n", 1},
+    };
+    for (const Case& c : cases) {
+        LoadInputScript(c.keys);
+        EXPECT_EQ(RunMenu(rows, Place{}, Start::Last, 3), c.expected) << c.keys;
+    }
+    EXPECT_EQ(NewTrace().substr(0, 7), "dialog ");
+    // A list built at run time: every row has its hotkey at the same place.
+    LoadInputScript("key /\n");
+    EXPECT_EQ(RunList({"Laufwerk: ~", "Laufwerk: /"}, Place{55, 12}, 1, 11), 2);
+    ResetMenuMemory(rows.data());
 }

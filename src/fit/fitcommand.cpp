@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "fit/cancel.h"
 #include "fit/nonlinear.h"
 #include "formula/formula.h"
 #include "model/config.h"
@@ -103,7 +104,7 @@ void RunFit(int item)
     const std::string name = fitModels[model].name;
     ShowNotice(name + "-" + Cp437("Fit wird berechnet. Abbruch mit <ESC>"));
     const bool ok = FitCurve(model, curve.x.data(), curve.y.data(), from, to, fitState.parameters,
-                             fitState.chi);
+                             fitState.chi, EscPressed);
     Beep();
     HideNotice();
     if (!ok) {
@@ -190,7 +191,7 @@ void RunFormulaFit()
     fitModels[9].fitted = config.fitParameter;
     FitParameters scratch{};
     float chi = 0.0f;
-    const bool ok = FitCurve(9, curve.x.data(), curve.y.data(), from, to, scratch, chi);
+    const bool ok = FitCurve(9, curve.x.data(), curve.y.data(), from, to, scratch, chi, EscPressed);
     Beep();
     HideNotice();
     if (!ok) {

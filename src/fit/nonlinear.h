@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "fit/cancel.h"
 #include "model/fitstate.h"
 
 // The model's value at x with parameters p, rounded to a single float.
@@ -67,7 +66,6 @@ bool LMStep(LMState& state, const ReducedData& data);
 // success p1..pn hold the result and chi the root-mean-square deviation
 // over all picked points; on failure p and chi are unchanged. The iteration
 // asks cancelRequested after every step; true ends it with the parameters
-// reached. JOIN: the default (Esc among the pending keys) goes once the fit
-// command passes EscPressed itself.
+// reached; without one (the default) the fit runs to its stop rule.
 bool FitCurve(int model, const float* x, const float* y, int from, int to, FitParameters& p,
-              float& chi, bool (*cancelRequested)() = EscPressed);
+              float& chi, bool (*cancelRequested)() = nullptr);

@@ -321,8 +321,8 @@ void ApplyLogScale(Axis axis, const LogScalePlan& plan)
     a.log = true;
 }
 
-// JOIN: the axis command is to show these two boxes itself from
-// PlanLogScale's state; until then this wrapper keeps its call as it is.
+// The command's form: the plan, then its box or its question, then the
+// conversion (the axis keys and dialog, the graphic file reader).
 void SetLogScale(Axis axis)
 {
     const LogScalePlan plan = PlanLogScale(axis);

@@ -1,5 +1,5 @@
-// The modal boxes, the line editor, the fixed-width number text, the key
-// line, and the old item form of the menu tables (converted to rows).
+// The modal boxes, the line editor, the fixed-width number text and the key
+// line; the menu and dialog tables are rows of ui/menu.h.
 #pragma once
 
 #include <cstdint>
@@ -9,47 +9,6 @@
 
 #include "model/pstring.h"
 #include "ui/menu.h"
-
-// JOIN: the old item form. Every table of the program is a Row table of
-// ui/menu.h except those of devices/output.cpp, which another change turns
-// into one table-driven flow; this form runs over the row runner until then.
-enum class ItemKind : uint8_t {
-    Toggle = 0,        // bool*
-    Integer = 1,       // int16_t*
-    Text = 2,          // String79*
-    Action = 3,        // none: closes, reports the item
-    Real = 4,          // float*
-    ProcReopen = 5,    // proc: close, run, open again
-    ProcClose = 6,     // proc: close, run, report the item
-    ProcInPlace = 7,   // proc: run with the box open
-    FileType = 8,      // uint8_t*
-    Colour = 9,        // int16_t* (low byte used)
-    StrokeFont = 10,   // int16_t*, 1..10
-    Port = 11,         // uint8_t*
-    List = 12,         // ChoiceList* whose variable is a uint8_t*
-};
-
-// One row of a menu or dialog. Labels are code page 437 (build them with
-// Cp437 from UTF-8 source text); the hotkey is the 1-based position of its
-// character in the label, 0 for none.
-struct DialogItem {
-    std::string label;
-    uint8_t hotkey = 0;
-    uint16_t help = 0;
-    ItemKind kind = ItemKind::Action;
-    void* target = nullptr;
-    void (*proc)() = nullptr;
-};
-
-// The entries to choose from and the 8-bit variable holding the 0-based choice.
-struct ChoiceList {
-    std::vector<std::string> entries;   // code page 437
-    uint8_t* variable = nullptr;
-};
-
-// Menus. selection is in and out: 1..count chosen, 0 cancelled.
-void RunDialog(int xPercent, int yPercent, DialogItem* items, int count, uint8_t& selection);
-void RunDialogCentred(DialogItem* items, int count, uint8_t& selection);
 
 // Modal boxes and the line editor.
 void MessageBox(const std::string& text);

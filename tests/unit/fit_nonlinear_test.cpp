@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fit/cancel.h"
 #include "fit/nonlinear.h"
 #include "formula/formula.h"
 #include "platform/bios.h"
@@ -408,13 +409,13 @@ TEST(NonlinearFit, EscEndsWithTheParametersReached)
     LoadInputScript("key a\nkey Esc\nkey b\n");
     FitParameters p{};
     float chi = -1.0f;
-    ASSERT_TRUE(FitCurve(0, d.x.data(), d.y.data(), 1, d.Count(), p, chi));
+    ASSERT_TRUE(FitCurve(0, d.x.data(), d.y.data(), 1, d.Count(), p, chi, EscPressed));
     EXPECT_GE(chi, 0.0f);
     EXPECT_FALSE(ScriptEventPending()) << "every waiting key is taken after the first step";
     // One step from the start values: not yet the converged result.
     FitParameters full{};
     float fullChi = 0.0f;
-    ASSERT_TRUE(FitCurve(0, d.x.data(), d.y.data(), 1, d.Count(), full, fullChi));
+    ASSERT_TRUE(FitCurve(0, d.x.data(), d.y.data(), 1, d.Count(), full, fullChi, EscPressed));
     EXPECT_NE(p[1], full[1]);
     EXPECT_LE(fullChi, chi);
 }

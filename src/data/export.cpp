@@ -1,9 +1,7 @@
 // "ASCII-File ausgeben": a range of points of the current curve as an X Y table.
 #include "data/export.h"
 
-#include <sys/stat.h>
-
-#include "data/filewrite.h"
+#include "data/savetext.h"
 #include "model/curves.h"
 #include "model/errors.h"
 #include "model/plotsettings.h"
@@ -54,21 +52,7 @@ void ExportValues()
         return;
     const int k = cursor.curve;
     const Curve& c = curveTable[k];
-    std::string name = ShortFileName(c.nameNumber <= curveTable.nameCount ? curveTable.names[c.nameNumber] : "", ".txt");
-    const std::optional<std::string> asked = AskText("Ausgabedatei: ", name);
-    if (!asked)
-        return;
-    name = *asked;
-    const std::string diskName = ToUtf8(name);
-    struct stat existing {};
-    if (::stat(diskName.c_str(), &existing) == 0 && !AskYesNo(Cp437("Datei existiert. Überschreiben ?")))
-        return;
-    // A failed write is reported like a failed creation, and the old file
-    // stays as it was.
-    const int error = WriteFileSafely(diskName, ExportText(k, from, to));
-    if (error != 0) {
-        MessageBox(ErrorText(error));
-        return;
-    }
-    Sound(1760, 250);
+    const std::string suggested =
+        ShortFileName(c.nameNumber <= curveTable.nameCount ? curveTable.names[c.nameNumber] : "", ".txt");
+    SaveTextAs(suggested, [&] { return ExportText(k, from, to); });
 }

@@ -23,6 +23,7 @@
 #include "data/export.h"
 #include "data/filewrite.h"
 #include "data/reader.h"
+#include "data/savetext.h"
 #include "data/readerror.h"
 #include "model/config.h"
 #include "model/curves.h"
@@ -154,21 +155,8 @@ int WriteGraphicFileTo(const std::string& diskName)
 void WriteGraphicFile()
 {
     // The newest name entry gives the suggested name.
-    std::string name = ShortFileName(curveTable.nameCount > 0 ? curveTable.names[curveTable.nameCount] : "test", ".krv");
-    const std::optional<std::string> asked = AskText("Ausgabedatei: ", name);
-    if (!asked)
-        return;
-    name = *asked;
-    const std::string diskName = ToUtf8(name);
-    struct stat existing {};
-    if (::stat(diskName.c_str(), &existing) == 0 && !AskYesNo(Cp437("Datei existiert. Überschreiben ?")))
-        return;
-    const int error = WriteGraphicFileTo(diskName);
-    if (error != 0) {
-        MessageBox(ErrorText(error));
-        return;
-    }
-    Sound(1760, 250);
+    SaveTextAs(ShortFileName(curveTable.nameCount > 0 ? curveTable.names[curveTable.nameCount] : "test", ".krv"),
+               GraphicFileText);
 }
 
 void GraphicFileCommand() { WriteGraphicFile(); }

@@ -22,6 +22,13 @@ constexpr double kPointsPerMm = 119.0 / 42.0;
 constexpr double kLineWidthMm = 0.12;
 // The dot of a point curve: a circle of this radius, stroked with the line.
 constexpr double kDotRadiusMm = 0.15;
+// How far a point of a line may be from the line drawn for it: two
+// micrometres, a fifth of a pixel at the highest resolution and a sixtieth
+// of the line's width, so that no rendering can show it (cairo itself keeps
+// coordinates to 1/256 point, 0.7 micrometres either way). The composer's
+// curves have far more points than that picture needs (16383 on a page
+// 120 mm wide), and every point costs cairo time and the file bytes.
+constexpr double kMergeMm = 0.002;
 // cairo's limit for an image surface, pixels a side.
 constexpr double kMaxPixels = 32767.0;
 
@@ -81,6 +88,8 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
 {
     canvas_.reset();
     bytes_.clear();
+    pending_ = wedge_ = false;
+    reach_ = 0.0;
     format_ = format;
     StartPage(width, height, fontPath);
     result_ = 11;
@@ -139,6 +148,7 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
 int CairoDevice::Close(const std::string& diskName)
 {
     if (!canvas_) return 0;
+    FlushRun();
     std::unique_ptr<Canvas> canvas = std::move(canvas_);
     cairo_stroke(canvas->cr);
     cairo_status_t status = cairo_status(canvas->cr);
@@ -160,14 +170,17 @@ int CairoDevice::Close(const std::string& diskName)
 void CairoDevice::WriteMove(float x, float y)
 {
     if (!canvas_) return;
+    FlushRun();
     cairo_stroke(canvas_->cr);
     cairo_move_to(canvas_->cr, x, y);
+    anchorX_ = x;
+    anchorY_ = y;
 }
 
 void CairoDevice::WriteDraw(float x, float y)
 {
     if (!canvas_) return;
-    cairo_line_to(canvas_->cr, x, y);
+    Feed(x, y);
 }
 
 // As PostScript's arc, the circle joins the current point to its start.
@@ -175,7 +188,77 @@ void CairoDevice::PutPixel(float x, float y, int)
 {
     MoveTo(x, y);
     if (!canvas_) return;
+    FlushRun();
     cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * M_PI);
+    double endX = 0.0, endY = 0.0;
+    cairo_get_current_point(canvas_->cr, &endX, &endY);
+    anchorX_ = endX;
+    anchorY_ = endY;
+}
+
+// A point joins the run when the straight line from the anchor to it
+// passes within the tolerance of every point of the run and reaches at
+// least as far as the farthest of them; otherwise the run ends at its
+// pending point, which becomes the anchor of a new run.
+void CairoDevice::Feed(float x, float y)
+{
+    for (;;) {
+        const double dx = x - anchorX_, dy = y - anchorY_;
+        const double distance = std::hypot(dx, dy);
+        if (!std::isfinite(distance)) {
+            // A point cairo cannot place exactly is handed on as it is.
+            FlushRun();
+            cairo_line_to(canvas_->cr, x, y);
+            anchorX_ = x;
+            anchorY_ = y;
+            return;
+        }
+        if (distance <= kMergeMm) {
+            // Any line from the anchor passes this point closely enough;
+            // it is the run's end only when nothing went farther.
+            if (distance >= reach_) {
+                pending_ = true;
+                pendingX_ = x;
+                pendingY_ = y;
+                reach_ = distance;
+            }
+            return;
+        }
+        const bool inside = !wedge_ || (rightX_ * dy - rightY_ * dx >= 0.0 && dx * leftY_ - dy * leftX_ >= 0.0);
+        if (inside && distance >= reach_) {
+            // The directions that pass within the tolerance of (x, y).
+            const double sine = kMergeMm / distance, cosine = std::sqrt(1.0 - sine * sine);
+            const double ux = dx / distance, uy = dy / distance;
+            const double lx = ux * cosine - uy * sine, ly = uy * cosine + ux * sine;
+            const double rx = ux * cosine + uy * sine, ry = uy * cosine - ux * sine;
+            if (!wedge_) {
+                leftX_ = lx, leftY_ = ly, rightX_ = rx, rightY_ = ry;
+                wedge_ = true;
+            } else {
+                // The narrower bound on each side.
+                if (lx * leftY_ - ly * leftX_ > 0.0) leftX_ = lx, leftY_ = ly;
+                if (rightX_ * ry - rightY_ * rx > 0.0) rightX_ = rx, rightY_ = ry;
+            }
+            pending_ = true;
+            pendingX_ = x;
+            pendingY_ = y;
+            reach_ = distance;
+            return;
+        }
+        // (x, y) does not fit: the run is drawn and (x, y) starts the next.
+        FlushRun();
+    }
+}
+
+void CairoDevice::FlushRun()
+{
+    if (pending_) {
+        cairo_line_to(canvas_->cr, pendingX_, pendingY_);
+        anchorX_ = pendingX_;
+        anchorY_ = pendingY_;
+    }
+    pending_ = wedge_ = false;
+    reach_ = 0.0;
 }
 
 int WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,

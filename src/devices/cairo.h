@@ -44,10 +44,21 @@ protected:
     void WriteDraw(float x, float y) override;
 
 private:
+    // Lines are handed to cairo through a simplifier: a run of points that
+    // all lie within kMergeMm of one straight line becomes that line.
+    void Feed(float x, float y);
+    void FlushRun();
+
     struct Canvas;
     std::unique_ptr<Canvas> canvas_;
     CairoFormat format_ = CairoFormat::Pdf;
     std::string bytes_;
+    // The run since the last point given to cairo (the anchor): its last
+    // point is pending; the directions from the anchor that pass within the
+    // tolerance of every point of the run lie between right and left.
+    bool pending_ = false, wedge_ = false;
+    double anchorX_ = 0.0, anchorY_ = 0.0, pendingX_ = 0.0, pendingY_ = 0.0;
+    double leftX_ = 0.0, leftY_ = 0.0, rightX_ = 0.0, rightY_ = 0.0, reach_ = 0.0;
 };
 
 // The stamp of a PDF's creation date (tests fix it, so that a PDF is the

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/cairo.h"
@@ -170,6 +174,83 @@ TEST_F(CairoTest, PageAndPixelSizesFollowTheSettingsAndTheSamePlotGivesTheSameBy
         EXPECT_EQ(BigEndian32(png, 16), c.pixelWidth) << c.width << " mm at " << c.dpi << " dpi";
         EXPECT_EQ(BigEndian32(png, 20), c.pixelHeight) << c.height << " mm at " << c.dpi << " dpi";
     }
+}
+
+namespace {
+
+// The polylines of an SVG's paths ("M x y L x y ..."), in device units.
+std::vector<std::vector<std::pair<double, double>>> SvgPolylines(const std::string& svg)
+{
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    for (size_t at = svg.find(" d=\""); at != std::string::npos; at = svg.find(" d=\"", at)) {
+        at += 4;
+        const size_t end = svg.find('"', at);
+        std::istringstream in(svg.substr(at, end - at));
+        std::string token;
+        while (in >> token) {
+            double x = 0.0, y = 0.0;
+            if (token == "M") lines.emplace_back();
+            if ((token == "M" || token == "L") && in >> x >> y) lines.back().emplace_back(x, y);
+        }
+    }
+    return lines;
+}
+
+double DistanceToSegment(double px, double py, std::pair<double, double> a, std::pair<double, double> b)
+{
+    const double dx = b.first - a.first, dy = b.second - a.second;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((px - a.first) * dx + (py - a.second) * dy) / length2 : 0.0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    return std::hypot(px - a.first - t * dx, py - a.second - t * dy);
+}
+
+} // namespace
+
+// A line of many points reaches cairo as few as its shape needs: every
+// point the composer gave lies within two micrometres of what is drawn,
+// corners, reversals and small teeth included, and a dense arc shrinks.
+TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
+{
+    std::vector<std::pair<float, float>> points;
+    for (int i = 0; i <= 5000; ++i) {
+        const double angle = i * 3.0 / 5000;
+        points.emplace_back(static_cast<float>(60 + 20 * std::cos(angle)), static_cast<float>(40 + 20 * std::sin(angle)));
+    }
+    const std::pair<float, float> shapes[] = {
+        {10, 10}, {30, 10}, {20, 10},                    // a reversal on one line
+        {20, 10.001f}, {21, 10}, {22, 10.001f},          // teeth below the tolerance
+        {23, 10.01f}, {24, 10}, {24, 30}, {24, 30}};     // a tooth above it, a corner, a repeated point
+    points.insert(points.end(), std::begin(shapes), std::end(shapes));
+
+    CairoDevice device;
+    device.Open(CairoFormat::Svg, 120, 80, kDefaultPngDpi, FontDir());
+    ASSERT_EQ(device.Result(), 0);
+    for (size_t i = 1; i < points.size(); ++i)
+        device.Line(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second);
+    ASSERT_EQ(device.Close(Path("merged.svg")), 0);
+    const auto lines = SvgPolylines(ReadFileBytes(Path("merged.svg")));
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& drawn = lines[0];
+    // cairo itself keeps coordinates to 1/256 point: 0.7 micrometres either way.
+    constexpr double kGrid = 0.5 / 256 / (119.0 / 42.0);
+    EXPECT_LT(drawn.size(), 5000u / 20) << "the arc was not merged";
+    EXPECT_NEAR(drawn.front().first, points.front().first, kGrid);
+    EXPECT_NEAR(drawn.back().second, points.back().second, kGrid);
+    for (const auto& [x, y] : points) {
+        double nearest = 1e9;
+        for (size_t i = 1; i < drawn.size(); ++i)
+            nearest = std::min(nearest, DistanceToSegment(x, y, drawn[i - 1], drawn[i]));
+        EXPECT_LE(nearest, 0.002 + kGrid) << "(" << x << ", " << y << ") left the line";
+    }
+    // The tooth above the tolerance and the reversal's far end are drawn.
+    auto has = [&](double x, double y) {
+        for (const auto& p : drawn)
+            if (std::fabs(p.first - x) <= kGrid && std::fabs(p.second - y) <= kGrid) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(30, 10));
+    EXPECT_TRUE(has(23, 10.01f));
 }
 
 // A picture that cannot be made or written reports it, and a file already

@@ -1,10 +1,11 @@
 // The picture device: page and pixel sizes, the same bytes for the same
-// plot, failures that keep the old file, and the real readers (poppler,
-// ghostscript, librsvg, netpbm) whose renderings must match the EPS's.
+// plot, merged dense lines, failures that keep the old file, and the real
+// readers (poppler, ghostscript, librsvg, netpbm), whose renderings must
+// match the EPS's.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -215,7 +216,8 @@ TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
     std::vector<std::pair<float, float>> points;
     for (int i = 0; i <= 5000; ++i) {
         const double angle = i * 3.0 / 5000;
-        points.emplace_back(static_cast<float>(60 + 20 * std::cos(angle)), static_cast<float>(40 + 20 * std::sin(angle)));
+        points.emplace_back(static_cast<float>(60 + 20 * std::cos(angle)),
+                            static_cast<float>(40 + 20 * std::sin(angle)));
     }
     const std::pair<float, float> shapes[] = {
         {10, 10}, {30, 10}, {20, 10},                    // a reversal on one line

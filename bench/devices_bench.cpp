@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "model/config.h"
 #include "data/curves.h"
@@ -56,6 +57,8 @@ void BM_Eps(benchmark::State& state)
         bool failed = false;
         benchmark::DoNotOptimize(PostScriptOutputRun("bench.eps", "bench.eps", failed));
     }
+    std::error_code error;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("bench.eps", error));
     std::remove("bench.eps");
 }
 BENCHMARK(BM_Eps)->Unit(benchmark::kMillisecond);
@@ -70,6 +73,8 @@ void BM_Picture(benchmark::State& state, CairoFormat format, const char* name)
         benchmark::DoNotOptimize(WriteCairoPicture(name, format, config.psWidth, config.psHeight, config.psFont,
                                                    config.psTextSize, kDefaultPngDpi, writeError));
     }
+    std::error_code error;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(name, error));
     std::remove(name);
 }
 BENCHMARK_CAPTURE(BM_Picture, Pdf, CairoFormat::Pdf, "bench.pdf")->Unit(benchmark::kMillisecond);

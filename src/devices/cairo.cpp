@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <new>
+#include <numbers>
 
 #include "data/filewrite.h"
 #include "platform/cp437.h"
@@ -189,7 +190,7 @@ void CairoDevice::PutPixel(float x, float y, int)
     MoveTo(x, y);
     if (!canvas_) return;
     FlushRun();
-    cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * M_PI);
+    cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * std::numbers::pi);
     double endX = 0.0, endY = 0.0;
     cairo_get_current_point(canvas_->cr, &endX, &endY);
     anchorX_ = endX;

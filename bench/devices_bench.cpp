@@ -1,12 +1,14 @@
 // Output of the fullest plot the program holds: 128 curves of 16383 points
-// as EPS, HP-GL and printer bitmap.
+// as EPS, PDF, SVG, 300-dpi PNG, HP-GL and printer bitmap.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "model/config.h"
 #include "data/curves.h"
+#include "devices/cairo.h"
 #include "devices/hpgl.h"
 #include "devices/postscript.h"
 #include "devices/printer.h"
@@ -54,9 +56,29 @@ void BM_Eps(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(PostScriptOutputRun(OutputTarget{"bench.eps", "bench.eps", "bench.eps"}));
     }
+    std::error_code error;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("bench.eps", error));
     std::remove("bench.eps");
 }
 BENCHMARK(BM_Eps)->Unit(benchmark::kMillisecond);
+
+// The pictures with the PostScript dialog's size and font, measured in the
+// same run as the EPS above.
+void BM_Picture(benchmark::State& state, CairoFormat format, const char* name)
+{
+    FullTable();
+    for (auto _ : state) {
+        int writeError = 0;
+        benchmark::DoNotOptimize(WriteCairoPicture(name, format, config.psWidth, config.psHeight, config.psFont,
+                                                   config.psTextSize, kDefaultPngDpi, writeError));
+    }
+    std::error_code error;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(name, error));
+    std::remove(name);
+}
+BENCHMARK_CAPTURE(BM_Picture, Pdf, CairoFormat::Pdf, "bench.pdf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Picture, Svg, CairoFormat::Svg, "bench.svg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Picture, Png300, CairoFormat::Png, "bench.png")->Unit(benchmark::kMillisecond);
 
 void BM_Hpgl(benchmark::State& state)
 {

@@ -68,8 +68,8 @@ extern std::time_t (*cairoPictureClock)();
 // The picture output run: the plot composed at widthMm x heightMm with
 // stroke font number font at textSize points (the PostScript dialog's
 // "Schriftgröße"), written as format to diskName; dpi is the PNG's
-// resolution. Returns the device result (0, or 8, 11, 13 as GraphErrorMsg
-// shows them); writeError receives 0 or the error number (ErrorText) of a
-// failed write, which keeps the old file.
-int WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,
-                      float textSize, int dpi, int& writeError);
+// resolution. Returns the device result (Ok, or FontNotFound, NotOpened,
+// InvalidFont as GraphErrorMsg shows them); writeError receives 0 or the
+// error number (ErrorText) of a failed write, which keeps the old file.
+DeviceResult WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm,
+                               int font, float textSize, int dpi, int& writeError);

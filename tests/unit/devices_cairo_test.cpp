@@ -29,8 +29,8 @@ const char* Extension(CairoFormat format)
 // The picture of the current plot with the PostScript dialog's settings.
 int Write(const std::string& name, CairoFormat format, int dpi, int& writeError)
 {
-    return WriteCairoPicture(name, format, config.psWidth, config.psHeight, config.psFont, config.psTextSize, dpi,
-                             writeError);
+    return static_cast<int>(WriteCairoPicture(name, format, config.psWidth, config.psHeight, config.psFont,
+                                              config.psTextSize, dpi, writeError));
 }
 
 uint32_t BigEndian32(const std::string& bytes, size_t at)
@@ -227,7 +227,7 @@ TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
 
     CairoDevice device;
     device.Open(CairoFormat::Svg, 120, 80, kDefaultPngDpi, FontDir());
-    ASSERT_EQ(device.Result(), 0);
+    ASSERT_EQ(device.Result(), DeviceResult::Ok);
     for (size_t i = 1; i < points.size(); ++i)
         device.Line(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second);
     ASSERT_EQ(device.Close(Path("merged.svg")), 0);
@@ -279,7 +279,8 @@ TEST_F(CairoTest, FailuresAreReportedAndKeepTheOldFile)
     for (const Case& c : cases) {
         screenSettings.driverPath = Cp437(c.fonts ? std::string(KURVO_BUILD_DIR) : Path("nofonts"));
         int writeError = -1;
-        EXPECT_EQ(WriteCairoPicture(old, CairoFormat::Png, c.width, c.height, 1, 12, c.dpi, writeError), c.result)
+        EXPECT_EQ(static_cast<int>(WriteCairoPicture(old, CairoFormat::Png, c.width, c.height, 1, 12, c.dpi, writeError)),
+                  c.result)
             << c.what;
         EXPECT_EQ(writeError, 0) << c.what;
         EXPECT_EQ(ReadFileBytes(old), "the previous picture") << c.what;
@@ -313,7 +314,7 @@ TEST_F(CairoTest, RealReadersAcceptThePicturesAndTheirRenderingsMatchTheEps)
         config.psEncapsulated = true;
         const std::string eps = Path(stem + ".eps");
         bool writeFailed = false;
-        ASSERT_EQ(PostScriptOutputRun(eps, stem + ".eps", writeFailed), 0);
+        ASSERT_EQ(RunOutputTo(PostScriptOutputRun, eps, writeFailed, stem + ".eps"), DeviceResult::Ok);
         int writeError = -1;
         for (CairoFormat format : {CairoFormat::Pdf, CairoFormat::Svg, CairoFormat::Png}) {
             ASSERT_EQ(Write(Path(stem + "." + Extension(format)), format, 432, writeError), 0);

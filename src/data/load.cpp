@@ -17,6 +17,7 @@
 #include "data/unidat.h"
 #include "dos/errors.h"
 #include "platform/cp437.h"
+#include "platform/graph.h"
 #include "plot/cursor.h"
 #include "plot/device.h"
 #include "plot/screen.h"
@@ -270,6 +271,7 @@ void LoadDataFile()
         MessageBox(t.errorText);
         return;
     }
+    SetWindowTitle(DataFileName());
     if (config.fileType == static_cast<uint8_t>(FileType::Graphic)) {
         UpdateAxes();
         Redraw();

@@ -273,20 +273,9 @@ int Button(Uint8 sdlButton)
     }
 }
 
-// KURVO_SCALE=N (1..16) forces the picture's scale; anything else leaves
-// the choice to the window (0).
 int ForcedScale()
 {
-    const char* text = std::getenv("KURVO_SCALE");
-    if (!text || !*text || std::strlen(text) > 2)
-        return 0;
-    int n = 0;
-    for (const char* c = text; *c; ++c) {
-        if (*c < '0' || *c > '9')
-            return 0;
-        n = n * 10 + (*c - '0');
-    }
-    return n >= 1 && n <= 16 ? n : 0;
+    return ParseScale(std::getenv("KURVO_SCALE"));
 }
 
 // The window's first scale: the forced one, else the largest whose window
@@ -301,10 +290,8 @@ int InitialScale(int width, int height)
     return std::max(1, std::min(usable.w / width, usable.h / height));
 }
 
-// Places the picture in the window as it is now: the largest integer scale
-// that fits (a forced scale as long as it fits; a smaller window shrinks
-// the picture rather than cut it), centred. Only a screen smaller than the
-// picture itself gets a scale below 1, still keeping the picture's shape.
+// Places the picture in the window as it is now; a framebuffer pixel is
+// then pointX by pointY window units (the renderer may count finer).
 void Layout()
 {
     int outW = 0, outH = 0, winW = 0, winH = 0;
@@ -317,19 +304,10 @@ void Layout()
         winW = outW;
         winH = outH;
     }
-    const int picW = win.width, picH = win.height * win.tall;
-    int scale = std::min(outW / picW, outH / picH);
-    if (win.forcedScale)
-        scale = std::min(scale, win.forcedScale);
-    int w = picW * scale, h = picH * scale;
-    if (scale < 1) {
-        const double f = std::min(static_cast<double>(outW) / picW, static_cast<double>(outH) / picH);
-        w = std::max(1, static_cast<int>(picW * f));
-        h = std::max(1, static_cast<int>(picH * f));
-    }
-    win.picture = SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
-    win.pointX = static_cast<double>(w) / win.width * winW / outW;
-    win.pointY = static_cast<double>(h) / win.height * winH / outH;
+    const PicturePlace p = PlacePicture(outW, outH, win.width, win.height * win.tall, win.forcedScale);
+    win.picture = SDL_Rect{p.x, p.y, p.width, p.height};
+    win.pointX = static_cast<double>(p.width) / win.width * winW / outW;
+    win.pointY = static_cast<double>(p.height) / win.height * winH / outH;
 }
 
 // F11 and Alt+Enter: full screen at the desktop's size and back to the
@@ -343,6 +321,35 @@ void ToggleFullScreen()
 }
 
 } // namespace
+
+int ParseScale(const char* text)
+{
+    if (!text || !*text || std::strlen(text) > 2)
+        return 0;
+    int n = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
+        n = n * 10 + (*c - '0');
+    }
+    return n >= 1 && n <= 16 ? n : 0;
+}
+
+PicturePlace PlacePicture(int outW, int outH, int picW, int picH, int forcedScale)
+{
+    if (outW <= 0 || outH <= 0 || picW <= 0 || picH <= 0)
+        return PicturePlace{};
+    int scale = std::min(outW / picW, outH / picH);
+    if (forcedScale > 0)
+        scale = std::min(scale, forcedScale);
+    int w = picW * scale, h = picH * scale;
+    if (scale < 1) {
+        const double f = std::min(static_cast<double>(outW) / picW, static_cast<double>(outH) / picH);
+        w = std::clamp(static_cast<int>(picW * f), 1, outW);
+        h = std::clamp(static_cast<int>(picH * f), 1, outH);
+    }
+    return PicturePlace{(outW - w) / 2, (outH - h) / 2, w, h};
+}
 
 bool WindowOpen(int width, int height, const std::string& title)
 {

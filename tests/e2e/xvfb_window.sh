@@ -75,14 +75,18 @@ KURVOGRAPH=GD:HEADLESS KURVO_INPUT=start.keys timeout 60 "$PROGRAM" peak.txt > /
 printf 'ticks 0\nsnap empty.png\n' > empty.keys
 KURVOGRAPH=GD:HEADLESS KURVO_INPUT=empty.keys timeout 60 "$PROGRAM" > /dev/null 2>&1
 [ -s empty.png ] || fail "no HEADLESS snapshot of the start without data"
+printf 'key F5\nmove 80 0\nticks 1\nsnap mouse.png\n' > mouse.keys
+KURVOGRAPH=GD:HEADLESS KURVO_MOUSE=1 KURVO_INPUT=mouse.keys timeout 60 "$PROGRAM" peak.txt > /dev/null 2>&1
+[ -s mouse.png ] || fail "no HEADLESS snapshot of the mouse"
 awk '{ print "key " $2 } END { print "ticks 0"; print "snap headless.png" }' keys.txt > headless.keys
 KURVOGRAPH=GD:HEADLESS KURVO_INPUT=headless.keys KURVO_TRACE=headless.trace \
     timeout 60 "$PROGRAM" peak.txt > /dev/null 2>&1
 [ -s headless.png ] || fail "no HEADLESS snapshot"
 grep -qx 'list 5' headless.trace || fail "the HEADLESS fit showed no parameters"
 
-# compare.py SCREEN SNAPSHOT X Y W H SCALE: the window at X,Y of size W x H
-# on the screen shows the snapshot at SCALE, centred, black around it.
+# compare.py SCREEN SNAPSHOT X Y W H SCALE [SHARE]: the window at X,Y of
+# size W x H on the screen shows the snapshot at SCALE, centred, black
+# around it; at least SHARE of the pixels agree (99.5%: a blinking mark).
 cat > compare.py <<'PY'
 import sys
 from collections import Counter
@@ -156,7 +160,8 @@ for y in range(max(wy, 0), min(wy + wh, sh)):
             lit += 1
 print(f"{ww}x{wh} at scale {scale}, picture at {left - wx},{top - wy}: "
       f"{share:.4%} of the pixels agree, {lit} lit pixels around it")
-sys.exit(0 if share >= 0.995 and lit == 0 else 1)
+least = float(sys.argv[8]) if len(sys.argv) > 8 else 0.995
+sys.exit(0 if share >= least and lit == 0 else 1)
 PY
 
 # The X server on a free display it picks itself, with a window manager:
@@ -186,13 +191,13 @@ wait_size() {
     done
     fail "the window is $6x$7, not $2x$3"
 }
-# shows SNAPSHOT SCALE WHAT: the window shows the snapshot at that scale.
+# shows SNAPSHOT SCALE WHAT [SHARE]: the window shows the snapshot at that scale.
 shows() {
     sleep 0.5     # the picture of the new size reaches the screen
     xwd -root -silent > screen.xwd || fail "xwd failed"
     xwdtopnm screen.xwd > screen.ppm 2>/dev/null || fail "xwdtopnm failed"
     pngtopnm "$1" > snapshot.ppm || fail "pngtopnm failed"
-    python3 compare.py screen.ppm snapshot.ppm $(geometry "$window") "$2" ||
+    python3 compare.py screen.ppm snapshot.ppm $(geometry "$window") "$2" ${4:-} ||
         fail "the window $3 does not show the HEADLESS picture at scale $2, centred"
 }
 
@@ -250,6 +255,28 @@ done < keys.txt
 # Let the last box reach the screen.
 sleep 1
 shows headless.png 2 "after the key script"
+kill "$program" 2>/dev/null
+wait "$program" 2>/dev/null
+program=
+
+# The mouse in full screen at scale 2: 160 pixels of the pointer to the
+# right are 80 pixels of the picture, which the cursor of F5 follows (the
+# cursor steps a point at a time, so 79 to 81 give one picture, 40 and 120
+# others).
+env -u KURVOGRAPH -u KURVO_INPUT -u KURVO_SCALE "$PROGRAM" peak.txt > stdout.txt 2> stderr.txt &
+program=$!
+window=$(timeout 20 xdotool search --sync --all --pid "$program" --name '^Kurvo - peak\.txt$' | head -n 1)
+[ -n "$window" ] || fail "no window appeared for the mouse run"
+wait_size "$window" 1280 960
+sleep 0.5
+xdotool key --window "$window" F11
+wait_size "$window" 1280 1024
+xdotool mousemove --window "$window" 300 300
+sleep 0.3
+xdotool key --window "$window" F5
+sleep 0.3
+xdotool mousemove_relative 160 0
+shows mouse.png 2 "after the pointer moved 160 pixels" 0.9999
 kill "$program" 2>/dev/null
 wait "$program" 2>/dev/null
 program=

@@ -17,7 +17,7 @@
 set -u
 PROGRAM=$1
 case $PROGRAM in /*) ;; *) PROGRAM=$(pwd)/$PROGRAM ;; esac
-for tool in Xvfb openbox xdotool xwininfo xprop xwd xwdtopnm pnmcut pngtopnm python3; do
+for tool in Xvfb openbox xdotool xwininfo xwd xwdtopnm pnmcut pngtopnm python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "$tool not found: skipped"
         exit 77
@@ -172,9 +172,12 @@ for i in $(seq 50); do [ -s display.txt ] && break; sleep 0.1; done
 [ -s display.txt ] || fail "Xvfb did not start"
 DISPLAY=:$(head -n 1 display.txt)
 export DISPLAY
-openbox > openbox.log 2>&1 &
+# Its start command runs once it manages windows: a window mapped before
+# that would stay unframed, and SDL would wait for its map for ever.
+openbox --startup "touch $dir/openbox.ready" > openbox.log 2>&1 &
 manager=$!
-for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+for i in $(seq 200); do [ -e openbox.ready ] && break; sleep 0.05; done
+[ -e openbox.ready ] || fail "the window manager did not start"
 
 # geometry WINDOW: "X Y WIDTH HEIGHT" of the window itself (xdotool's
 # would include the frame's offset).

@@ -18,6 +18,7 @@
 #include "model/curves.h"
 #include "model/errors.h"
 #include "platform/cp437.h"
+#include "platform/graph.h"
 #include "plot/cursor.h"
 #include "plot/device.h"
 #include "plot/screen.h"
@@ -215,6 +216,7 @@ void LoadDataFile()
         MessageBox(result.text);
         return;
     }
+    SetWindowTitle(DataFileName());
     if (config.fileType == static_cast<uint8_t>(FileType::Graphic)) {
         UpdateAxes();
         Redraw();

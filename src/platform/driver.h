@@ -39,6 +39,18 @@ void WindowPoll();
 void WindowWait(int milliseconds);
 // Plays a square wave; returns at once.
 void WindowBeep(int hertz, int milliseconds);
+// Where a picture of picW x picH pixels stands in an output of outW x outH:
+// at the largest integer scale that fits, a forced scale (> 0) as long as
+// it fits (a smaller output shrinks the picture rather than cut it),
+// centred. Only an output smaller than the picture itself gets a scale
+// below 1, still keeping the picture's shape.
+struct PicturePlace {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+PicturePlace PlacePicture(int outW, int outH, int picW, int picH, int forcedScale);
+// KURVO_SCALE's value: a scale of 1 to 16 in decimal digits, anything else
+// (or nothing) 0, the window's own choice.
+int ParseScale(const char* text);
 
 // ---- live input, fed by the window (bios.cpp) ----------------------------
 void LiveKey(uint16_t keyCode);

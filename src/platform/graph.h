@@ -58,6 +58,10 @@ int GetGraphMode();
 std::string GetModeName(int mode);
 std::string GetDriverName();
 bool GraphicsActive();
+// The data file loaded last (its name as the program holds it, code page
+// 437): a window's title names it after the program, "Kurvo - peak.txt";
+// also for windows opened later. HEADLESS shows no title.
+void SetWindowTitle(const std::string& fileName);
 
 // Geometry of the whole screen (not of the viewport).
 int GetMaxX();

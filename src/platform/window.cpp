@@ -1,6 +1,8 @@
-// The SDL2 window of the VGA and VESA16 drivers: shows the framebuffer at
-// an integer scale, turns keys into the PC's key codes, feeds the mouse
-// emulation with relative motion, and plays the speaker's tones.
+// The SDL2 window of the VGA and VESA16 drivers: shows the framebuffer
+// centred at the largest integer scale the window allows, toggles full
+// screen, turns keys into the PC's key codes, feeds the mouse emulation with
+// relative motion, names the data file in its title, and plays the
+// speaker's tones.
 #include "platform/driver.h"
 
 #include "platform/cp437.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,19 +25,75 @@
 namespace {
 
 // The window session. Exists between WindowOpen and WindowClose; the
-// texture has the framebuffer's size, scale >= 1; tall is 2 for the
-// 640 x 200 mode, whose pixels were twice as high as wide on the PC.
+// texture has the framebuffer's size; tall is 2 for the 640 x 200 mode,
+// whose pixels were twice as high as wide on the PC. The picture fills
+// `picture` of the renderer's output (the rest is black); a framebuffer
+// pixel is pointX by pointY window units there, which turns the pointer's
+// motion into pixels.
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0, scale = 1, tall = 1;
+    std::string program;     // the title's first part
+    int width = 0, height = 0, tall = 1;
+    int forcedScale = 0;     // KURVO_SCALE, 0 when not given
+    SDL_Rect picture{};
+    double pointX = 1, pointY = 1;
     std::vector<uint32_t> rgb;
     std::chrono::steady_clock::time_point lastPresent{};
     SDL_AudioDeviceID audio = 0;
     int audioRate = 0;
 };
 WindowState win;
+
+// The data file named in the title; outlives the session, so a new
+// graphics mode's window names it too.
+std::string titleFile;
+
+std::string WindowTitle()
+{
+    return titleFile.empty() ? win.program : win.program + " - " + titleFile;
+}
+
+// Whether bytes are UTF-8 without control characters, fit for a title.
+bool PrintableUtf8(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t more = 0;
+        char32_t u = c;
+        if (c < 0x80) {
+            if (c < 32 || c == 127)
+                return false;
+        } else if ((c & 0xE0) == 0xC0) {
+            more = 1;
+            u = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2;
+            u = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3;
+            u = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= text.size())
+            return false;
+        for (size_t k = 1; k <= more; ++k) {
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            u = (u << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates, beyond Unicode, C1 controls.
+        static const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (u < least[more] || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF || (u >= 0x80 && u < 0xA0))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
 
 // The sound device is probed once a run: a machine without one answers
 // every try with a page of the sound library's complaints.
@@ -171,10 +230,20 @@ int ControlCharacter(SDL_Keycode key, SDL_Keymod mod)
     return 0;
 }
 
+void ToggleFullScreen();
+
 void KeyDown(const SDL_KeyboardEvent& e)
 {
     const SDL_Keycode key = e.keysym.sym;
     const auto mod = static_cast<SDL_Keymod>(e.keysym.mod);
+    // The window's own keys: they never reach the program, and a held key
+    // toggles once.
+    if (key == SDLK_F11 ||
+        ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
+        if (!e.repeat)
+            ToggleFullScreen();
+        return;
+    }
     // Keypad digits are digits while Num Lock is on (they come as text).
     const bool keypadDigit = key >= SDLK_KP_1 && key <= SDLK_KP_PERIOD && key != SDLK_KP_ENTER;
     if (!(keypadDigit && (mod & KMOD_NUM))) {
@@ -204,18 +273,83 @@ int Button(Uint8 sdlButton)
     }
 }
 
-int FitScale(int width, int height)
+int ForcedScale()
 {
+    return ParseScale(std::getenv("KURVO_SCALE"));
+}
+
+// The window's first scale: the forced one, else the largest whose window
+// fits the display's usable area (the frame may reach beyond it; at least 1).
+int InitialScale(int width, int height)
+{
+    if (win.forcedScale)
+        return win.forcedScale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         return 1;
-    // Leave room for the window frame.
-    const int sx = (usable.w - 16) / width;
-    const int sy = (usable.h - 48) / height;
-    return std::max(1, std::min(sx, sy));
+    return std::max(1, std::min(usable.w / width, usable.h / height));
+}
+
+// Places the picture in the window as it is now; a framebuffer pixel is
+// then pointX by pointY window units (the renderer may count finer).
+void Layout()
+{
+    int outW = 0, outH = 0, winW = 0, winH = 0;
+    if (SDL_GetRendererOutputSize(win.renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
+        SDL_GetWindowSize(win.window, &outW, &outH);
+    SDL_GetWindowSize(win.window, &winW, &winH);
+    if (outW <= 0 || outH <= 0)
+        return;
+    if (winW <= 0 || winH <= 0) {
+        winW = outW;
+        winH = outH;
+    }
+    const PicturePlace p = PlacePicture(outW, outH, win.width, win.height * win.tall, win.forcedScale);
+    win.picture = SDL_Rect{p.x, p.y, p.width, p.height};
+    win.pointX = static_cast<double>(p.width) / win.width * winW / outW;
+    win.pointY = static_cast<double>(p.height) / win.height * winH / outH;
+}
+
+// F11 and Alt+Enter: full screen at the desktop's size and back to the
+// window as it was.
+void ToggleFullScreen()
+{
+    const bool full = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Layout();
+    WindowPresent(true);
 }
 
 } // namespace
+
+int ParseScale(const char* text)
+{
+    if (!text || !*text || std::strlen(text) > 2)
+        return 0;
+    int n = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
+        n = n * 10 + (*c - '0');
+    }
+    return n >= 1 && n <= 16 ? n : 0;
+}
+
+PicturePlace PlacePicture(int outW, int outH, int picW, int picH, int forcedScale)
+{
+    if (outW <= 0 || outH <= 0 || picW <= 0 || picH <= 0)
+        return PicturePlace{};
+    int scale = std::min(outW / picW, outH / picH);
+    if (forcedScale > 0)
+        scale = std::min(scale, forcedScale);
+    int w = picW * scale, h = picH * scale;
+    if (scale < 1) {
+        const double f = std::min(static_cast<double>(outW) / picW, static_cast<double>(outH) / picH);
+        w = std::clamp(static_cast<int>(picW * f), 1, outW);
+        h = std::clamp(static_cast<int>(picH * f), 1, outH);
+    }
+    return PicturePlace{(outW - w) / 2, (outH - h) / 2, w, h};
+}
 
 bool WindowOpen(int width, int height, const std::string& title)
 {
@@ -233,16 +367,23 @@ bool WindowOpen(int width, int height, const std::string& title)
         QuitSdl(SDL_INIT_VIDEO);
         return false;
     }
+    win.program = title;
     win.width = width;
     win.height = height;
     win.tall = height == 200 ? 2 : 1;
-    win.scale = FitScale(width, height * win.tall);
-    win.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width * win.scale, height * win.tall * win.scale, SDL_WINDOW_SHOWN);
+    win.forcedScale = ForcedScale();
+    const int scale = InitialScale(width, height * win.tall);
+    win.window = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width * scale, height * win.tall * scale,
+                                  SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!win.window) {
         QuitSdl(SDL_INIT_VIDEO);
         return false;
     }
+    // Smaller than one screen pixel per picture pixel would lose lines.
+    SDL_SetWindowMinimumSize(win.window, width, height * win.tall);
+    // Whole pixels stay sharp squares at every scale.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     win.renderer = SDL_CreateRenderer(win.window, -1, 0);
     if (!win.renderer)
         win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
@@ -255,6 +396,7 @@ bool WindowOpen(int width, int height, const std::string& title)
         return false;
     }
     win.rgb.assign(static_cast<size_t>(width) * height, 0);
+    Layout();
     // The mouse is a relative device: the program never shows a pointer, so
     // the system's is hidden over the window, and only the motion counts.
     // The pointer is not captured, so it can still leave the window.
@@ -309,8 +451,9 @@ void WindowPresent(bool force)
     for (size_t i = 0; i < n; ++i)
         win.rgb[i] = colours[pixels[i] & 15];
     SDL_UpdateTexture(win.texture, nullptr, win.rgb.data(), win.width * 4);
+    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
     SDL_RenderClear(win.renderer);
-    SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, &win.picture);
     SDL_RenderPresent(win.renderer);
 }
 
@@ -327,16 +470,18 @@ void WindowPoll()
         case SDL_KEYDOWN: KeyDown(e.key); break;
         case SDL_TEXTINPUT: TextInput(e.text.text); break;
         case SDL_MOUSEMOTION:
-            LiveMouseMotion(static_cast<double>(e.motion.xrel) / win.scale,
-                            static_cast<double>(e.motion.yrel) / (win.scale * win.tall));
+            LiveMouseMotion(e.motion.xrel / win.pointX, e.motion.yrel / win.pointY);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             LiveMouseButton(Button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Layout();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 WindowPresent(true);
             break;
         default: break;
@@ -369,4 +514,22 @@ void WindowBeep(int hertz, int milliseconds)
         samples[static_cast<size_t>(i)] = std::fmod(i, period) < period / 2 ? 3000 : -3000;
     SDL_ClearQueuedAudio(win.audio);
     SDL_QueueAudio(win.audio, samples.data(), static_cast<Uint32>(count * sizeof(int16_t)));
+}
+
+void SetWindowTitle(const std::string& fileName)
+{
+    // The name as it is on the disk where that is readable text (it may
+    // spell what code page 437 cannot), else as the program shows it.
+    const std::string disk = DiskNameOf(fileName);
+    if (PrintableUtf8(disk)) {
+        titleFile = disk;
+    } else {
+        titleFile.clear();
+        for (const char c : fileName) {
+            const auto b = static_cast<unsigned char>(c);
+            titleFile += b < 32 || b == 127 ? std::string("?") : ToUtf8(std::string(1, c));
+        }
+    }
+    if (win.window)
+        SDL_SetWindowTitle(win.window, WindowTitle().c_str());
 }

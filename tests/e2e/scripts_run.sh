@@ -43,7 +43,7 @@ code=$?
 grep -qx 'building Kurvo in build-release/ \.\.\.' "$dir/first.out" || fail "first run does not say what it builds"
 grep -q '^ *[0-9][0-9]*%$' "$dir/first.out" || fail "first run shows no progress"
 grep -q '^ *100%$' "$dir/first.out" || fail "first run does not reach 100%"
-# Progress lines come only as the percentage grows, not once per step.
+# Without a terminal a line for each tenth, not one per step.
 dups=$(grep '^ *[0-9][0-9]*%$' "$dir/first.out" | uniq -d)
 [ -z "$dups" ] || fail "a percentage shown twice in a row: $dups"
 grep -q 'Building CXX' "$dir/first.out" && fail "the compiler's step lines reach the output"

@@ -33,6 +33,15 @@ done
 extra=$(ls "$prefix/bin" | grep -vx -e kurvo -e kurvo286)
 [ -z "$extra" ] || fail "more than the programs in bin/: $extra"
 
+# Every file the installed README links to (its screenshots) is installed
+# at that place relative to it.
+doc=$prefix/share/doc/kurvo
+links=$(grep -o '](\([^)]*\))' "$doc/README.md" | sed 's/^](//; s/)$//' | grep -v -e '^[a-z]*:' -e '^#')
+[ -n "$links" ] || fail "the installed README links to no file: the check shows nothing"
+for link in $links; do
+    [ -s "$doc/$link" ] || fail "the installed README links to $link, which is not installed"
+done
+
 # The manual page formats without a warning.
 if command -v groff >/dev/null 2>&1; then
     warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/kurvo.1" 2>&1)

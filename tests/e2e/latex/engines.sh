@@ -39,9 +39,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The example graphic (log axis, grid, symbols, error bars, three curves),
-# its two umlauts written as TeX accents so that every engine reads the file.
-LC_ALL=C sed 's/\x84/\\"a/g' "$SOURCE/examples/graphic.krv" > graphic.krv
+# The example graphic (log axis, grid, symbols, error bars, three curves,
+# umlauts in code page 437, which the program writes as TeX accents).
+cp "$SOURCE/examples/graphic.krv" graphic.krv
 cp "$SOURCE/tex/emlines2.sty" .
 # F2 "TeX-File erzeugen...", "TeX-File anlegen": the document graphic.tex;
 # then "\input{}-File:" on and the extension "frg": the fragment graphic.frg.
@@ -68,6 +68,7 @@ for f in graphic.tex graphic.frg; do
     [ -s "$f" ] || fail "the program wrote no $f"
 done
 grep -q '^\\emline' graphic.frg || fail "the fragment has no \\emline"
+LC_ALL=C grep -q "$(printf '[^ -~\r]')" graphic.tex graphic.frg && fail "a picture holds bytes other than printable ASCII"
 cat > fragment.tex <<'TEX'
 \documentclass{article}
 \usepackage{emlines2}

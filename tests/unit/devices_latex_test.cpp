@@ -285,13 +285,52 @@ TEST_F(CadTest, CurvesPointsSymbolsAndTicks)
     ASSERT_GE(lines.size(), 9u + ticks.size());
     EXPECT_EQ(Lines(lines.begin() + 9, lines.begin() + 9 + static_cast<long>(ticks.size())), ticks);
     const Lines rest(lines.begin() + 9 + static_cast<long>(ticks.size()), lines.end());
-    // Points are zero-length lines; the symbol's tip (0, 40) points up in the script.
+    // Points are zero-length lines; the symbol's tip (0, 40), below the point
+    // on the screen, is below it in the script too, whose y points up.
     const float d = 100 * (75.5f - 12) / 10000;
     EXPECT_EQ(rest[0], "linie 43.1250,59.6250 43.1250,59.6250 ");
     EXPECT_EQ(rest[1], "linie 68.2500,75.5000 68.2500,75.5000 ");
-    EXPECT_EQ(rest[2], "linie 43.1250," + Fixed(27.875 + d * 40, 4) + " " + Fixed(43.125 + d * 34, 4) + "," +
-                           Fixed(27.875 - d * 21, 4) + " ");
+    EXPECT_EQ(rest[2], "linie 43.1250," + Fixed(27.875 - d * 40, 4) + " " + Fixed(43.125 + d * 34, 4) + "," +
+                           Fixed(27.875 + d * 21, 4) + " ");
     EXPECT_EQ(rest.back(), "zoom grenzen");
+}
+
+// Error bars stand at the points whose number is a multiple of the
+// curve's step, as on every device: four points with X and Y errors.
+TEST_F(CadTest, ErrorBarsByTheStep)
+{
+    plot.x.min = 0;
+    plot.x.max = 5;
+    plot.y.min = 0;
+    plot.y.max = 5;
+    plot.x.ticks = AxisTicks{10, 0.0f, 0, 0};
+    plot.y.ticks = AxisTicks{10, 0.0f, 0, 0};
+    const std::vector<float> e(4, 0.5f);
+    const int k = AddCurve({1, 2, 3, 4}, {1, 2, 3, 4}, 1, e, e);
+    const struct {
+        int step;
+        std::vector<int> points;   // the points with bars
+    } cases[] = {{1, {1, 2, 3, 4}}, {2, {2, 4}}, {3, {3}}, {5, {}}};
+    for (const auto& c : cases) {
+        curveTable[k].errorBarStep = static_cast<int16_t>(c.step);
+        ASSERT_TRUE(WriteCadScript(Path("e.scr")));
+        const Lines lines = FileLines(Path("e.scr"));
+        // Nine lines of layout and frame, three of the curve, the end line;
+        // between them three lines an X bar and three a Y bar.
+        ASSERT_EQ(lines.size(), 9 + 3 + 6 * c.points.size() + 1) << "step " << c.step;
+        std::vector<int> barred;
+        for (size_t i = 12; i + 1 < lines.size(); ++i) {
+            // A Y bar: the vertical line through its point, in the frame
+            // from left 18 = (3 + 3) * 3 to right 118.5 and from 12 to 75.5.
+            for (int v = 1; v <= 4; ++v) {
+                const std::string x = Fixed(18 + (v / 5.0f) * 100.5f, 4);
+                if (lines[i] == "linie " + x + "," + Fixed(12 + ((v - 0.5f) / 5) * 63.5f, 4) + " " + x + "," +
+                                    Fixed(12 + ((v + 0.5f) / 5) * 63.5f, 4) + " ")
+                    barred.push_back(v);
+            }
+        }
+        EXPECT_EQ(barred, c.points) << "step " << c.step;
+    }
 }
 
 TEST_F(LatexTest, ScenesMatchGoldens)

@@ -146,6 +146,11 @@ std::string RomanSize(int size)
 
 void LatexDevice::PutLine(const std::string& text)
 {
+    if (inPicture_) {
+        body_ += text;
+        body_ += "\r\n";
+        return;
+    }
     out_.Put(text);
     out_.Put("\r\n");
     if (out_.Failed()) result_ = DeviceResult::CannotCreate;
@@ -165,6 +170,7 @@ void LatexDevice::Open(const std::string& diskName, float width, float height, b
     lineNumber_ = 1;
     colour_ = 0;
     direction_ = 0;
+    inPicture_ = false;
     provided_.reset();
     if (!out_.Open(diskName)) {
         result_ = DeviceResult::CannotCreate;
@@ -182,13 +188,20 @@ void LatexDevice::Open(const std::string& diskName, float width, float height, b
         PutLine("\\begin{center}");
     }
     PutLine("\\unitlength 1mm");
-    PutLine("\\begin{picture}(" + F3(width) + "," + F3(height) + ")");
+    // The picture's lines wait for Close, which knows the picture's height.
+    body_.clear();
+    inPicture_ = true;
+    pictureHeight_ = height;
     if (!out_.Failed()) result_ = DeviceResult::Ok;
 }
 
 bool LatexDevice::Close()
 {
     if (!out_.IsOpen()) return !out_.Failed();
+    inPicture_ = false;
+    PutLine("\\begin{picture}(" + F3(width_) + "," + F3(pictureHeight_) + ")");
+    out_.Put(body_);
+    body_.clear();
     PutLine("\\end{picture}");
     if (!fragment_) {
         PutLine("\\end{center}");
@@ -294,13 +307,16 @@ void LatexDevice::OutTextXY(float x, float y, const std::string& text)
     // Every text is set horizontally. A vertical one (the Y title beside
     // the frame) would so hang out of the picture at the left: it stands
     // instead on the line above its anchor from the picture's left edge,
-    // above the top tick label and below the picture's top.
+    // clear of the top tick label. Where the picture has no room above (no
+    // caption), it grows upwards by what the text needs, umlaut dots and
+    // all (0.9 of its size).
     const float width = TextWidth(text);
     const float leftEnd = h == 0 ? px : h == 1 ? px - width / 2 : px - width;
     if (direction_ == 1 && leftEnd < 0) {
         const float height = TextHeight(text);
         px = 0;
-        py = std::min(py + height / 2, height_ - height);
+        py += height / 2;
+        pictureHeight_ = std::max(pictureHeight_, py + 1.2f * height);
         h = 0;
         v = 0;
     }

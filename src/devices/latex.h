@@ -44,6 +44,11 @@ private:
 
     OutputFile out_;
     float width_ = 0.0f, height_ = 0.0f;
+    // Between Open and Close the picture's lines gather in body_; the
+    // picture is written at Close as high as height_ or as its texts need.
+    bool inPicture_ = false;
+    std::string body_;
+    float pictureHeight_ = 0.0f;
     bool emlines_ = true, fragment_ = false;
     std::string composerFont_;
     std::string currentFont_ = "\\rm";

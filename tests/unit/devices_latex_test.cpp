@@ -150,27 +150,37 @@ TEST(LatexTextTest, SignsCommandsAndMath)
 }
 
 // A vertical text (the Y title beside the frame) is set horizontally: it
-// stands above its anchor from the picture's left edge, inside the picture;
-// a vertical text with room and every horizontal one keep their place.
+// stands above its anchor from the picture's left edge, and the picture grows
+// upwards where it has no room for it; a vertical text with room and every
+// horizontal one keep their place.
 TEST_F(LatexTest, VerticalTitleInsideThePicture)
 {
+    const float h = 12 * 0.35146f * 0.75f;
     Lines lines = Run(true, true, [](LatexDevice& d) {
         d.SetTextStyle(1, 1, 12);
         d.SetTextJustify(2, 2);
         d.OutTextXY(3.8f, 5.4f, Cp437("Aktivität / Bq"));
-        d.OutTextXY(3.8f, 0.5f, Cp437("Länge"));   // near the top: lowered below it
         d.SetTextJustify(0, 1);
         d.OutTextXY(60, 40, "frei");
         d.SetTextStyle(1, 0, 12);
         d.SetTextJustify(2, 2);
         d.OutTextXY(117.9f, 75.3f, "Zeit / h");
     });
-    const float h = 12 * 0.35146f * 0.75f;
+    EXPECT_EQ(lines[1], "\\begin{picture}(120.000,80.000)");
     EXPECT_EQ(Lines(lines.begin() + 4, lines.end() - 1),
               (Lines{"\\put(0.000," + Fixed(80 - 5.4f + h / 2, 3) + "){\\makebox(0,0)[lb]{Aktivit\\\"at / Bq}}",
-                     "\\put(0.000," + Fixed(80 - h, 3) + "){\\makebox(0,0)[lb]{L\\\"ange}}",
                      "\\put(60.000,40.000){\\makebox(0,0)[l]{frei}}",
                      "\\put(117.900,4.700){\\makebox(0,0)[rt]{Zeit / h}}"}));
+
+    // At the top of the picture (no caption above the frame).
+    lines = Run(false, false, [](LatexDevice& d) {
+        d.SetTextStyle(1, 1, 12);
+        d.SetTextJustify(2, 2);
+        d.OutTextXY(3.8f, 1.6f, Cp437("Länge"));
+    });
+    const float baseline = 80 - 1.6f + h / 2;
+    EXPECT_EQ(lines[5], "\\begin{picture}(120.000," + Fixed(baseline + 1.2f * h, 3) + ")");
+    EXPECT_EQ(lines[7], "\\put(0.000," + Fixed(baseline, 3) + "){\\makebox(0,0)[lb]{L\\\"ange}}");
 }
 
 // LaTeX sets the picture with texts full of signs special to it, as a

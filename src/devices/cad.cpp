@@ -12,8 +12,9 @@
 
 namespace {
 
-// The composer's nine symbols (plot/device.h) in symbol units, y downwards
-// on the screen; the script adds them as they stand, so they come out mirrored.
+// The composer's nine symbols (plot/device.h) are in symbol units with y
+// downwards, as on the screen; the script's y points up, so their y is
+// negated to draw them the way up the other devices do.
 
 class CadScript {
 public:
@@ -139,7 +140,7 @@ private:
                 const float px = CadX(c.x[i]), py = CadY(c.y[i]);
                 for (int j = 0; j < s.count; ++j) {
                     const SymbolSegment& g = s.segments[j];
-                    CadLine(px + d * g.x1, py + d * g.y1, px + d * g.x2, py + d * g.y2);
+                    CadLine(px + d * g.x1, py - d * g.y1, px + d * g.x2, py - d * g.y2);
                 }
             }
             break;
@@ -147,8 +148,12 @@ private:
         }
         const bool xErrors = c.hasXError && c.showXError && static_cast<int>(c.xError.size()) > last;
         const bool yErrors = c.hasYError && c.showYError && static_cast<int>(c.yError.size()) > last;
+        // As on every device: a bar at every point whose number is a
+        // multiple of the curve's step ("jeder wievielte Balken:").
+        const int step = c.errorBarStep;
+        const auto barAt = [&](int i) { return step > 0 ? i % step == 0 : true; };
         for (int i = first; i <= last && (xErrors || yErrors); ++i) {
-            if (!InRange(c, i)) continue;
+            if (!barAt(i) || !InRange(c, i)) continue;
             if (xErrors) {
                 const float xl = CadX(c.x[i] - c.xError[i]), xr = CadX(c.x[i] + c.xError[i]), py = CadY(c.y[i]);
                 CadLine(xl, py, xr, py);
@@ -157,7 +162,7 @@ private:
             }
         }
         for (int i = first; i <= last && yErrors; ++i) {
-            if (!InRange(c, i)) continue;
+            if (!barAt(i) || !InRange(c, i)) continue;
             const float px = CadX(c.x[i]), yl = CadY(c.y[i] - c.yError[i]), yh = CadY(c.y[i] + c.yError[i]);
             CadLine(px, yl, px, yh);
             CadLine(px - cap, yl, px + cap, yl);

@@ -2,6 +2,8 @@
 // dots and texts of the picture.
 #include "devices/latex.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,7 +18,123 @@ std::string F3(double v)
     return Fixed(v, 3);
 }
 
+// How a code page 437 sign above 127 is written: a text form (an accent
+// or a letter command, put into \mbox{} inside math), a math form (put
+// between $ signs outside math) or one that serves both. Every form is
+// plain LaTeX, so it prints in a complete document (compatibility mode) and
+// in a fragment of a document that loads no further package.
+enum class FormKind { Text, Math, Both };
+struct TexForm {
+    FormKind kind;
+    const char* form;
+};
+
+constexpr TexForm T(const char* form) { return {FormKind::Text, form}; }
+constexpr TexForm M(const char* form) { return {FormKind::Math, form}; }
+constexpr TexForm B(const char* form) { return {FormKind::Both, form}; }
+
+// The signs 128..255 in code page order; "?" where plain LaTeX has no form
+// (box drawing, shades, currency signs it lacks).
+const std::array<TexForm, 128> kCp437Forms = {{
+    // 0x80
+    T("\\c{C}"), T("\\\"u"), T("\\'e"), T("\\^a"), T("\\\"a"), T("\\`a"), T("\\aa{}"), T("\\c{c}"),
+    T("\\^e"), T("\\\"e"), T("\\`e"), T("\\\"\\i{}"), T("\\^\\i{}"), T("\\`\\i{}"), T("\\\"A"), T("\\AA{}"),
+    // 0x90
+    T("\\'E"), T("\\ae{}"), T("\\AE{}"), T("\\^o"), T("\\\"o"), T("\\`o"), T("\\^u"), T("\\`u"),
+    T("\\\"y"), T("\\\"O"), T("\\\"U"), B("?"), T("\\pounds{}"), B("?"), B("Pts"), M("f"),
+    // 0xA0
+    T("\\'a"), T("\\'\\i{}"), T("\\'o"), T("\\'u"), T("\\~n"), T("\\~N"), M("^{\\rm a}"), M("^{\\rm o}"),
+    T("?`"), B("?"), M("\\neg "), M("\\frac{1}{2}"), M("\\frac{1}{4}"), T("!`"), M("\\ll "), M("\\gg "),
+    // 0xB0..0xDF: shades and box drawing
+    B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"),
+    B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"),
+    B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"),
+    // 0xE0
+    M("\\alpha "), T("\\ss{}"), M("\\Gamma "), M("\\pi "), M("\\Sigma "), M("\\sigma "), M("\\mu "), M("\\tau "),
+    M("\\Phi "), M("\\Theta "), M("\\Omega "), M("\\delta "), M("\\infty "), M("\\phi "), M("\\varepsilon "), M("\\cap "),
+    // 0xF0
+    M("\\equiv "), M("\\pm "), M("\\geq "), M("\\leq "), B("?"), B("?"), M("\\div "), M("\\approx "),
+    M("{}^\\circ "), M("\\cdot "), M("\\cdot "), M("\\surd "), M("{}^n"), M("{}^2"), T("\\rule{0.4em}{0.4em}"), B("~"),
+}};
+
+// Appends a sign of code page 437 above 127 in the form for text or math.
+void PutSign(std::string& out, unsigned char c, bool math)
+{
+    const TexForm& f = kCp437Forms[c - 128];
+    if (f.kind == FormKind::Both) out += f.form;
+    else if (f.kind == FormKind::Text) out += math ? std::string("\\mbox{") + f.form + "}" : f.form;
+    else out += math ? std::string(f.form) : std::string("$") + f.form + "$";
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 } // namespace
+
+std::string LatexText(const std::string& text)
+{
+    std::string out;
+    bool math = false;
+    int depth = 0;       // open braces of the text
+    int mathDepth = 0;   // of them, those opened before the open $
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            if (i + 1 == text.size()) {
+                // A lone backslash at the end would swallow the closing brace.
+                out += math ? "\\backslash " : "$\\backslash$";
+            } else if (IsLetter(text[i + 1])) {
+                out += c;
+                while (i + 1 < text.size() && IsLetter(text[i + 1])) out += text[++i];
+            } else if (static_cast<unsigned char>(text[i + 1]) >= 32 && static_cast<unsigned char>(text[i + 1]) < 127) {
+                out += c;
+                out += text[++i];   // \%, \$, \{, \\ ... as typed
+            } else {
+                out += math ? "\\backslash " : "$\\backslash$";
+            }
+            continue;
+        }
+        if (u >= 128) {
+            PutSign(out, u, math);
+            continue;
+        }
+        switch (c) {
+        case '$':
+            math = !math;
+            mathDepth = depth;
+            out += c;
+            break;
+        case '%': out += "\\%"; break;
+        case '&': out += "\\&"; break;
+        case '#': out += "\\#"; break;
+        case '_': out += math ? "_" : "\\_{}"; break;
+        case '^': out += math ? "^" : "\\^{}"; break;
+        case '|': out += math ? "|" : "$|$"; break;
+        case '<': out += math ? "<" : "$<$"; break;
+        case '>': out += math ? ">" : "$>$"; break;
+        case '{': ++depth; out += c; break;
+        case '}':
+            // A brace without its opening one would end the box early.
+            if (depth > 0) {
+                --depth;
+                out += c;
+            }
+            break;
+        case '\t': out += ' '; break;
+        default: out += (u < 32 || u == 127) ? '?' : c; break;
+        }
+    }
+    // An open math or group is closed, the group inside the math first.
+    if (math && depth >= mathDepth) {
+        out.append(static_cast<size_t>(depth - mathDepth), '}');
+        out += '$';
+        depth = mathDepth;
+    } else if (math) {
+        out += '$';
+    }
+    out.append(static_cast<size_t>(depth), '}');
+    return out;
+}
 
 std::string RomanSize(int size)
 {
@@ -28,6 +146,11 @@ std::string RomanSize(int size)
 
 void LatexDevice::PutLine(const std::string& text)
 {
+    if (inPicture_) {
+        body_ += text;
+        body_ += "\r\n";
+        return;
+    }
     out_.Put(text);
     out_.Put("\r\n");
     if (out_.Failed()) result_ = DeviceResult::CannotCreate;
@@ -46,6 +169,9 @@ void LatexDevice::Open(const std::string& diskName, float width, float height, b
     dotStyle_ = false;
     lineNumber_ = 1;
     colour_ = 0;
+    direction_ = 0;
+    inPicture_ = false;
+    provided_.reset();
     if (!out_.Open(diskName)) {
         result_ = DeviceResult::CannotCreate;
         return;
@@ -62,13 +188,20 @@ void LatexDevice::Open(const std::string& diskName, float width, float height, b
         PutLine("\\begin{center}");
     }
     PutLine("\\unitlength 1mm");
-    PutLine("\\begin{picture}(" + F3(width) + "," + F3(height) + ")");
+    // The picture's lines wait for Close, which knows the picture's height.
+    body_.clear();
+    inPicture_ = true;
+    pictureHeight_ = height;
     if (!out_.Failed()) result_ = DeviceResult::Ok;
 }
 
 bool LatexDevice::Close()
 {
     if (!out_.IsOpen()) return !out_.Failed();
+    inPicture_ = false;
+    PutLine("\\begin{picture}(" + F3(width_) + "," + F3(pictureHeight_) + ")");
+    out_.Put(body_);
+    body_.clear();
     PutLine("\\end{picture}");
     if (!fragment_) {
         PutLine("\\end{center}");
@@ -89,11 +222,28 @@ void LatexDevice::SetStyle(const std::string& fontCommand, int size)
     currentSize_ = size;
     currentFont_ = font;
     dotStyle_ = false;
+    ProvideSize(size);
     PutLine("\\protect\\" + RomanSize(size) + "pt" + font);
 }
 
-void LatexDevice::SetTextStyle(int, int, float size)
+void LatexDevice::ProvideSize(int size)
 {
+    // LaTeX's compatibility mode knows these sizes; a LaTeX2e document none.
+    static constexpr int kCompatibilitySizes[] = {5, 6, 7, 8, 9, 10, 11, 12, 14, 17, 20, 25};
+    if (provided_[static_cast<size_t>(size)]) return;
+    provided_[static_cast<size_t>(size)] = true;
+    if (!fragment_)
+        for (int known : kCompatibilitySizes)
+            if (known == size) return;
+    // A definition of the picture's own, so the picture sets in any size
+    // without a style; one a style or LaTeX made already is kept.
+    const std::string n = std::to_string(size);
+    PutLine("\\providecommand{\\" + RomanSize(size) + "pt}{\\fontsize{" + n + "}{" + n + "}\\selectfont}");
+}
+
+void LatexDevice::SetTextStyle(int, int direction, float size)
+{
+    direction_ = direction;
     SetStyle(composerFont_, static_cast<int>(size));
 }
 
@@ -152,12 +302,30 @@ void LatexDevice::Rectangle(float x1, float y1, float x2, float y2)
 
 void LatexDevice::OutTextXY(float x, float y, const std::string& text)
 {
+    float px = x, py = height_ - y;
+    int h = hJustify_, v = vJustify_;
+    // Every text is set horizontally. A vertical one (the Y title beside
+    // the frame) would so hang out of the picture at the left: it stands
+    // instead on the line above its anchor from the picture's left edge,
+    // clear of the top tick label. Where the picture has no room above (no
+    // caption), it grows upwards by what the text needs, umlaut dots and
+    // all (0.9 of its size).
+    const float width = TextWidth(text);
+    const float leftEnd = h == 0 ? px : h == 1 ? px - width / 2 : px - width;
+    if (direction_ == 1 && leftEnd < 0) {
+        const float height = TextHeight(text);
+        px = 0;
+        py += height / 2;
+        pictureHeight_ = std::max(pictureHeight_, py + 1.2f * height);
+        h = 0;
+        v = 0;
+    }
     std::string letters;
-    if (hJustify_ == 0) letters += "l";
-    else if (hJustify_ == 2) letters += "r";
-    if (vJustify_ == 0) letters += "b";
-    else if (vJustify_ == 2) letters += "t";
-    PutLine("\\put(" + F3(x) + "," + F3(height_ - y) + "){\\makebox(0,0)[" + letters + "]{" + text + "}}");
+    if (h == 0) letters += "l";
+    else if (h == 2) letters += "r";
+    if (v == 0) letters += "b";
+    else if (v == 2) letters += "t";
+    PutLine("\\put(" + F3(px) + "," + F3(py) + "){\\makebox(0,0)[" + letters + "]{" + LatexText(text) + "}}");
 }
 
 RunOutcome LatexOutputRun(const OutputTarget& target)

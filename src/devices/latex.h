@@ -3,6 +3,7 @@
 // zero-size boxes.
 #pragma once
 
+#include <bitset>
 #include <string>
 
 #include "devices/device.h"
@@ -37,18 +38,33 @@ public:
 
 private:
     void DotStyle();
+    // Defines the size command of a size LaTeX may lack, once a file.
+    void ProvideSize(int size);
     void PutLine(const std::string& text);
 
     OutputFile out_;
     float width_ = 0.0f, height_ = 0.0f;
+    // Between Open and Close the picture's lines gather in body_; the
+    // picture is written at Close as high as height_ or as its texts need.
+    bool inPicture_ = false;
+    std::string body_;
+    float pictureHeight_ = 0.0f;
     bool emlines_ = true, fragment_ = false;
     std::string composerFont_;
     std::string currentFont_ = "\\rm";
     int currentSize_ = 10;
     bool dotStyle_ = false;
+    int direction_ = 0;
+    std::bitset<31> provided_;   // sizes whose command the file has defined
     int lineNumber_ = 1;
     DeviceResult result_ = DeviceResult::NotOpened;
 };
+
+// A text of the plot (code page 437) as LaTeX reads it in a picture: the
+// letters and signs above 127 as TeX accents and symbols, "%", "&", "#"
+// escaped, "_", "^", "|", "<", ">" escaped outside $...$; commands, braces
+// and math kept, an open math or group closed at the end.
+std::string LatexText(const std::string& text);
 
 // The size name of 1..30 points in lower-case Roman numerals ("xii").
 std::string RomanSize(int size);

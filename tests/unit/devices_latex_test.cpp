@@ -28,6 +28,18 @@ protected:
 
 using Lines = std::vector<std::string>;
 
+// pdftotext gives an accented letter of a TeX accent either composed or as
+// the letter and a combining diaeresis: the composed form of the umlauts.
+std::string ComposeUmlauts(std::string page)
+{
+    static const char* const kPairs[][2] = {{"a\xCC\x88", "ä"}, {"o\xCC\x88", "ö"}, {"u\xCC\x88", "ü"},
+                                            {"A\xCC\x88", "Ä"}, {"O\xCC\x88", "Ö"}, {"U\xCC\x88", "Ü"}};
+    for (const auto& p : kPairs)
+        for (size_t at = page.find(p[0]); at != std::string::npos; at = page.find(p[0], at))
+            page.replace(at, 3, p[1]);
+    return page;
+}
+
 } // namespace
 
 TEST_F(LatexTest, DocumentAndFragment)
@@ -57,7 +69,8 @@ TEST_F(LatexTest, LinesDotsSizesRectanglesAndTexts)
     });
     EXPECT_EQ(Lines(lines.begin() + 2, lines.end()),
               (Lines{"\\emline{10.000}{10.000}{1}{30.000}{30.000}{2}", "\\emline{0.000}{80.000}{3}{1.000}{79.000}{4}",
-                     "\\protect\\xxviiipt\\rm", "\\put(10.000,10.000){\\line(1,0){20.000}}",
+                     "\\providecommand{\\xxviiipt}{\\fontsize{28}{28}\\selectfont}", "\\protect\\xxviiipt\\rm",
+                     "\\put(10.000,10.000){\\line(1,0){20.000}}",
                      "\\put(10.000,10.000){\\line(0,1){60.000}}", "\\put(30.000,70.000){\\line(-1,0){20.000}}",
                      "\\put(30.000,70.000){\\line(0,-1){60.000}}", "\\put(60.000,40.000){\\makebox(0,0)[]{$\\alpha$}}",
                      "\\put(1.500,78.000){\\makebox(0,0)[rb]{x}}", "\\end{picture}"}));
@@ -70,9 +83,11 @@ TEST_F(LatexTest, LinesDotsSizesRectanglesAndTexts)
         d.PutPixel(20, 20, 5);
     });
     EXPECT_EQ(Lines(lines.begin() + 2, lines.end()),
-              (Lines{"\\protect\\vpt\\rm", "\\multiput(9.550,9.870)(0.08475,0.08475){236}{.}",
+              (Lines{"\\providecommand{\\vpt}{\\fontsize{5}{5}\\selectfont}", "\\protect\\vpt\\rm",
+                     "\\multiput(9.550,9.870)(0.08475,0.08475){236}{.}",
                      "\\multiput(9.550,69.870)(0.05000,0.00000){1}{.}", "\\put(19.550,59.870){.}",
-                     "\\protect\\xiipt\\rm", "\\protect\\vpt\\rm", "\\put(19.550,59.870){.}", "\\end{picture}"}));
+                     "\\providecommand{\\xiipt}{\\fontsize{12}{12}\\selectfont}", "\\protect\\xiipt\\rm",
+                     "\\protect\\vpt\\rm", "\\put(19.550,59.870){.}", "\\end{picture}"}));
 }
 
 TEST_F(LatexTest, MetricsSizeNamesAndWriteErrors)
@@ -103,37 +118,135 @@ TEST_F(LatexTest, MetricsSizeNamesAndWriteErrors)
     EXPECT_EQ(full.Result(), DeviceResult::CannotCreate);
 }
 
-// LaTeX compiles the document and a wrapped fragment with both line
-// kinds, with our emlines2 style; dvips and ghostscript read the result.
-TEST_F(LatexTest, LatexCompilesThePicture)
+// The plot's texts as LaTeX reads them: code page 437 as accents and
+// symbols in text and in math, the signs that cannot mean anything in a
+// picture text escaped, commands, braces and math kept.
+TEST(LatexTextTest, SignsCommandsAndMath)
 {
-    if (!HaveTool("latex")) GTEST_SKIP() << "LaTeX is not installed";
+    const struct {
+        const char* text;   // as typed (UTF-8, turned into code page 437)
+        const char* tex;
+    } cases[] = {
+        {"Größe über Äpfel", "Gr\\\"o\\ss{}e \\\"uber \\\"Apfel"},
+        {"± 5 µm, 20 °C, ß², ½", "$\\pm $ 5 $\\mu $m, 20 ${}^\\circ $C, \\ss{}${}^2$, $\\frac{1}{2}$"},
+        {"$\\alpha_1 ± µ$ ä", "$\\alpha_1 \\pm  \\mu $ \\\"a"},
+        {"$x_ä$", "$x_\\mbox{\\\"a}$"},
+        {"50% & #1", "50\\% \\& \\#1"},
+        {"a_b x^2 |H| <5>", "a\\_{}b x\\^{}2 $|$H$|$ $<$5$>$"},
+        {"$|x|^2_i$ \\% \\$ \\\\ {\\bf f}", "$|x|^2_i$ \\% \\$ \\\\ {\\bf f}"},
+        {"\\\"a\\ss{} \\sf{} ~", "\\\"a\\ss{} \\sf{} ~"},
+        {"Preis in $", "Preis in $$"},
+        {"{\\bf $x", "{\\bf $x$}"},
+        {"$ {x", "$ {x}$"},
+        {"a}b{c", "ab{c}"},
+        {"Ende \\", "Ende $\\backslash$"},
+        {"░▒ ☺\t", "?? ? "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LatexText(Cp437(c.text)), c.tex) << c.text;
+    // Every sign above 127 is written as plain ASCII.
+    for (int b = 128; b < 256; ++b)
+        for (char ch : LatexText(std::string(1, static_cast<char>(b))))
+            EXPECT_TRUE(ch >= 32 && ch < 127) << b;
+}
+
+// A vertical text (the Y title beside the frame) is set horizontally: it
+// stands above its anchor from the picture's left edge, and the picture grows
+// upwards where it has no room for it; a vertical text with room and every
+// horizontal one keep their place.
+TEST_F(LatexTest, VerticalTitleInsideThePicture)
+{
+    const float h = 12 * 0.35146f * 0.75f;
+    Lines lines = Run(true, true, [](LatexDevice& d) {
+        d.SetTextStyle(1, 1, 12);
+        d.SetTextJustify(2, 2);
+        d.OutTextXY(3.8f, 5.4f, Cp437("Aktivität / Bq"));
+        d.SetTextJustify(0, 1);
+        d.OutTextXY(60, 40, "frei");
+        d.SetTextStyle(1, 0, 12);
+        d.SetTextJustify(2, 2);
+        d.OutTextXY(117.9f, 75.3f, "Zeit / h");
+    });
+    EXPECT_EQ(lines[1], "\\begin{picture}(120.000,80.000)");
+    EXPECT_EQ(Lines(lines.begin() + 4, lines.end() - 1),
+              (Lines{"\\put(0.000," + Fixed(80 - 5.4f + h / 2, 3) + "){\\makebox(0,0)[lb]{Aktivit\\\"at / Bq}}",
+                     "\\put(60.000,40.000){\\makebox(0,0)[l]{frei}}",
+                     "\\put(117.900,4.700){\\makebox(0,0)[rt]{Zeit / h}}"}));
+
+    // At the top of the picture (no caption above the frame).
+    lines = Run(false, false, [](LatexDevice& d) {
+        d.SetTextStyle(1, 1, 12);
+        d.SetTextJustify(2, 2);
+        d.OutTextXY(3.8f, 1.6f, Cp437("Länge"));
+    });
+    const float baseline = 80 - 1.6f + h / 2;
+    EXPECT_EQ(lines[5], "\\begin{picture}(120.000," + Fixed(baseline + 1.2f * h, 3) + ")");
+    EXPECT_EQ(lines[7], "\\put(0.000," + Fixed(baseline, 3) + "){\\makebox(0,0)[lb]{L\\\"ange}}");
+}
+
+// LaTeX sets the picture with texts full of signs special to it, as a
+// document and as fragments (with emlines2 loaded, with the input encoding
+// of the README's recipe, with no package at all), in both line kinds and at
+// sizes LaTeX has no command for; latex + dvips and pdflatex report no
+// error, and the text of the page holds every letter and sign as typed.
+TEST_F(LatexTest, LatexSetsEveryTextInEveryMode)
+{
+    if (!HaveTool("latex") || !HaveTool("dvips") || !HaveTool("gs")) GTEST_SKIP() << "LaTeX is not installed";
+    const bool pdf = HaveTool("pdflatex");
+    const bool text = HaveTool("pdftotext") && HaveTool("ps2pdf");
     BuildScene();
+    plot.y.text = Cp437("µm² ± ß°");
+    plot.x.text = Cp437("a_b 1% & #3 x^2 |H| <5> $\\alpha_1$");
     const std::string style = std::string(KURVO_SOURCE_DIR) + "/tex/emlines2.sty";
     std::filesystem::copy_file(style, Path("emlines2.sty"));
+    const struct {
+        bool fragment, emlines;
+        int size;
+        const char* preamble;   // of the document a fragment is input into
+    } cases[] = {
+        {false, true, 16, ""},
+        {false, false, 13, ""},
+        {true, true, 30, "\\usepackage{emlines2}\n"},
+        {true, true, 12, "\\usepackage{emlines2}\n\\usepackage[cp437de]{inputenc}\n"},
+        {true, false, 3, ""},
+    };
     int n = 0;
-    for (bool fragment : {false, true})
-        for (bool emlines : {true, false}) {
-            config.texInputFile = fragment;
-            config.texEmlines = emlines;
-            // Without emlines a document loads no style of ours: a size LaTeX
-            // knows; the fragments take any size through emlines2.
-            config.texFontSize = fragment ? (emlines ? 28 : 13) : (emlines ? 11 : 12);
-            const std::string stem = "pic" + std::to_string(++n);
-            bool writeFailed = false;
-            ASSERT_EQ(RunOutputTo(LatexOutputRun, Path(stem + ".tex"), writeFailed), DeviceResult::Ok);
-            std::string main = stem;
-            if (fragment) {
-                main = "wrap" + std::to_string(n);
-                WriteFileBytes(Path(main + ".tex"), "\\documentclass{article}\n\\usepackage[cp437de]{inputenc}\n\\usepackage{emlines2}\n"
+    for (const auto& c : cases) {
+        config.texInputFile = c.fragment;
+        config.texEmlines = c.emlines;
+        config.texFontSize = static_cast<int16_t>(c.size);
+        const std::string stem = "pic" + std::to_string(++n);
+        const std::string where = stem + (c.fragment ? " fragment" : " document");
+        bool writeFailed = false;
+        ASSERT_EQ(RunOutputTo(LatexOutputRun, Path(stem + ".tex"), writeFailed), DeviceResult::Ok);
+        std::string main = stem;
+        if (c.fragment) {
+            main = "wrap" + std::to_string(n);
+            WriteFileBytes(Path(main + ".tex"), std::string("\\documentclass{article}\n") + c.preamble +
                                                     "\\begin{document}\n\\input{" + stem + ".tex}\n\\end{document}\n");
-            }
-            const std::string command = "cd " + dir_ + " && latex -interaction=nonstopmode " + main +
-                                        ".tex >" + main + ".out 2>&1 && dvips -q " + main + ".dvi -o " + main +
-                                        ".ps >>" + main + ".out 2>&1 && gs -q -dSAFER -dBATCH -dNOPAUSE "
-                                        "-sDEVICE=png16m -r60 -sOutputFile=" + main + ".png " + main + ".ps >>" + main + ".out 2>&1";
-            EXPECT_EQ(std::system(command.c_str()), 0) << ReadFileBytes(Path(main + ".out"));
         }
+        std::vector<std::string> engines = {"latex"};
+        if (pdf) engines.push_back("pdflatex");
+        for (const std::string& engine : engines) {
+            const std::string job = main + "-" + engine;
+            std::string command = "cd " + dir_ + " && " + engine + " -interaction=nonstopmode -jobname " + job + " " +
+                                  main + ".tex >" + job + ".out 2>&1";
+            std::string pdfFile = job + ".pdf";
+            if (engine == "latex") {
+                command += " && dvips -q " + job + ".dvi -o " + job + ".ps >>" + job + ".out 2>&1";
+                if (text) command += " && ps2pdf " + job + ".ps " + pdfFile + " >>" + job + ".out 2>&1";
+            }
+            if (text) command += " && pdftotext -enc UTF-8 " + pdfFile + " " + job + ".txt >>" + job + ".out 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << where << ", " << engine << ": " << ReadFileBytes(Path(job + ".out"));
+            const std::string log = ReadFileBytes(Path(job + ".log"));
+            EXPECT_EQ(log.find("\n!"), std::string::npos) << where << ", " << engine << ": " << log;
+            EXPECT_EQ(log.find("Missing character"), std::string::npos) << where << ", " << engine;
+            if (!text) continue;
+            const std::string page = ComposeUmlauts(ReadFileBytes(Path(job + ".txt")));
+            for (const char* expected : {"µm2 ± ß◦", "a b 1% & #3 xˆ2 |H| <5> α1", "Größe über Zeit", "Ähre Öse Übel ß"})
+                EXPECT_NE(page.find(expected), std::string::npos) << where << ", " << engine << ": " << expected
+                                                                  << " not in\n" << page;
+        }
+    }
 }
 
 class CadTest : public DevicesTest {};
@@ -182,13 +295,52 @@ TEST_F(CadTest, CurvesPointsSymbolsAndTicks)
     ASSERT_GE(lines.size(), 9u + ticks.size());
     EXPECT_EQ(Lines(lines.begin() + 9, lines.begin() + 9 + static_cast<long>(ticks.size())), ticks);
     const Lines rest(lines.begin() + 9 + static_cast<long>(ticks.size()), lines.end());
-    // Points are zero-length lines; the symbol's tip (0, 40) points up in the script.
+    // Points are zero-length lines; the symbol's tip (0, 40), below the point
+    // on the screen, is below it in the script too, whose y points up.
     const float d = 100 * (75.5f - 12) / 10000;
     EXPECT_EQ(rest[0], "linie 43.1250,59.6250 43.1250,59.6250 ");
     EXPECT_EQ(rest[1], "linie 68.2500,75.5000 68.2500,75.5000 ");
-    EXPECT_EQ(rest[2], "linie 43.1250," + Fixed(27.875 + d * 40, 4) + " " + Fixed(43.125 + d * 34, 4) + "," +
-                           Fixed(27.875 - d * 21, 4) + " ");
+    EXPECT_EQ(rest[2], "linie 43.1250," + Fixed(27.875 - d * 40, 4) + " " + Fixed(43.125 + d * 34, 4) + "," +
+                           Fixed(27.875 + d * 21, 4) + " ");
     EXPECT_EQ(rest.back(), "zoom grenzen");
+}
+
+// Error bars stand at the points whose number is a multiple of the
+// curve's step, as on every device: four points with X and Y errors.
+TEST_F(CadTest, ErrorBarsByTheStep)
+{
+    plot.x.min = 0;
+    plot.x.max = 5;
+    plot.y.min = 0;
+    plot.y.max = 5;
+    plot.x.ticks = AxisTicks{10, 0.0f, 0, 0};
+    plot.y.ticks = AxisTicks{10, 0.0f, 0, 0};
+    const std::vector<float> e(4, 0.5f);
+    const int k = AddCurve({1, 2, 3, 4}, {1, 2, 3, 4}, 1, e, e);
+    const struct {
+        int step;
+        std::vector<int> points;   // the points with bars
+    } cases[] = {{1, {1, 2, 3, 4}}, {2, {2, 4}}, {3, {3}}, {5, {}}};
+    for (const auto& c : cases) {
+        curveTable[k].errorBarStep = static_cast<int16_t>(c.step);
+        ASSERT_TRUE(WriteCadScript(Path("e.scr")));
+        const Lines lines = FileLines(Path("e.scr"));
+        // Nine lines of layout and frame, three of the curve, the end line;
+        // between them three lines an X bar and three a Y bar.
+        ASSERT_EQ(lines.size(), 9 + 3 + 6 * c.points.size() + 1) << "step " << c.step;
+        std::vector<int> barred;
+        for (size_t i = 12; i + 1 < lines.size(); ++i) {
+            // A Y bar: the vertical line through its point, in the frame
+            // from left 18 = (3 + 3) * 3 to right 118.5 and from 12 to 75.5.
+            for (int v = 1; v <= 4; ++v) {
+                const std::string x = Fixed(18 + (v / 5.0f) * 100.5f, 4);
+                if (lines[i] == "linie " + x + "," + Fixed(12 + ((v - 0.5f) / 5) * 63.5f, 4) + " " + x + "," +
+                                    Fixed(12 + ((v + 0.5f) / 5) * 63.5f, 4) + " ")
+                    barred.push_back(v);
+            }
+        }
+        EXPECT_EQ(barred, c.points) << "step " << c.step;
+    }
 }
 
 TEST_F(LatexTest, ScenesMatchGoldens)

@@ -1,6 +1,8 @@
 # The layering check: reads every #include "..." of src/ and fails on an
 # include against the order of the folders (src/README.md), naming the file,
-# the line and the include. Run as: cmake -DSOURCE=<source dir> -P check_layers.cmake
+# the line and the include; SDL2 and libpng outside platform and cairo
+# outside the picture device are refused as well.
+# Run as: cmake -DSOURCE=<source dir> -P check_layers.cmake
 if(NOT SOURCE)
     message(FATAL_ERROR "check_layers: -DSOURCE=<source dir> is missing")
 endif()
@@ -45,6 +47,12 @@ foreach(file ${files})
         # The graphics and picture libraries belong to the platform alone.
         if(target MATCHES "^(SDL2?/|SDL[._]|png\\.h|pngconf\\.h)" AND NOT folder STREQUAL "platform")
             message(SEND_ERROR "${where}\n    only platform may include the graphics and picture libraries")
+            math(EXPR failures "${failures} + 1")
+            continue()
+        endif()
+        # cairo belongs to the picture device alone, its header included.
+        if(target MATCHES "^cairo[/.-]" AND NOT file STREQUAL "devices/cairo.cpp")
+            message(SEND_ERROR "${where}\n    only devices/cairo.cpp may include cairo")
             math(EXPR failures "${failures} + 1")
             continue()
         endif()

@@ -1,6 +1,7 @@
-# Output devices: PostScript, HP-GL, printer, LaTeX, CAD, ports, output flow.
+# Output devices: PostScript, PDF/SVG/PNG, HP-GL, printer, LaTeX, CAD, ports, output flow.
 kurvo_test(devices_tests
     ${CMAKE_SOURCE_DIR}/tests/unit/devices_postscript_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/devices_cairo_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/devices_hpgl_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/devices_printer_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/devices_latex_test.cpp

@@ -1,0 +1,197 @@
+// The picture device: a cairo surface in memory that receives the paths of
+// the PostScript device, and the safe write of the finished file. The only
+// file of the program that sees cairo.
+#include "devices/cairo.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <new>
+
+#include "data/filewrite.h"
+#include "platform/cp437.h"
+#include "plot/screen.h"
+
+namespace {
+
+// The PostScript page's scale: 119/42 points to the millimetre (a hair
+// under the true 72/25.4), so that a PDF is the EPS made in another form.
+constexpr double kPointsPerMm = 119.0 / 42.0;
+constexpr double kLineWidthMm = 0.12;
+// The dot of a point curve: a circle of this radius, stroked with the line.
+constexpr double kDotRadiusMm = 0.15;
+// cairo's limit for an image surface, pixels a side.
+constexpr double kMaxPixels = 32767.0;
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo names the picture's top group after a process-wide surface counter
+// ("surface7"); the name is referred to nowhere, and the first one is made
+// "surface1" so that the same plot gives the same bytes every time.
+void NumberSvgGroup(std::string& svg)
+{
+    const std::string prefix = "<g id=\"surface";
+    const size_t at = svg.find(prefix);
+    if (at == std::string::npos) return;
+    const size_t digits = at + prefix.size();
+    size_t end = digits;
+    while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
+    if (end == digits || end >= svg.size() || svg[end] != '"') return;
+    svg.replace(digits, end - digits, "1");
+}
+
+std::string PdfDate(std::time_t when)
+{
+    std::tm parts{};
+    gmtime_r(&when, &parts);
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+} // namespace
+
+std::time_t (*cairoPictureClock)() = [] { return std::time(nullptr); };
+
+// Owns the surface and its context; both exist from a successful Open to Close.
+struct CairoDevice::Canvas {
+    ~Canvas()
+    {
+        if (cr != nullptr) cairo_destroy(cr);
+        if (surface != nullptr) cairo_surface_destroy(surface);
+    }
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+};
+
+CairoDevice::CairoDevice() = default;
+CairoDevice::~CairoDevice() = default;
+
+void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, const std::string& fontPath)
+{
+    canvas_.reset();
+    bytes_.clear();
+    format_ = format;
+    StartPage(width, height, fontPath);
+    result_ = 11;
+    // The page in whole points, as the EPS bounding box gives it.
+    const double pageWidth = static_cast<double>(Nearest(width * kPointsPerMm));
+    const double pageHeight = static_cast<double>(Nearest(height * kPointsPerMm));
+    if (!(pageWidth >= 1.0 && pageHeight >= 1.0 && pageWidth <= kMaxPixels && pageHeight <= kMaxPixels)) return;
+    const double pixelsPerPoint = format == CairoFormat::Png ? dpi / 72.0 : 1.0;
+    const double pixelWidth = std::round(pageWidth * pixelsPerPoint);
+    const double pixelHeight = std::round(pageHeight * pixelsPerPoint);
+    if (format == CairoFormat::Png &&
+        (dpi < kMinPngDpi || dpi > kMaxPngDpi || pixelWidth > kMaxPixels || pixelHeight > kMaxPixels))
+        return;
+    result_ = LoadFont(font_, fontDirectory_, 1, 0, 0.0f);
+    if (result_ != 0) return;
+
+    auto canvas = std::make_unique<Canvas>();
+    switch (format) {
+    case CairoFormat::Pdf:
+        canvas->surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes_, pageWidth, pageHeight);
+        cairo_pdf_surface_set_metadata(canvas->surface, CAIRO_PDF_METADATA_CREATOR, "Kurvo");
+        cairo_pdf_surface_set_metadata(canvas->surface, CAIRO_PDF_METADATA_CREATE_DATE,
+                                       PdfDate(cairoPictureClock()).c_str());
+        break;
+    case CairoFormat::Svg:
+        canvas->surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes_, pageWidth, pageHeight);
+        break;
+    case CairoFormat::Png:
+        canvas->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pixelWidth),
+                                                     static_cast<int>(pixelHeight));
+        break;
+    }
+    canvas->cr = cairo_create(canvas->surface);
+    cairo_t* cr = canvas->cr;
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        result_ = 11;
+        return;
+    }
+    if (format == CairoFormat::Png) {
+        cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+        cairo_paint(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    }
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    // Device units are the PostScript page's millimetres with y downwards:
+    // its point (x, maxY - y) above the lower edge.
+    const double scale = kPointsPerMm * pixelsPerPoint;
+    cairo_translate(cr, 0.0, (pageHeight - maxY_ * kPointsPerMm) * pixelsPerPoint);
+    cairo_scale(cr, scale, scale);
+    cairo_set_line_width(cr, kLineWidthMm);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    canvas_ = std::move(canvas);
+}
+
+int CairoDevice::Close(const std::string& diskName)
+{
+    if (!canvas_) return 0;
+    std::unique_ptr<Canvas> canvas = std::move(canvas_);
+    cairo_stroke(canvas->cr);
+    cairo_status_t status = cairo_status(canvas->cr);
+    cairo_destroy(canvas->cr);
+    canvas->cr = nullptr;
+    if (status == CAIRO_STATUS_SUCCESS && format_ == CairoFormat::Png)
+        status = cairo_surface_write_to_png_stream(canvas->surface, AppendBytes, &bytes_);
+    cairo_surface_finish(canvas->surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(canvas->surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        result_ = 11;
+        return 0;
+    }
+    if (format_ == CairoFormat::Svg) NumberSvgGroup(bytes_);
+    return WriteFileSafely(diskName, bytes_);
+}
+
+// The PostScript device's "ST x y MT": the path so far is stroked, a new one begins.
+void CairoDevice::WriteMove(float x, float y)
+{
+    if (!canvas_) return;
+    cairo_stroke(canvas_->cr);
+    cairo_move_to(canvas_->cr, x, y);
+}
+
+void CairoDevice::WriteDraw(float x, float y)
+{
+    if (!canvas_) return;
+    cairo_line_to(canvas_->cr, x, y);
+}
+
+// As PostScript's arc, the circle joins the current point to its start.
+void CairoDevice::PutPixel(float x, float y, int)
+{
+    MoveTo(x, y);
+    if (!canvas_) return;
+    cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * M_PI);
+}
+
+int WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,
+                      float textSize, int dpi, int& writeError)
+{
+    writeError = 0;
+    CairoDevice device;
+    device.Open(format, widthMm, heightMm, dpi, ToUtf8(screenSettings.driverPath.Str()));
+    const int result = device.Result();
+    if (result != 0) return result;
+    // Points to millimetres, times the stroke fonts' capital height per
+    // point size, as the PostScript output sizes its texts.
+    const float size = static_cast<float>(std::fabs(textSize) * 0.3527777777777778 * 0.72);
+    Compose(device, font, size);
+    writeError = device.Close(diskName);
+    // A font that failed to load during the plot left the previous one in
+    // use, as on the PostScript page; only a failed picture counts here.
+    return device.Result() == 11 ? 11 : 0;
+}

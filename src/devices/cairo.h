@@ -1,0 +1,64 @@
+// The picture device: the plot as a PDF page, an SVG picture or an
+// anti-aliased PNG, drawn through cairo exactly as the PostScript device
+// draws it (millimetres, stroke texts as paths, 0.12 mm lines, 0.3 mm dots).
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "devices/vectordevice.h"
+
+enum class CairoFormat { Pdf, Svg, Png };
+
+// The resolution a PNG gets unless the user chooses another, in dots per inch.
+constexpr int kDefaultPngDpi = 300;
+// The resolutions a PNG may have; the picture must also stay below cairo's
+// 32767 pixels a side.
+constexpr int kMinPngDpi = 10;
+constexpr int kMaxPngDpi = 2400;
+
+class CairoDevice : public VectorDevice {
+public:
+    CairoDevice();
+    ~CairoDevice() override;
+
+    // Starts a picture of width x height mm in memory; dpi matters for the
+    // PNG only. Result() is 0, 8 or 13 (font 1 missing or invalid) or 11
+    // (a size or resolution cairo cannot make).
+    void Open(CairoFormat format, float width, float height, int dpi, const std::string& fontPath);
+    // Finishes the picture and writes it to diskName through a temporary
+    // that replaces the old file only when complete. Returns 0 or the error
+    // number of the failed write (the old file stays); 11 in Result() when
+    // cairo failed to make the picture (nothing is written then).
+    int Close(const std::string& diskName);
+    // The finished picture's bytes (valid after Close, also when the write failed).
+    const std::string& Bytes() const { return bytes_; }
+
+    void SetColor(int colour) override { colour_ = colour; }
+    int GetColor() override { return colour_ < 0 ? 0 : colour_; }
+    void PutPixel(float x, float y, int colour) override;
+
+protected:
+    void WriteMove(float x, float y) override;
+    void WriteDraw(float x, float y) override;
+
+private:
+    struct Canvas;
+    std::unique_ptr<Canvas> canvas_;
+    CairoFormat format_ = CairoFormat::Pdf;
+    std::string bytes_;
+};
+
+// The stamp of a PDF's creation date (tests fix it, so that a PDF is the
+// same bytes every time).
+extern std::time_t (*cairoPictureClock)();
+
+// The picture output run: the plot composed at widthMm x heightMm with
+// stroke font number font at textSize points (the PostScript dialog's
+// "Schriftgröße"), written as format to diskName; dpi is the PNG's
+// resolution. Returns the device result (0, or 8, 11, 13 as GraphErrorMsg
+// shows them); writeError receives 0 or the error number (ErrorText) of a
+// failed write, which keeps the old file.
+int WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,
+                      float textSize, int dpi, int& writeError);

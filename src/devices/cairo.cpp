@@ -83,7 +83,7 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
     bytes_.clear();
     format_ = format;
     StartPage(width, height, fontPath);
-    result_ = 11;
+    result_ = DeviceResult::NotOpened;
     // The page in whole points, as the EPS bounding box gives it.
     const double pageWidth = static_cast<double>(Nearest(width * kPointsPerMm));
     const double pageHeight = static_cast<double>(Nearest(height * kPointsPerMm));
@@ -94,8 +94,8 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
     if (format == CairoFormat::Png &&
         (dpi < kMinPngDpi || dpi > kMaxPngDpi || pixelWidth > kMaxPixels || pixelHeight > kMaxPixels))
         return;
-    result_ = LoadFont(font_, fontDirectory_, 1, 0, 0.0f);
-    if (result_ != 0) return;
+    result_ = FontLoadResult(LoadFont(font_, fontDirectory_, 1, 0, 0.0f));
+    if (result_ != DeviceResult::Ok) return;
 
     auto canvas = std::make_unique<Canvas>();
     switch (format) {
@@ -116,7 +116,7 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
     canvas->cr = cairo_create(canvas->surface);
     cairo_t* cr = canvas->cr;
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        result_ = 11;
+        result_ = DeviceResult::NotOpened;
         return;
     }
     if (format == CairoFormat::Png) {
@@ -149,7 +149,7 @@ int CairoDevice::Close(const std::string& diskName)
     cairo_surface_finish(canvas->surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(canvas->surface);
     if (status != CAIRO_STATUS_SUCCESS) {
-        result_ = 11;
+        result_ = DeviceResult::NotOpened;
         return 0;
     }
     if (format_ == CairoFormat::Svg) NumberSvgGroup(bytes_);
@@ -184,14 +184,14 @@ int WriteCairoPicture(const std::string& diskName, CairoFormat format, float wid
     writeError = 0;
     CairoDevice device;
     device.Open(format, widthMm, heightMm, dpi, ToUtf8(screenSettings.driverPath.Str()));
-    const int result = device.Result();
+    const int result = static_cast<int>(device.Result());
     if (result != 0) return result;
     // Points to millimetres, times the stroke fonts' capital height per
     // point size, as the PostScript output sizes its texts.
     const float size = static_cast<float>(std::fabs(textSize) * 0.3527777777777778 * 0.72);
-    Compose(device, font, size);
+    Compose(device, CurrentScene(), font, size);
     writeError = device.Close(diskName);
     // A font that failed to load during the plot left the previous one in
     // use, as on the PostScript page; only a failed picture counts here.
-    return device.Result() == 11 ? 11 : 0;
+    return device.Result() == DeviceResult::NotOpened ? 11 : 0;
 }

@@ -229,8 +229,9 @@ TEST_F(CairoTest, RealReadersAcceptThePicturesAndTheirRenderingsMatchTheEps)
         else ASSERT_TRUE(LoadExample(example));
         config.psEncapsulated = true;
         const std::string eps = Path(stem + ".eps");
-        bool writeFailed = false;
-        ASSERT_EQ(PostScriptOutputRun(eps, stem + ".eps", writeFailed), 0);
+        const RunOutcome outcome = PostScriptOutputRun(OutputTarget{eps, stem + ".eps", eps});
+        ASSERT_EQ(outcome.result, DeviceResult::Ok);
+        ASSERT_FALSE(outcome.writeFailed);
         int writeError = -1;
         for (CairoFormat format : {CairoFormat::Pdf, CairoFormat::Svg, CairoFormat::Png}) {
             ASSERT_EQ(Write(Path(stem + "." + Extension(format)), format, 432, writeError), 0);

@@ -52,6 +52,11 @@ RowView RowOf(const DialogItem& item, std::vector<std::string_view>& entries);
 
 // Modal boxes and the line editor.
 void MessageBox(const std::string& text);
+// A run without a user (the batch command line) takes message boxes and
+// yes/no questions here first, text in code page 437: true when the hook
+// stood in for the box (nothing is drawn, no key is read, a question is
+// answered no), false to show the box as usual. nullptr: no hook.
+void SetBoxHook(bool (*hook)(const std::string& text));
 bool AskYesNo(const std::string& text);
 void ShowNotice(const std::string& text);
 void HideNotice();

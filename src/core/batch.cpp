@@ -521,6 +521,8 @@ void PrepareBatch(const BatchRequest& request)
     SetResultHook(BatchResultLine);
 }
 
+void SetBatchSubject(const std::string& utf8Name) { batch.subject = utf8Name; }
+
 void RunBatch()
 {
     if (!batch.request.settings.empty()) {

@@ -35,6 +35,10 @@ bool BatchRun();
 // that cannot be read ends the run with exit code 1.
 void PrepareBatch(const BatchRequest& request);
 
+// What the messages from now on are about (the data file while it is
+// loaded), UTF-8; empty for nothing in particular.
+void SetBatchSubject(const std::string& utf8Name);
+
 // After the data file is loaded: the --set settings; then, without a key
 // script, the end of the run (the exports and the exit code). With one it
 // returns, and the main loop runs the script; its end (used up or Quit)

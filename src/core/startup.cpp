@@ -230,6 +230,8 @@ void StartProgram(int argc, char** argv)
     // 17.
     if (!startup.arguments.empty()) {
         loadName = DisplayNameOf(startup.arguments[0]).substr(0, 79);
+        if (BatchRun())
+            SetBatchSubject(startup.arguments[0]);
         LoadDataFile();
     }
     // A batch run without a key script ends here; with one the script

@@ -177,6 +177,13 @@ for line in '   Parameter:' 'Int = 200.0000000' 'Sig = 8.000000000' 'x0  = 35.00
 done
 [ "$(grep -A1 '^list 5$' trace.txt | tail -n 1)" = "line    Parameter:" ] || fail "--keys fit: no line after list 5"
 [ "$(grep -c '^! CURVE' f.krv)" -eq 2 ] || fail "--keys fit: the fit curve is not in the graphic file"
+# The means over the whole curve ("Integral/Extrema", "Mittelwerte"): the
+# search results window the same way.
+printf 'key I\nkey M\nkey Enter\nkey End\nkey Enter\nticks 0\nkey Space\n' > means.keys
+run peak.txt --keys means.keys
+expect_status 0 "--keys means"
+grep -qxF 'xm  = 50.00000000' out.txt || fail "--keys means: stdout: $(cat out.txt)"
+grep -qxF 'line xm  = 50.00000000' trace.txt || fail "--keys means: no trace line"
 # The script's own messages count, and Quit in it still exports.
 printf 'key F\nkey z\nticks 0\nkey Enter\nkey F10\nkey Enter\n' > none.keys
 run peak.txt --keys none.keys --export q.txt

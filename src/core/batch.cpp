@@ -176,11 +176,14 @@ void PrintError(const std::string& utf8Text)
     std::fflush(stderr);
 }
 
-// Every message box and question of a batch run: a line on standard error
-// and a failed run. Only the key script sees the box itself (it may answer
-// it, as under KURVO_INPUT); the run's own steps have nobody to answer.
-bool BatchBox(const std::string& text)
+// Every message box of a batch run is a line on standard error and fails
+// the run; the key script still sees the box (and dismisses it, as under
+// KURVO_INPUT). A question is the script's to answer; outside it nobody
+// can, so it is printed, fails the run and is answered no.
+bool BatchBox(BoxKind kind, const std::string& text)
 {
+    if (kind == BoxKind::Question && batch.scriptRunning)
+        return false;
     batch.failed = true;
     PrintError(ToUtf8(text));
     return !batch.scriptRunning;

@@ -162,6 +162,11 @@ void StartProgram(int argc, char** argv)
     if (startup.arguments.empty() ||
         (startup.arguments[0] != "--help" && startup.arguments[0] != "--version"))
         badOption = SplitBatchOptions(startup.arguments, request);
+    // A help form answers as it always did, batch options or not.
+    if (!startup.arguments.empty() && IsHelpRequest(startup.arguments[0])) {
+        badOption.clear();
+        request = BatchRequest();
+    }
 
     // 2. However the run ends from here on, it ends through ExitHook.
     SetExitHandler(PlatformExit);

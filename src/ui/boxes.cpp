@@ -22,7 +22,7 @@ struct NoticeBox {
 };
 NoticeBox notice;
 
-bool (*boxHook)(const std::string&) = nullptr;
+bool (*boxHook)(BoxKind, const std::string&) = nullptr;
 
 // Shown texts are cut to 79 characters; the blank text that only sizes the
 // input box is taken whole, so that a long prompt still fits beside its field.
@@ -68,12 +68,12 @@ void HideNotice()
     PopKeyLine();
 }
 
-void SetBoxHook(bool (*hook)(const std::string& text)) { boxHook = hook; }
+void SetBoxHook(bool (*hook)(BoxKind kind, const std::string& text)) { boxHook = hook; }
 
 void MessageBox(const std::string& text)
 {
     Trace("message " + text);
-    if (boxHook != nullptr && boxHook(text))
+    if (boxHook != nullptr && boxHook(BoxKind::Message, text))
         return;
     OpenNotice(text, "Dr\x81" "cke irgend eine Taste ...");
     ClearInput();
@@ -84,7 +84,7 @@ void MessageBox(const std::string& text)
 bool AskYesNo(const std::string& text)
 {
     Trace("ask " + text);
-    if (boxHook != nullptr && boxHook(text)) {
+    if (boxHook != nullptr && boxHook(BoxKind::Question, text)) {
         Trace("answer no");
         return false;
     }

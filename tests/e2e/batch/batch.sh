@@ -149,6 +149,12 @@ for bad in '--export' '--keys' '--set' '--set caption' '--set foo=1' '--set xmin
     [ -e n.eps ] && fail "$bad: n.eps was written"
 done
 
+# A help form answers as always, whatever else is on the line.
+run '/?' --export h.eps
+expect_status 0 "help form"
+has out.txt 'KURVO [' "help form"
+[ -e h.eps ] && fail "help form: h.eps was written"
+
 # --keys: a Gauss fit between points 10 and 60; the parameter window on
 # standard output and as trace lines, then the exports with the fit curve.
 cat > fit.keys <<'EOF'
@@ -184,6 +190,14 @@ run peak.txt --keys means.keys
 expect_status 0 "--keys means"
 grep -qxF 'xm  = 50.00000000' out.txt || fail "--keys means: stdout: $(cat out.txt)"
 grep -qxF 'line xm  = 50.00000000' trace.txt || fail "--keys means: no trace line"
+# A question is the script's to answer and no failure: F9 answered yes
+# empties the table before the graphic file is written.
+printf 'key F9\nkey J\n' > clear.keys
+run peak.txt --keys clear.keys --export c.krv
+expect_status 0 "question in the script"
+[ -s err.txt ] && fail "question in the script: stderr: $(cat err.txt)"
+has trace.txt 'answer yes' "question in the script"
+grep -q '^! CURVE' c.krv && fail "question in the script: the curves are still there"
 # The script's own messages count, and Quit in it still exports.
 printf 'key F\nkey z\nticks 0\nkey Enter\nkey F10\nkey Enter\n' > none.keys
 run peak.txt --keys none.keys --export q.txt

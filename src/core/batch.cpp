@@ -11,9 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "core/startup.h"
@@ -212,28 +210,21 @@ void UseHeadlessDriver()
     ::setenv(variable.c_str(), value.c_str(), 1);
 }
 
-// The key script's text; false (the message printed) when it cannot be read.
+// The key script's text; false (the message printed) when it cannot be
+// read. Opened as a data file is: never waiting, a regular file only.
 bool ReadKeyScript(const std::string& name, std::string& text)
 {
-    struct stat info {};
-    int error = 0;
-    if (::stat(name.c_str(), &info) != 0)
-        error = DosErrorNumber(errno);
-    else if (!S_ISREG(info.st_mode))
-        error = kNotReadable;
-    std::ifstream in;
+    DataFile file;
+    int error = file.Open(name);
     if (error == 0) {
-        in.open(name, std::ios::binary);
-        if (!in)
-            error = DosErrorNumber(errno);
+        text.resize(static_cast<size_t>(file.Size()));
+        if (file.ReadAt(0, text.data(), text.size()) != file.Size())
+            error = kNotReadable;
     }
     if (error != 0) {
         PrintError("--keys " + name + ": " + ToUtf8(ErrorText(error)));
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
     return true;
 }
 

@@ -138,9 +138,11 @@ run peak.txt --set ylog=1 --set ymin=0.001 --export r.krv
 expect_status 0 "log range"
 has r.krv '! Y-AXIS =  1.00000e-3 9.973557472 LOG' "log range"
 
-# Malformed options end the run before anything is written.
+# Malformed options end the run before anything is written; a key script
+# that is a pipe is refused, not waited on.
+mkfifo pipe.keys
 for bad in '--export' '--keys' '--set' '--set caption' '--set foo=1' '--set xmin=abc' '--set grid=2' \
-    '--set dpi=5' '--keys missing.keys' '--keys .'; do
+    '--set dpi=5' '--keys missing.keys' '--keys .' '--keys pipe.keys'; do
     rm -f n.eps
     # shellcheck disable=SC2086
     run peak.txt --export n.eps $bad

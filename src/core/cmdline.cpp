@@ -2,6 +2,7 @@
 // banner, the switch table and the split of the program's own path.
 #include <cctype>
 
+#include "core/batch.h"
 #include "core/startup.h"
 #include "platform/cp437.h"
 
@@ -113,6 +114,23 @@ std::string HelpText(const std::string& baseName)
            "  /FX  /FY                     mit X- bzw. Y-Fehlerspalten\n"
            "  /Q                           Kurven nicht nach X sortieren\n"
            "  ?  /?  /h  /H                nur die Aufrufzeile;  --version  die Version\n"
+           "\n"
+           "Stapelbetrieb (ohne Fenster und Bildschirm):\n"
+           "  " + UpperAscii(baseName) + " Datei [Schalter] --export AUS.ext [--export ...] [--keys SKRIPT]"
+           " [--set NAME=WERT ...]\n"
+           "  --export AUS.ext             schreibt AUS.ext (eine vorhandene Datei wird ersetzt);\n"
+           "                               die Endung wählt die Ausgabe:\n"
+           "      .ps .eps    Postscript-Seite, Encapsulated PS     .pdf .svg .png  Bild\n"
+           "      .plt        HP-GL                                 .tex  LaTeX-Bild\n"
+           "      .pcl .pcx   Druckerbild als PCL bzw. PCX-File     .prn  wie Druckertyp\n"
+           "      .scr        ACAD-Script                           .krv  Kurvo-Grafikdatei\n"
+           "      .txt        Werte der aktuellen Kurve\n"
+           "  --keys SKRIPT                zuerst ein Tastenskript (wie KURVO_INPUT)\n"
+           "  --set NAME=WERT              eine Einstellung nach dem Einlesen:\n" +
+           BatchSettingsHelp() +
+           "  Meldungen gehen auf die Standardfehlerausgabe, Ergebnisfenster (Fit-Parameter,\n"
+           "  Suchergebnisse) auf die Standardausgabe. Exit-Code 0: jede Datei geschrieben und\n"
+           "  keine Meldung; sonst 1 (die anderen Dateien werden trotzdem geschrieben).\n"
            "\n"
            "Umgebung: " + UpperAscii(baseName) + "GRAPH (Grafik, z. B. GD:HEADLESS), "
            "KURVO_INPUT, KURVO_TRACE, KURVO_MOUSE.\n";

@@ -9,11 +9,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/batch.h"
 #include "core/startup.h"
 #include "data/filewrite.h"
 #include "model/config.h"
 #include "model/errors.h"
 #include "platform/cp437.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -73,7 +75,12 @@ bool LoadConfig()
     std::vector<uint8_t> bytes;
     const int error = ReadStart(path, kConfigSize, bytes);
     if (error != 0) {
-        // The start values then hold, and the user learns why.
+        // The start values then hold, and the user learns why (a batch
+        // run counts it as a failure).
+        if (BatchRun()) {
+            MessageBox(Cp437(path + ": ") + ErrorText(error));
+            return true;
+        }
         const std::string line = path + ": " + ToUtf8(ErrorText(error)) + "\n";
         std::fputs(line.c_str(), stdout);
         std::fflush(stdout);

@@ -7,6 +7,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "core/batch.h"
 #include "core/colours.h"
 #include "core/configfile.h"
 #include "core/infoscreen.h"
@@ -87,6 +88,10 @@ void ExitHook(int code)
 
 void EndProgram(int code)
 {
+    // However a batch run ends (its own steps done, the key script used up
+    // or Quit), the files are written first and their outcome is the code.
+    if (BatchRun())
+        code = FinishBatch();
     ExitHook(code);
     std::fflush(stdout);
     std::exit(code);
@@ -150,6 +155,18 @@ void StartProgram(int argc, char** argv)
     startup.arguments.clear();
     for (int i = 1; i < argc; ++i)
         startup.arguments.push_back(argv[i]);
+    // The batch options leave the data file and the DOS switches behind;
+    // a help request keeps its first place.
+    BatchRequest request;
+    std::string badOption;
+    if (startup.arguments.empty() ||
+        (startup.arguments[0] != "--help" && startup.arguments[0] != "--version"))
+        badOption = SplitBatchOptions(startup.arguments, request);
+    // A help form answers as it always did, batch options or not.
+    if (!startup.arguments.empty() && IsHelpRequest(startup.arguments[0])) {
+        badOption.clear();
+        request = BatchRequest();
+    }
 
     // 2. However the run ends from here on, it ends through ExitHook.
     SetExitHandler(PlatformExit);
@@ -157,6 +174,15 @@ void StartProgram(int argc, char** argv)
     // 3, 4. No overlay manager and no expanded memory on this platform.
     startup.overlayStatus = -7;
     startup.overlayStatus = -5;
+    if (!badOption.empty() || request.active) {
+        // Before the mouse and the graphics: they are the HEADLESS driver's.
+        SetProgramPathFallback(argc > 0 ? argv[0] : nullptr);
+        SplitProgramPath(ProgramPath(), startup.programDir, startup.baseName, startup.extension);
+        startup.startDir = CurrentDirectory();
+        if (!badOption.empty())
+            AbandonBatch(badOption + " (" + startup.baseName + " --help)");
+        PrepareBatch(request);
+    }
     // 5.
     MouseReset();
     startup.mousePresent = MousePresent();
@@ -172,10 +198,14 @@ void StartProgram(int argc, char** argv)
         ShowUsage();
 
     // 7.
-    Say(BannerLine());
+    if (!BatchRun())
+        Say(BannerLine());
     // 8.
     if (!LoadConfig()) {
-        Say("*** Alte CFG-Dateiversion. Bitte löschen! ***");
+        const std::string line = "*** Alte CFG-Dateiversion. Bitte löschen! ***";
+        if (BatchRun())
+            AbandonBatch(line);
+        Say(line);
         EndProgram(0);
     }
     // 9.
@@ -187,8 +217,11 @@ void StartProgram(int argc, char** argv)
     AutoscaleY();
     UpdateAxes();
     // 12.
-    if (!StartGraphics())
+    if (!StartGraphics()) {
+        if (BatchRun())
+            AbandonBatch(std::string());
         EndProgram(0);
+    }
     // 13.
     InstallHeapErrorHook();
     // 14.
@@ -202,8 +235,14 @@ void StartProgram(int argc, char** argv)
     // 17.
     if (!startup.arguments.empty()) {
         loadName = DisplayNameOf(startup.arguments[0]).substr(0, 79);
+        if (BatchRun())
+            SetBatchSubject(startup.arguments[0]);
         LoadDataFile();
     }
+    // A batch run without a key script ends here; with one the script
+    // goes on as under KURVO_INPUT.
+    if (BatchRun())
+        RunBatch();
     // 18.
     if (curveTable.curveCount == 0)
         TitleScreen();

@@ -274,6 +274,16 @@ static_assert(std::all_of(kOutputKinds.begin(), kOutputKinds.end(), [](const Out
     return !kind.settings.empty() && kind.settings[0].then == Then::RunClose && kind.settings[0].proc == RunOpenKind;
 }));
 
+bool OutcomeWhole(const RunOutcome& outcome)
+{
+    if (outcome.result != DeviceResult::Ok)
+        MessageBox("Grafik-Fehler: " + GraphErrorMsg(static_cast<int>(outcome.result)));
+    else if (outcome.writeFailed || outcome.conversion == 101) ReportWriteError();
+    else if (outcome.conversion != 0) MessageBox("Grafik-Konvertierungsfehler !");
+    else return true;
+    return false;
+}
+
 void RunOutput(const OutputKind& kind)
 {
     const bool toFile = kind.toFile == nullptr || *kind.toFile;
@@ -284,10 +294,7 @@ void RunOutput(const OutputKind& kind)
     // A picture that was not made whole ends the command without the beep.
     if (outcome.result != DeviceResult::Ok || outcome.writeFailed || outcome.conversion != 0) {
         HideNotice();
-        if (outcome.result != DeviceResult::Ok)
-            MessageBox("Grafik-Fehler: " + GraphErrorMsg(static_cast<int>(outcome.result)));
-        else if (outcome.writeFailed || outcome.conversion == 101) ReportWriteError();
-        else MessageBox("Grafik-Konvertierungsfehler !");
+        OutcomeWhole(outcome);
         return;
     }
     if (kind.beep == BeepOrder::BeforeWaitBoxCloses) {

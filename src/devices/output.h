@@ -34,6 +34,9 @@ extern const std::array<OutputKind, 5> kOutputKinds;
 
 // The output command of one kind (the first row of its settings dialog).
 void RunOutput(const OutputKind& kind);
+// True when a run made the picture whole; else shows why not (the device's
+// graphics error, the write error, the printer's conversion error).
+bool OutcomeWhole(const RunOutcome& outcome);
 
 // F2 and the main menu's "Ausgabe...": the seven output items.
 void OutputMenu();

@@ -162,6 +162,7 @@ void ShowFitParameters()
     PushKeyLine(Cp437("Drücke irgend eine Taste ..."));
     ListBox box;
     box.Open(&lines, 30, static_cast<int>(longest), static_cast<int>(lines.size()), 1, 90, 50);
+    box.ReportResults();
     ClearInput();
     ReadInput();
     box.Close();

@@ -174,6 +174,7 @@ void ShowSearchResults()
     PushKeyLine(Cp437("Drücke irgend eine Taste ..."));
     ListBox box;
     box.Open(&lines, 30, columns, rows, 1, 90, 50);
+    box.ReportResults();
     ClearInput();
     if (static_cast<int>(lines.size()) > rows) {
         box.Run();

@@ -22,6 +22,8 @@ struct NoticeBox {
 };
 NoticeBox notice;
 
+bool (*boxHook)(BoxKind, const std::string&) = nullptr;
+
 // Shown texts are cut to 79 characters; the blank text that only sizes the
 // input box is taken whole, so that a long prompt still fits beside its field.
 void OpenNotice(std::string text, const std::string& hint, bool cut = true)
@@ -66,9 +68,13 @@ void HideNotice()
     PopKeyLine();
 }
 
+void SetBoxHook(bool (*hook)(BoxKind kind, const std::string& text)) { boxHook = hook; }
+
 void MessageBox(const std::string& text)
 {
     Trace("message " + text);
+    if (boxHook != nullptr && boxHook(BoxKind::Message, text))
+        return;
     OpenNotice(text, "Dr\x81" "cke irgend eine Taste ...");
     ClearInput();
     ReadInput();
@@ -78,6 +84,10 @@ void MessageBox(const std::string& text)
 bool AskYesNo(const std::string& text)
 {
     Trace("ask " + text);
+    if (boxHook != nullptr && boxHook(BoxKind::Question, text)) {
+        Trace("answer no");
+        return false;
+    }
     OpenNotice(text, "J,Y," KEY_ENTER_SYMBOL "-Ja   N,ESC-Nein");
     ClearInput();
     bool answer = false;

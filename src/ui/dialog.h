@@ -12,6 +12,12 @@
 
 // Modal boxes and the line editor.
 void MessageBox(const std::string& text);
+// A run without a user (the batch command line) takes message boxes and
+// yes/no questions here first, text in code page 437: true when the hook
+// stood in for the box (nothing is drawn, no key is read, a question is
+// answered no), false to show the box as usual. nullptr: no hook.
+enum class BoxKind : uint8_t { Message, Question };
+void SetBoxHook(bool (*hook)(BoxKind kind, const std::string& text));
 bool AskYesNo(const std::string& text);
 void ShowNotice(const std::string& text);
 void HideNotice();

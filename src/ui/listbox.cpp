@@ -16,7 +16,20 @@ namespace {
 const char* const kListHint = "ESC-Abbruch   " KEY_ENTER_SYMBOL "-Auswahl  " KEY_UP_ARROW
                               " " KEY_DOWN_ARROW " PgUp PgDn Home End-Bl\x84ttern";
 
+void (*resultHook)(const std::string&) = nullptr;
+
 } // namespace
+
+void SetResultHook(void (*hook)(const std::string& line)) { resultHook = hook; }
+
+void ListBox::ReportResults() const
+{
+    for (const std::string& entry : entries_) {
+        Trace("line " + entry);
+        if (resultHook != nullptr)
+            resultHook(entry);
+    }
+}
 
 void ListBox::Open(const std::vector<std::string>* entries, int entrySize, int cols, int rows,
                    int selection, int xPercent, int yPercent)

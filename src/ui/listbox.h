@@ -7,6 +7,10 @@
 
 #include "ui/savearea.h"
 
+// Where the lines of result windows go besides the screen (a batch run
+// prints them); text in code page 437, nullptr for nowhere.
+void SetResultHook(void (*hook)(const std::string& line));
+
 class ListBox {
 public:
     // Creates the box; with entries it is saved under and drawn at once,
@@ -20,6 +24,10 @@ public:
     int Run();
     // Restores the screen under the box.
     void Close();
+    // For a window of results (fit parameters, search results): each entry
+    // as the box holds it goes to the trace as "line TEXT" and to the result
+    // hook.
+    void ReportResults() const;
 
     int Selection() const { return selection_; }
     int Top() const { return top_; }

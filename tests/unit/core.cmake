@@ -3,6 +3,7 @@
 kurvo_test(core_test
     ${CMAKE_CURRENT_LIST_DIR}/core_config_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_cmdline_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core_batch_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_logo_test.cpp
 )
 kurvo_test(core_screen_test

@@ -349,10 +349,10 @@ void ShowWriteError(int error)
 void WritePicture(CairoFormat format, const OutputTarget& target)
 {
     int writeError = 0;
-    const int result = WriteCairoPicture(target.disk, format, config.psWidth, config.psHeight, config.psFont,
-                                         config.psTextSize, batch.dpi, writeError);
-    if (result != 0)
-        MessageBox("Grafik-Fehler: " + GraphErrorMsg(result));
+    const DeviceResult result = WriteCairoPicture(target.disk, format, config.psWidth, config.psHeight,
+                                                  config.psFont, config.psTextSize, batch.dpi, writeError);
+    if (result != DeviceResult::Ok)
+        MessageBox("Grafik-Fehler: " + GraphErrorMsg(static_cast<int>(result)));
     else
         ShowWriteError(writeError);
 }
@@ -395,7 +395,7 @@ void Export(const std::string& typed)
     if (!ownWriter && ::lstat(disk.c_str(), &info) != 0) {
         const int fd = OpenDirectOutput(disk);
         if (fd < 0 || ::close(fd) != 0) {
-            MessageBox(ErrorText(WriteErrorNumber(errno)));
+            MessageBox(ErrorText(DosErrorNumber(errno, FileAccess::Write)));
             return;
         }
     }

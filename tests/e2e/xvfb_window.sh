@@ -57,7 +57,7 @@ Right Right -
 Right Right -
 Return Enter -
 End End -
-Return Enter list 5
+Return Enter list 6
 KEYS
 
 # HEADLESS first: the picture to compare with.
@@ -65,7 +65,7 @@ awk '{ print "key " $2 } END { print "ticks 0"; print "snap headless.png" }' key
 KURVOGRAPH=GD:HEADLESS KURVO_INPUT=headless.keys KURVO_TRACE=headless.trace \
     timeout 60 "$PROGRAM" peak.txt > /dev/null 2>&1
 [ -s headless.png ] || fail "no HEADLESS snapshot"
-grep -qx 'list 5' headless.trace || fail "the HEADLESS fit showed no parameters"
+grep -qx 'list 6' headless.trace || fail "the HEADLESS fit showed no parameters"
 
 # The X server on a free display it picks itself.
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3> display.txt > xvfb.log 2>&1 &

@@ -1,7 +1,7 @@
 # The Debian packages the build, the program and the tests need; sourced by
 # scripts/run and scripts/test.
 KURVO_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libpng-dev libcairo2-dev googletest libgtest-dev libbenchmark-dev hershey-fonts-data console-data"
-KURVO_TEST_PACKAGES="ghostscript poppler-utils librsvg2-bin hp2xx netpbm gnuplot-nox texlive-latex-base texlive-xetex xvfb openbox xdotool x11-apps x11-utils imagemagick valgrind python3"
+KURVO_TEST_PACKAGES="ghostscript poppler-utils librsvg2-bin hp2xx netpbm gnuplot-nox texlive-latex-base texlive-xetex xvfb openbox xdotool x11-apps x11-utils imagemagick valgrind python3 python3-scipy"
 
 # kurvo_install PACKAGE...: installs what is missing (as root with apt-get;
 # otherwise prints the one line to run and fails).

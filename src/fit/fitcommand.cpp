@@ -112,6 +112,8 @@ void RunFit(int item)
         fitState.resultsValid = false;
         return;
     }
+    FitUncertainties(model, curve.x.data(), curve.y.data(), from, to, fitState.parameters,
+                     fitState.uncertainty);
     const float xFrom = curve.x[from], xTo = curve.x[to];
     const int points = config.fitCurvePoints;
     if (points < 2 || !AllocateCurves(1, points, false, false))
@@ -141,11 +143,24 @@ std::vector<std::string> FitParameterLines()
     const int model = fitState.lastModel;
     std::vector<std::string> lines;
     lines.push_back("   Parameter:");
+    const FitUncertainty& u = fitState.uncertainty;
     const int n = std::min(fitModels[model].count, 30);
-    for (int k = 1; k <= n; ++k)
-        lines.push_back(ParameterLabel(model, k) + " = " +
-                        FormatReal(static_cast<float>(fitState.parameters[k]), 11));
+    for (int k = 1; k <= n; ++k) {
+        std::string line = ParameterLabel(model, k) + " = " +
+                           FormatReal(static_cast<float>(fitState.parameters[k]), 11);
+        if (u.known[static_cast<size_t>(k)]) {
+            // The errors in one column after the widest value.
+            line.resize(std::max(line.size(), size_t{17}), ' ');
+            line += Cp437(" ± ") + FormatReal(static_cast<float>(u.error[static_cast<size_t>(k)]), 8);
+        }
+        lines.push_back(line);
+    }
     lines.push_back("chi = " + FormatReal(fitState.chi, 8));
+    // Without degrees of freedom the points determine the parameters
+    // exactly: no reduced chi-square, and no errors above.
+    lines.push_back(Cp437("Chi²/FG = ") +
+                    (u.freedom > 0 ? FormatReal(static_cast<float>(u.reducedChiSquare), 8)
+                                   : Cp437("--- (kein Freiheitsgrad)")));
     return lines;
 }
 

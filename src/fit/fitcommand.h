@@ -12,9 +12,12 @@
 void FitCommand();
 // One fit of item 1..9 of the dialog on the current curve.
 void RunFit(int item);
-// The window with the parameters and chi of the last built-in fit.
+// The window with the parameters, their standard errors, chi and the
+// reduced chi-square of the last built-in fit.
 void ShowFitParameters();
-// Its lines: "   Parameter:", "<label> = <value>" ..., "chi = <chi>".
+// Its lines: "   Parameter:", "<label> = <value>[ ± <error>]" ..., "chi = <chi>"
+// (the root-mean-square deviation), "Chi²/FG = <reduced chi-square>"; in
+// code page 437, as shown.
 std::vector<std::string> FitParameterLines();
 // "Parameter fitten" of the function dialog.
 void RunFormulaFit();

@@ -2,6 +2,7 @@
 // estimators and the Levenberg-Marquardt iteration of the nonlinear fits.
 #include "fit/nonlinear.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -468,5 +469,89 @@ bool FitCurve(int model, const float* x, const float* y, int from, int to, FitPa
         return false;
     chi = value;
     p = result;
+    return true;
+}
+
+bool FitUncertainties(int model, const float* x, const float* y, int from, int to,
+                      const FitParameters& p, FitUncertainty& u)
+{
+    u = FitUncertainty{};
+    if (model < 0 || model >= kModelCount || from > to)
+        return false;
+    // The parameters the fit varied: every coefficient of the polynomial,
+    // the slope and intercept of the straight line, the flagged ones of the
+    // iterative models.
+    std::array<int, kMaxLinearSize> list{};
+    int m = 0;
+    if (model == static_cast<int>(FitModelKind::Polynomial)) {
+        m = std::clamp(fitModels[8].count, 0, kMaxLinearSize);
+        for (int k = 0; k < m; ++k)
+            list[k] = k + 1;
+    } else if (model == static_cast<int>(FitModelKind::Linear)) {
+        m = 2;
+    } else {
+        for (int k = 1; k <= fitModels[model].count && k <= kMaxFitted; ++k) {
+            if (fitModels[model].fitted[k - 1])
+                list[m++] = k;
+        }
+    }
+    const int n = to - from + 1;
+    FpuInstallHandler();
+    long double sum = 0.0L;
+    LinearMatrix alpha{};
+    std::array<long double, 6> d{};
+    std::array<long double, kMaxLinearSize> row{};
+    const bool polynomial = model == static_cast<int>(FitModelKind::Polynomial);
+    for (int i = from; i <= to; ++i) {
+        const long double dy = static_cast<long double>(y[i]) - ModelValue(model, x[i], p);
+        sum += dy * dy;
+        if (model == static_cast<int>(FitModelKind::Linear))
+            continue;
+        if (polynomial) {
+            long double power = 1.0L;
+            for (int j = 0; j < m; ++j) {
+                row[j] = power;
+                power *= x[i];
+            }
+        } else {
+            ModelDerivatives(model, x[i], p, d);
+            for (int j = 0; j < m; ++j)
+                row[j] = d[list[j]];
+        }
+        for (int j = 0; j < m; ++j) {
+            for (int l = 0; l <= j; ++l)
+                alpha[j][l] += row[j] * row[l];
+        }
+    }
+    const bool rangeError = FpuTakeFlags() != 0;
+    FpuRemoveHandler();
+    if (rangeError || !std::isfinite(sum))
+        return false;
+    u.freedom = n - m;
+    if (u.freedom <= 0)
+        return false;
+    u.reducedChiSquare = sum / u.freedom;
+    if (model == static_cast<int>(FitModelKind::Linear))
+        return true;
+    for (int j = 1; j < m; ++j) {
+        for (int l = 0; l < j; ++l)
+            alpha[l][j] = alpha[j][l];
+    }
+    // The diagonal of the inverse, one column at a time.
+    FitParameters error{};
+    for (int j = 0; j < m; ++j) {
+        LinearVector unit{}, column{};
+        unit[j] = 1.0L;
+        if (SolveLinearSystem(m, alpha, unit, column) != 0)
+            return false;
+        const long double variance = column[j] * u.reducedChiSquare;
+        if (!std::isfinite(variance) || variance < 0.0L)
+            return false;
+        error[list[j]] = std::sqrt(variance);
+    }
+    for (int j = 0; j < m; ++j) {
+        u.known[list[j]] = true;
+        u.error[list[j]] = error[list[j]];
+    }
     return true;
 }

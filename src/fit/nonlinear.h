@@ -69,3 +69,13 @@ bool LMStep(LMState& state, const ReducedData& data);
 // reached; without one (the default) the fit runs to its stop rule.
 bool FitCurve(int model, const float* x, const float* y, int from, int to, FitParameters& p,
               float& chi, bool (*cancelRequested)() = nullptr);
+
+// The uncertainty of the fit p of model over the points from..to (all of
+// them, not the averaged points of the iteration): degrees of freedom and
+// reduced chi-square for every model, standard errors of the fitted
+// parameters (the formula model's selected ones, every coefficient of the
+// polynomial) except for the straight line, which has its own in p3 and p4.
+// False when the errors could not be computed (no degrees of freedom, a
+// singular matrix, values beyond the number range); u then has none.
+bool FitUncertainties(int model, const float* x, const float* y, int from, int to,
+                      const FitParameters& p, FitUncertainty& u);

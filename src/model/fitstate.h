@@ -10,11 +10,25 @@
 // (element 0 unused), in extended precision.
 using FitParameters = std::array<long double, 31>;
 
+// How well the points determine a fit's parameters: the degrees of freedom
+// (points used minus parameters fitted), the reduced chi-square (sum of the
+// squared residuals over the degrees of freedom) and the standard error of
+// each fitted parameter, sqrt(C_kk * reduced chi-square) with C the inverse
+// of the undamped curvature matrix J^T J at the solution. Without degrees of
+// freedom, or with a singular matrix, no parameter has an error.
+struct FitUncertainty {
+    int freedom = 0;
+    long double reducedChiSquare = 0.0L;   // valid when freedom > 0
+    std::array<bool, 31> known{};          // known[k]: p[k] has an error
+    FitParameters error{};
+};
+
 struct FitState {
     int lastModel = 0;
     bool resultsValid = false;
     FitParameters parameters{};
     float chi = 0.0f;
+    FitUncertainty uncertainty{};
 };
 
 // The results of the built-in fits. Written by RunFit (and ClearFitResults,

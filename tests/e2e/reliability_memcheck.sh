@@ -29,7 +29,7 @@ fail() {
 [ "$status" = 0 ] || fail "exit code $status (99: memcheck found errors)"
 [ "$(tail -n 1 trace.txt)" = "exit 0" ] || fail "the run did not end through Quit"
 grep -q '^message' trace.txt && fail "unexpected $(grep '^message' trace.txt | head -n 1)"
-grep -qx 'list 5' trace.txt || fail "the fit showed no parameters"
+grep -qx 'list 6' trace.txt || fail "the fit showed no parameters"
 for f in peak.ps peak.plt peak.prn peak.pcx peak.tex peak.scr peak.krv werte.txt kurvo.cfg; do
     [ -s "$f" ] || fail "no $f"
 done

@@ -64,7 +64,7 @@ Right Right -
 Right Right -
 Return Enter -
 End End -
-Return Enter list 5
+Return Enter list 6
 KEYS
 
 # HEADLESS first: the pictures to compare with (the start, after the keys,
@@ -82,7 +82,7 @@ awk '{ print "key " $2 } END { print "ticks 0"; print "snap headless.png" }' key
 KURVOGRAPH=GD:HEADLESS KURVO_INPUT=headless.keys KURVO_TRACE=headless.trace \
     timeout 60 "$PROGRAM" peak.txt > /dev/null 2>&1
 [ -s headless.png ] || fail "no HEADLESS snapshot"
-grep -qx 'list 5' headless.trace || fail "the HEADLESS fit showed no parameters"
+grep -qx 'list 6' headless.trace || fail "the HEADLESS fit showed no parameters"
 
 # compare.py SCREEN SNAPSHOT X Y W H SCALE [SHARE]: the window at X,Y of
 # size W x H on the screen shows the snapshot at SCALE, centred, black

@@ -163,7 +163,7 @@ TEST_F(FitCommandTest, GaussFitMakesItsCurveOverThePickedRange)
     RunFit(2);
     const std::string trace = NewTrace();
     EXPECT_TRUE(Has(trace, "notice Gauss-Fit wird berechnet. Abbruch mit <ESC>")) << trace;
-    EXPECT_LT(trace.find("beep"), trace.find("list 5")) << trace;
+    EXPECT_LT(trace.find("beep"), trace.find("list 6")) << trace;
     ASSERT_EQ(curveTable.curveCount, 2);
     const Curve& fit = curveTable[2];
     ASSERT_EQ(fit.count, 100);
@@ -178,13 +178,23 @@ TEST_F(FitCommandTest, GaussFitMakesItsCurveOverThePickedRange)
     EXPECT_NEAR(fit.y[50], Peak(fit.x[50]), 1e-4f);
 
     const std::vector<std::string> lines = FitParameterLines();
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "   Parameter:");
     EXPECT_EQ(lines[1].substr(0, 6), "Int = ");
     EXPECT_EQ(lines[2].substr(0, 6), "Sig = ");
     EXPECT_EQ(lines[3].substr(0, 6), "x0  = ");
-    EXPECT_EQ(lines[3], "x0  = " + FormatReal(static_cast<float>(fitState.parameters[3]), 11));
+    // The value, padded to one column, then its standard error.
+    const FitUncertainty& u = fitState.uncertainty;
+    ASSERT_TRUE(u.known[3]);
+    std::string x0 = "x0  = " + FormatReal(static_cast<float>(fitState.parameters[3]), 11);
+    x0.resize(17, ' ');
+    EXPECT_EQ(lines[3], x0 + Cp437(" ± ") + FormatReal(static_cast<float>(u.error[3]), 8));
     EXPECT_EQ(lines[4], "chi = " + FormatReal(fitState.chi, 8));
+    EXPECT_EQ(u.freedom, 51 - 3);
+    EXPECT_EQ(lines[5], Cp437("Chi²/FG = ") + FormatReal(static_cast<float>(u.reducedChiSquare), 8));
+    // The reduced chi-square and the RMS deviation of the same residuals.
+    EXPECT_NEAR(double(u.reducedChiSquare), double(fitState.chi) * fitState.chi * 51.0 / 48.0,
+                1e-6 * double(u.reducedChiSquare) + 1e-30);
 
     ClearFitResults();
     LoadInputScript("key Enter\n");
@@ -222,20 +232,45 @@ TEST_F(FitCommandTest, StraightLineAndPolynomialLabels)
     ASSERT_TRUE(fitState.resultsValid);
     EXPECT_EQ(curveTable.names[curveTable[2].nameNumber], "Linear");
     std::vector<std::string> lines = FitParameterLines();
-    ASSERT_EQ(lines.size(), 7u);
+    // The straight line keeps its own errors: no second one on its lines.
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[1], "St  = " + FormatReal(2.0f, 11));
+    EXPECT_EQ(lines[7].substr(0, 10), Cp437("Chi²/FG = "));
+    EXPECT_EQ(fitState.uncertainty.freedom, 20 - 2);
     EXPECT_EQ(lines[3].substr(0, 6), "\x7FSt = ");
     EXPECT_EQ(lines[5].substr(0, 6), "Reg = ");
 
     SetPolynomialDegree(12);
     fitState.lastModel = 8;
     lines = FitParameterLines();
-    ASSERT_EQ(lines.size(), 15u);
+    ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[1].substr(0, 6), "a0  = ");
     EXPECT_EQ(lines[10].substr(0, 6), "a9  = ");
     EXPECT_EQ(lines[13].substr(0, 6), "a12 = ");
     SetPolynomialDegree(29);
     EXPECT_EQ(FitParameterLines()[30].substr(0, 6), "a29 = ");
+}
+
+TEST_F(FitCommandTest, WithoutDegreesOfFreedomNoErrorsAreShown)
+{
+    // Five parameters through five points: the points fix them exactly.
+    fitState.resultsValid = true;
+    fitState.lastModel = 2;
+    fitState.parameters[1] = 10;
+    fitState.uncertainty = FitUncertainty{};
+    std::vector<std::string> lines = FitParameterLines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1], "Int = " + FormatReal(10.0f, 11));
+    EXPECT_EQ(lines[7], Cp437("Chi²/FG = --- (kein Freiheitsgrad)"));
+    // A parameter without an error (held fixed) among ones with errors.
+    fitState.uncertainty.freedom = 3;
+    fitState.uncertainty.reducedChiSquare = 0.25L;
+    fitState.uncertainty.known[2] = true;
+    fitState.uncertainty.error[2] = 0.125L;
+    lines = FitParameterLines();
+    EXPECT_EQ(lines[1], "Int = " + FormatReal(10.0f, 11));
+    EXPECT_EQ(lines[2], "Sig =  0.0       " + Cp437(" ± ") + FormatReal(0.125f, 8));
+    EXPECT_EQ(lines[7], Cp437("Chi²/FG = ") + FormatReal(0.25f, 8));
 }
 
 TEST_F(FitCommandTest, FormulaFitWritesTheDialogParameters)

@@ -420,39 +420,116 @@ TEST(NonlinearFit, EscEndsWithTheParametersReached)
     EXPECT_LE(fullChi, chi);
 }
 
+// What an outside least-squares fit reports: the values, their asymptotic
+// standard errors and the reduced chi-square (empty values: it failed).
+struct OutsideFit {
+    std::vector<double> values, errors;
+    double reducedChiSquare = 0.0;
+};
+
+void WriteData(const std::string& name, const Points& d)
+{
+    std::ofstream out(name);
+    out.precision(9);
+    for (int i = 1; i <= d.Count(); ++i)
+        out << d.x[i] << ' ' << d.y[i] << '\n';
+}
+
+// Reads values, then errors, then the reduced chi-square, one a line.
+OutsideFit ReadOutsideFit(const std::string& result, size_t m)
+{
+    std::ifstream in(result);
+    std::vector<double> all;
+    for (double v; in >> v;)
+        all.push_back(v);
+    OutsideFit fit;
+    if (all.size() != 2 * m + 1)
+        return fit;
+    fit.values.assign(all.begin(), all.begin() + static_cast<long>(m));
+    fit.errors.assign(all.begin() + static_cast<long>(m), all.begin() + static_cast<long>(2 * m));
+    fit.reducedChiSquare = all[2 * m];
+    return fit;
+}
+
 // gnuplot's own fit, an outside least-squares reference: the formula in its
-// syntax, the start values and the data; the fitted values come back.
-std::vector<double> GnuplotFit(const std::string& formula, const std::vector<std::string>& names,
-                               const std::vector<double>& start, const Points& d)
+// syntax (fixed parameters set in `fixed`, e.g. "C = 1"), the start values
+// and the data; the fitted values and their errors come back.
+OutsideFit GnuplotFit(const std::string& formula, const std::vector<std::string>& names,
+                      const std::vector<double>& start, const Points& d, const std::string& fixed = "")
 {
     const std::string data = "gnuplot_fit.dat", script = "gnuplot_fit.gp", result = "gnuplot_fit.out";
+    WriteData(data, d);
     {
-        std::ofstream out(data);
-        out.precision(9);
-        for (int i = 1; i <= d.Count(); ++i)
-            out << d.x[i] << ' ' << d.y[i] << '\n';
         std::ofstream gp(script);
         gp.precision(17);
-        gp << "set fit quiet\nset fit logfile '/dev/null'\nset fit limit 1e-14\nset fit maxiter 1000\n";
-        std::string via;
+        gp << "set fit quiet\nset fit logfile '/dev/null'\nset fit limit 1e-14\nset fit maxiter 1000\n"
+              "set fit errorvariables\n" << fixed << "\n";
+        // gnuplot differentiates by a forward step of 1e-3 of each value,
+        // which alone changes its errors in the third digit. It fits
+        // name_u instead, name = start + scale * (name_u - 1) with scale
+        // 1e-3 of the start: the same fit, its step 1e-6 of the value.
+        std::string via, assign;
         for (size_t k = 0; k < names.size(); ++k) {
-            gp << names[k] << " = " << start[k] << "\n";
-            via += (k ? "," : "") + names[k];
+            const double scale = start[k] != 0.0 ? 1e-3 * std::fabs(start[k]) : 1e-3;
+            gp << names[k] << "_u = 1\n" << names[k] << "_s = " << scale << "\n"
+               << names[k] << "_0 = " << start[k] << "\n";
+            assign += names[k] + " = " + names[k] + "_0 + " + names[k] + "_s * (" + names[k] + "_u - 1), ";
+            via += (k ? "," : "") + names[k] + "_u";
         }
-        gp << "f(x) = " << formula << "\nfit f(x) '" << data << "' using 1:2 via " << via << "\n";
+        gp << "f(x) = (" << assign << formula << ")\nfit f(x) '" << data << "' using 1:2 via " << via << "\n";
         gp << "set print '" << result << "'\n";
         for (const std::string& name : names)
-            gp << "print sprintf('%.12e', " << name << ")\n";
+            gp << "print sprintf('%.12e', " << name << "_0 + " << name << "_s * (" << name << "_u - 1))\n";
+        for (const std::string& name : names)
+            gp << "print sprintf('%.12e', " << name << "_s * " << name << "_u_err)\n";
+        gp << "print sprintf('%.12e', FIT_WSSR / FIT_NDF)\n";
     }
     std::remove(result.c_str());
-    if (std::system(("gnuplot " + script + " >/dev/null 2>&1").c_str()) != 0) return {};
-    std::ifstream in(result);
-    std::vector<double> values;
-    for (double v; in >> v;)
-        values.push_back(v);
+    OutsideFit fit;
+    if (std::system(("gnuplot " + script + " >/dev/null 2>&1").c_str()) == 0)
+        fit = ReadOutsideFit(result, names.size());
     for (const std::string& name : {data, script, result})
         std::remove(name.c_str());
-    return values;
+    return fit;
+}
+
+// A Python with scipy: python3 on the path, else Debian's own.
+std::string ScipyPython()
+{
+    for (const std::string candidate : {"python3", "/usr/bin/python3"}) {
+        if (std::system((candidate + " -c 'import scipy.optimize' >/dev/null 2>&1").c_str()) == 0)
+            return candidate;
+    }
+    return "";
+}
+
+// scipy's curve_fit (absolute_sigma=False: the covariance scaled by the
+// reduced chi-square) of a Python lambda over the data from the start values.
+OutsideFit ScipyFit(const std::string& python, const std::string& lambda, const std::vector<double>& start,
+                    const Points& d)
+{
+    const std::string data = "scipy_fit.dat", script = "scipy_fit.py", result = "scipy_fit.out";
+    WriteData(data, d);
+    {
+        std::ofstream py(script);
+        py.precision(17);
+        py << "import numpy as np\nfrom scipy.optimize import curve_fit\n"
+              "x, y = np.loadtxt('" << data << "', unpack=True)\nf = " << lambda << "\np0 = [";
+        for (size_t k = 0; k < start.size(); ++k)
+            py << (k ? ", " : "") << start[k];
+        py << "]\npopt, pcov = curve_fit(f, x, y, p0=p0, xtol=1e-14, ftol=1e-14, gtol=1e-14, maxfev=100000)\n"
+              "r = y - f(x, *popt)\n"
+              "with open('" << result << "', 'w') as out:\n"
+              "    for v in list(popt) + list(np.sqrt(np.diag(pcov))) + [np.sum(r * r) / (len(x) - len(popt))]:\n"
+              "        out.write('%.12e\\n' % v)\n";
+    }
+    std::remove(result.c_str());
+    OutsideFit fit;
+    if (std::system((python + " " + script + " >/dev/null 2>&1").c_str()) == 0)
+        fit = ReadOutsideFit(result, start.size());
+    for (const std::string& name : {data, script, result})
+        std::remove(name.c_str());
+    return fit;
 }
 
 TEST(NonlinearFit, GnuplotAgreesOnEveryModel)
@@ -513,13 +590,143 @@ TEST(NonlinearFit, GnuplotAgreesOnEveryModel)
             for (int i = 1; i <= r.count; ++i)
                 fitted.Add(r.x[i], r.y[i]);
         }
-        const std::vector<double> reference = GnuplotFit(c.formula, c.names, c.truth, fitted);
+        const std::vector<double> reference = GnuplotFit(c.formula, c.names, c.truth, fitted).values;
         ASSERT_EQ(reference.size(), c.names.size()) << "gnuplot fit of model " << c.model;
         for (size_t k = 0; k < reference.size(); ++k)
             EXPECT_NEAR(double(p[k + 1]), reference[k], 1e-3 * std::fabs(reference[k]))
                 << "model " << c.model << " parameter " << c.names[k];
     }
     ResetFitModels();
+}
+
+} // namespace
+
+namespace {
+
+// Relative agreement to 1e-3 of one figure with an outside one.
+void ExpectClose(double ours, double outside, const std::string& what)
+{
+    EXPECT_NEAR(ours, outside, 1e-3 * std::fabs(outside)) << what;
+}
+
+// The standard errors and the reduced chi-square of each kind of model
+// (peak, time course, straight line, polynomial, user formula with a fixed
+// parameter) against gnuplot's "asymptotic standard errors" and scipy's
+// curve_fit on the same points, both started from the program's result.
+TEST(FitUncertainty, AgreesWithGnuplotAndScipy)
+{
+    const bool gnuplot = std::system("command -v gnuplot >/dev/null 2>&1") == 0;
+    const std::string python = ScipyPython();
+    if (!gnuplot && python.empty())
+        GTEST_SKIP() << "neither gnuplot nor scipy is installed";
+    const std::string gauss = "A/(sqrt(2*pi)*s)*exp(-0.5*((x-x0)/s)**2)";
+    const std::string gaussPy = "A/(np.sqrt(2*np.pi)*s)*np.exp(-0.5*((x-x0)/s)**2)";
+    struct Case {
+        int model;
+        Model f;
+        std::string formula, fixed;
+        std::vector<std::string> names;
+        std::string lambda;
+        std::vector<double> truth;
+        double xStart, noise;
+    };
+    const Case cases[] = {
+        {0, Gauss, gauss, "", {"A", "s", "x0"}, "lambda x, A, s, x0: " + gaussPy, {10, 2, 5}, 0.0, 0.05},
+        {2, [](double x, const std::vector<double>& p) { return Gauss(x, p) + Background(x, p); },
+         gauss + "+U+G*x", "", {"A", "s", "x0", "U", "G"}, "lambda x, A, s, x0, U, G: " + gaussPy + "+U+G*x",
+         {10, 1.5, 4, 0.5, 0.1}, 0.0, 0.05},
+        // Every point after t0 and well above the estimator's floor, so
+        // that all fits see the same points.
+        {7, TimeCourse, "x<=t0 ? 0 : A*(exp(-c1*(x-t0))-exp(-c2*(x-t0)))", "", {"A", "c1", "c2", "t0"},
+         "lambda x, A, c1, c2, t0: np.where(x <= t0, 0.0, A*(np.exp(-c1*(x-t0))-np.exp(-c2*(x-t0))))",
+         {10, 0.3, 2, 0.5}, 1.0, 0.01},
+        {6, [](double x, const std::vector<double>& p) { return p[0] * x + p[1]; }, "m*x+b", "", {"m", "b"},
+         "lambda x, m, b: m*x+b", {2, 1}, 0.0, 0.05},
+        {8, [](double x, const std::vector<double>& p) { return p[0] + p[1] * x + p[2] * x * x; },
+         "a0+a1*x+a2*x**2", "", {"a0", "a1", "a2"}, "lambda x, a0, a1, a2: a0+a1*x+a2*x**2", {0.5, -0.3, 0.1},
+         0.0, 0.05},
+        // C held at 1: fitted are A and B only.
+        {9, [](double x, const std::vector<double>& p) { return p[0] * std::exp(-p[1] * x) + 1.0; },
+         "A*exp(-B*x)+C", "C = 1", {"A", "B"}, "lambda x, A, B: A*np.exp(-B*x)+1.0", {5, 0.7}, 0.0, 0.05},
+    };
+    ASSERT_TRUE(CompileFormula("A*EXP(-B*X)+C"));
+    const long double formulaStart[5] = {4, 0.5, 1, 0, 0};
+    for (const Case& c : cases) {
+        const std::string model = "model " + std::to_string(c.model);
+        Noise noise;
+        Points d;
+        for (int i = 0; i < 301; ++i) {
+            const double x = c.xStart + 0.05 * i;
+            d.Add(static_cast<float>(x), static_cast<float>(c.f(x, c.truth) + c.noise * noise.Next()));
+        }
+        EvaluateFormula(0.0f, formulaStart);
+        fitModels[9].fitted = {true, true, false, false, false};
+        FitParameters p{};
+        float chi = -1.0f;
+        ASSERT_TRUE(FitCurve(c.model, d.x.data(), d.y.data(), 1, d.Count(), p, chi)) << model;
+        FitUncertainty u;
+        ASSERT_TRUE(FitUncertainties(c.model, d.x.data(), d.y.data(), 1, d.Count(), p, u)) << model;
+        const size_t m = c.names.size();
+        EXPECT_EQ(u.freedom, d.Count() - static_cast<int>(m)) << model;
+        // The same residuals as chi, the RMS deviation over all points.
+        ExpectClose(double(u.reducedChiSquare), double(chi) * chi * d.Count() / u.freedom, model + " chi");
+        std::vector<double> start(m), errors(m);
+        for (size_t k = 0; k < m; ++k) {
+            start[k] = double(p[k + 1]);
+            // The straight line has its own errors in p3 and p4, no others.
+            if (c.model == 6) {
+                EXPECT_FALSE(u.known[k + 1]) << model;
+                errors[k] = double(p[k + 3]);
+            } else {
+                EXPECT_TRUE(u.known[k + 1]) << model << " parameter " << c.names[k];
+                errors[k] = double(u.error[k + 1]);
+            }
+        }
+        EXPECT_FALSE(u.known[m + 1]) << model << ": beyond the fitted parameters";
+        std::vector<std::pair<std::string, OutsideFit>> outside;
+        if (gnuplot)
+            outside.emplace_back("gnuplot", GnuplotFit(c.formula, c.names, start, d, c.fixed));
+        if (!python.empty())
+            outside.emplace_back("scipy", ScipyFit(python, c.lambda, start, d));
+        for (const auto& [tool, fit] : outside) {
+            ASSERT_EQ(fit.values.size(), m) << tool << " fit of " << model;
+            for (size_t k = 0; k < m; ++k) {
+                ExpectClose(start[k], fit.values[k], tool + " " + model + " value " + c.names[k]);
+                // The straight line's own errors come from single-precision
+                // sums and are not held to this.
+                if (c.model != 6)
+                    ExpectClose(errors[k], fit.errors[k], tool + " " + model + " error " + c.names[k]);
+            }
+            ExpectClose(double(u.reducedChiSquare), fit.reducedChiSquare, tool + " " + model + " Chi2/FG");
+        }
+    }
+    ResetFitModels();
+}
+
+TEST(FitUncertainty, NoDegreesOfFreedomNoErrors)
+{
+    // Five points for the five parameters of the Gauss peak on a line.
+    Points d;
+    for (int i = 0; i < 5; ++i)
+        d.Add(static_cast<float>(i), static_cast<float>(Gauss(i, {10, 1.5, 2}) + 0.1 * i));
+    FitParameters p{};
+    p[1] = 10;
+    p[2] = 1.5;
+    p[3] = 2;
+    p[5] = 0.1;
+    FitUncertainty u;
+    u.freedom = 7;
+    u.known[1] = true;
+    EXPECT_FALSE(FitUncertainties(2, d.x.data(), d.y.data(), 1, 5, p, u));
+    EXPECT_EQ(u.freedom, 0);
+    for (bool known : u.known)
+        EXPECT_FALSE(known);
+    // One more point: errors again, for the five parameters.
+    d.Add(5.0f, static_cast<float>(Gauss(5, {10, 1.5, 2}) + 0.7));
+    EXPECT_TRUE(FitUncertainties(2, d.x.data(), d.y.data(), 1, 6, p, u));
+    EXPECT_EQ(u.freedom, 1);
+    EXPECT_TRUE(u.known[5]);
+    EXPECT_GT(u.error[5], 0.0L);
 }
 
 } // namespace

@@ -297,3 +297,11 @@ void LoadCommand()
     }
     LoadDataFile();
 }
+
+std::vector<RowView> LoadRowViews()
+{
+    std::vector<RowView> views;
+    for (const auto& row : kLoadRows)
+        views.push_back(RowView{row.label, row.hotkey, row.help, row.value, row.then, row.proc});
+    return views;
+}

@@ -9,6 +9,7 @@
 
 #include "model/curves.h"
 #include "model/readeroptions.h"
+#include "ui/menu.h"
 
 // Bytes per value of the binary types 1..8, 0 for the others.
 int BytesPerValue(int fileType);
@@ -66,3 +67,6 @@ ReadResult ReadBinaryFile(const std::string& diskName, bool wasEmpty);
 // Decoding of the binary number formats (p points at the value's bytes).
 long double DecodeReal48(const uint8_t* p);
 long double DecodeExtended(const uint8_t* p);
+
+// The rows of the "Einlesen" dialog as the runner sees them (the README's glossary).
+std::vector<RowView> LoadRowViews();

@@ -343,3 +343,11 @@ void OutputMenu()
     if (choice.kind != nullptr) OpenSettings(*choice.kind);
     else choice.command();
 }
+
+std::vector<RowView> OutputMenuRowViews()
+{
+    std::vector<RowView> views;
+    for (const auto& row : kOutputMenuRows)
+        views.push_back(RowView{row.label, row.hotkey, row.help, row.value, row.then, row.proc});
+    return views;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "devices/device.h"
 #include "model/pstring.h"
@@ -40,3 +41,6 @@ bool OutcomeWhole(const RunOutcome& outcome);
 
 // F2 and the main menu's "Ausgabe...": the seven output items.
 void OutputMenu();
+
+// The output menu's rows as the runner sees them (the README's glossary).
+std::vector<RowView> OutputMenuRowViews();

@@ -217,3 +217,11 @@ void RunFormulaFit()
     for (int p = 0; p < 5; ++p)
         config.parameters[p] = static_cast<float>(scratch[p + 1]);
 }
+
+std::vector<RowView> FitRowViews()
+{
+    std::vector<RowView> views;
+    for (const auto& row : kFitRows)
+        views.push_back(RowView{row.label, row.hotkey, row.help, row.value, row.then, row.proc});
+    return views;
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/fitstate.h"
+#include "ui/menu.h"
 
 // Key F / main menu: the dialog "Gerade Fitten".
 void FitCommand();
@@ -25,3 +26,6 @@ void RunFormulaFit();
 void FunctionCommand();
 // Model 8's name and count for a polynomial degree ("Polynom-2", 3).
 void SetPolynomialDegree(int degree);
+
+// The rows of the fit dialog as the runner sees them (the README's glossary).
+std::vector<RowView> FitRowViews();

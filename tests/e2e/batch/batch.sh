@@ -180,10 +180,11 @@ EOF
 run peak.txt --keys fit.keys --export f.krv
 expect_status 0 "--keys fit"
 for line in '   Parameter:' 'Int = 200.0000000' 'Sig = 8.000000000' 'x0  = 35.00000000'; do
-    grep -qxF "$line" out.txt || fail "--keys fit: stdout lacks \"$line\": $(cat out.txt)"
-    grep -qxF "line $line" trace.txt || fail "--keys fit: trace lacks \"line $line\""
+    # Each value line goes on with its standard error ("± ...").
+    grep -q "^$line" out.txt || fail "--keys fit: stdout lacks \"$line\": $(cat out.txt)"
+    grep -q "^line $line" trace.txt || fail "--keys fit: trace lacks \"line $line\""
 done
-[ "$(grep -A1 '^list 5$' trace.txt | tail -n 1)" = "line    Parameter:" ] || fail "--keys fit: no line after list 5"
+[ "$(grep -A1 '^list 6$' trace.txt | tail -n 1)" = "line    Parameter:" ] || fail "--keys fit: no line after list 6"
 [ "$(grep -c '^! CURVE' f.krv)" -eq 2 ] || fail "--keys fit: the fit curve is not in the graphic file"
 # The means over the whole curve ("Integral/Extrema", "Mittelwerte"): the
 # search results window the same way.

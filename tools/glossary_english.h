@@ -7,7 +7,7 @@
 
 inline constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     // The main menu.
-    {"Ausgabe...", "Output: printer, LaTeX, plotter, CAD, PostScript, graphic file, value table"},
+    {"Ausgabe...", "Output: printer, LaTeX, plotter, CAD, PostScript, graphic file, value table, PDF/SVG/PNG"},
     {"Einlesen...", "Read a data file"},
     {"Cursor An/Aus", "Cursor (cross-hair) on/off"},
     {"Alles löschen", "Clear everything (all curves)"},
@@ -34,6 +34,10 @@ inline constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"Postscript-Ausgabe...", "PostScript output (PS or EPS)"},
     {"Kurvo-Grafikdatei erzeugen", "Make a Kurvo graphic file"},
     {"ASCII-File ausgeben", "Write an ASCII file (a table of the values)"},
+    {"PDF/SVG/PNG-Datei...", "Write the plot as a PDF, SVG or PNG file"},
+    {"PDF/SVG/PNG anlegen", "Write the PDF, SVG or PNG file"},
+    {"Format:", "Format: PDF, SVG or PNG"},
+    {"Auflösung (dpi):", "Resolution of a PNG file (dots per inch)"},
     {"Drucken", "Print (writes the output)"},
     {"Schriftgröße (pt):", "Text size (points)"},
     {"Schriftgröße (mm):", "Text size (mm)"},

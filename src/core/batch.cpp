@@ -88,7 +88,7 @@ constexpr SettingRow kSettings[] = {
      [](Settings& s, const std::string&, double v) { s.width = v; }},
     {"height", SettingKind::Millimetres, "height=MM", "Bildhöhe in mm (jede Ausgabe), bis 1000",
      [](Settings& s, const std::string&, double v) { s.height = v; }},
-    {"dpi", SettingKind::Dpi, "dpi=N", "Auflösung einer PNG-Datei in dpi, Vorgabe 300",
+    {"dpi", SettingKind::Dpi, "dpi=N", "Auflösung einer PNG-Datei in dpi, sonst wie eingestellt (300)",
      [](Settings& s, const std::string&, double v) { s.dpi = static_cast<int>(v); }},
 };
 
@@ -159,7 +159,6 @@ struct BatchState {
     std::string subject;          // UTF-8: what a message is about
     BatchRequest request;
     Settings settings;
-    int dpi = kDefaultPngDpi;
 };
 
 BatchState batch;
@@ -300,7 +299,7 @@ void ApplySettings()
         config.psHeight = config.printerHeight = static_cast<int16_t>(std::lround(h));
         config.plotHeight = config.texHeight = config.cadHeight = h;
     }
-    if (s.dpi) batch.dpi = *s.dpi;
+    if (s.dpi) config.pictureDpi = static_cast<int16_t>(*s.dpi);
     UpdateAxes();
 }
 
@@ -350,7 +349,7 @@ void WritePicture(CairoFormat format, const OutputTarget& target)
 {
     int writeError = 0;
     const DeviceResult result = WriteCairoPicture(target.disk, format, config.psWidth, config.psHeight,
-                                                  config.psFont, config.psTextSize, batch.dpi, writeError);
+                                                  config.psFont, config.psTextSize, config.pictureDpi, writeError);
     if (result != DeviceResult::Ok)
         MessageBox("Grafik-Fehler: " + GraphErrorMsg(static_cast<int>(result)));
     else

@@ -32,9 +32,11 @@ struct OutputTarget {
 
 // What a device run reports: the device result, a failed write (the
 // partial file stays), and the printer's conversion code (0, 1, or 101 a
-// failed write).
+// failed write). A run that writes its file whole gives the failed write's
+// error number (as ErrorText knows them) in writeError, 0 otherwise.
 struct RunOutcome {
     DeviceResult result = DeviceResult::Ok;
     bool writeFailed = false;
     int conversion = 0;
+    int writeError = 0;
 };

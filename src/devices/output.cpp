@@ -18,6 +18,7 @@
 #include "data/filewrite.h"
 #include "data/graphicfile.h"
 #include "devices/cad.h"
+#include "devices/cairo.h"
 #include "devices/hpgl.h"
 #include "devices/latex.h"
 #include "devices/outputfile.h"
@@ -140,11 +141,16 @@ void ShowWaitBox()
     ShowNotice("Einen Augenblick bitte ...");
 }
 
-// A failed write keeps the partial file and ends the command. A pipe or
-// device that took nothing for the time-out says so; any other failure is
-// the write error of a disk.
-void ReportWriteError()
+// A failed write keeps the partial file and ends the command. A run that
+// knows its error number has it shown; otherwise a pipe or device that took
+// nothing for the time-out says so, and any other failure is the write
+// error of a disk.
+void ReportWriteError(const RunOutcome& outcome)
 {
+    if (outcome.writeError != 0) {
+        MessageBox(ErrorText(outcome.writeError));
+        return;
+    }
     const int error = LastOutputFailure();
     MessageBox(ErrorText(error == 0 ? 101 : DosErrorNumber(error, FileAccess::Write)));
 }
@@ -250,12 +256,52 @@ constexpr Row<> kPostScriptSettings[] = {
     {"Plotter-Anschluss:", 9, 105, PortOf(&config.psPort)},
 };
 
+constexpr std::array<std::string_view, 3> kPictureFormatChoices{"PDF", "SVG", "PNG"};
+
+// The picture file's format and resolution are its own; its size and font
+// are the PostScript dialog's, so that a PDF matches the EPS of the plot.
+constexpr Row<> kPictureSettings[] = {
+    {"PDF/SVG/PNG anlegen", 1, 195, {}, Then::RunClose, RunOpenKind},
+    {"Format:", 1, 196, ListOf(&config.pictureFormat, kPictureFormatChoices)},
+    {"Auflösung (dpi):", 1, 197, &config.pictureDpi},
+    {"Schriftgröße (pt):", 8, 198, &config.psTextSize},
+    {"Schrift:", 1, 199, StrokeFontOf(&config.psFont)},
+    {"Breite (mm):", 1, 200, &config.psWidth},
+    {"Höhe (mm):", 1, 201, &config.psHeight},
+};
+
+// The extension follows the format; an unknown format byte is a PDF, as
+// the run takes it.
+String79 pictureExtension;
+
+CairoFormat PictureFormat()
+{
+    switch (config.pictureFormat) {
+    case 1: return CairoFormat::Svg;
+    case 2: return CairoFormat::Png;
+    default: return CairoFormat::Pdf;
+    }
+}
+
 } // namespace
+
+static_assert(kDefaultPictureDpi == kDefaultPngDpi);
+
+RunOutcome PictureOutputRun(const OutputTarget& target)
+{
+    RunOutcome outcome;
+    int writeError = 0;
+    outcome.result = WriteCairoPicture(target.disk, PictureFormat(), config.psWidth, config.psHeight, config.psFont,
+                                       config.psTextSize, config.pictureDpi, writeError);
+    outcome.writeError = writeError;
+    outcome.writeFailed = writeError != 0;
+    return outcome;
+}
 
 // A new output device is its own file (the device and its run function)
 // plus one row here, with its settings rows above and the count in
 // output.h; the menu, the flow and the result texts need nothing else.
-constexpr std::array<OutputKind, 5> kOutputKinds{{
+constexpr std::array<OutputKind, 6> kOutputKinds{{
     {{"Ausgabe auf Drucker...", 13, 21}, kPrinterSettings, &config.printerExtension, &config.printerToFile,
      &config.printerPort, "Ist der Drucker eingeschaltet ?", "Drucke ...", PrinterOutputRun,
      BeepOrder::BeforeWaitBoxCloses},
@@ -267,6 +313,8 @@ constexpr std::array<OutputKind, 5> kOutputKinds{{
      CadOutputRun},
     {{"Postscript-Ausgabe...", 2, 25}, kPostScriptSettings, &config.psExtension, &config.psToFile,
      &config.psPort, "Ist der Drucker eingeschaltet ?", "", PostScriptOutputRun},
+    {{"PDF/SVG/PNG-Datei...", 3, 194}, kPictureSettings, &pictureExtension, nullptr, nullptr, "", "",
+     PictureOutputRun},
 }};
 
 // Every settings dialog opens with the row that runs its output.
@@ -278,7 +326,7 @@ bool OutcomeWhole(const RunOutcome& outcome)
 {
     if (outcome.result != DeviceResult::Ok)
         MessageBox("Grafik-Fehler: " + GraphErrorMsg(static_cast<int>(outcome.result)));
-    else if (outcome.writeFailed || outcome.conversion == 101) ReportWriteError();
+    else if (outcome.writeFailed || outcome.conversion == 101) ReportWriteError(outcome);
     else if (outcome.conversion != 0) MessageBox("Grafik-Konvertierungsfehler !");
     else return true;
     return false;
@@ -286,6 +334,11 @@ bool OutcomeWhole(const RunOutcome& outcome)
 
 void RunOutput(const OutputKind& kind)
 {
+    // The picture file's suggested name ends as its format does.
+    if (kind.extension == &pictureExtension) {
+        static constexpr std::array<std::string_view, 3> kExtensions{"pdf", "svg", "png"};
+        pictureExtension = std::string(kExtensions[static_cast<size_t>(PictureFormat())]);
+    }
     const bool toFile = kind.toFile == nullptr || *kind.toFile;
     OutputName name;
     if (!ChooseOutputName(kind.extension->Str(), toFile, name)) return;
@@ -316,18 +369,22 @@ struct OutputChoice {
     void (*command)() = nullptr;
 };
 
-// The output menu: one row per output kind, then the graphic file and the
-// ASCII export.
+// The first five kinds, whose rows come before the graphic file and the
+// ASCII export; kinds added later follow those two, so that no row moves.
+constexpr size_t kFirstKinds = 5;
+
+// The output menu: the first kinds, the graphic file, the ASCII export,
+// then the later kinds.
 constexpr std::array<Row<OutputChoice>, kOutputKinds.size() + 2> OutputMenuRows()
 {
     std::array<Row<OutputChoice>, kOutputKinds.size() + 2> rows{};
     for (size_t i = 0; i < kOutputKinds.size(); ++i) {
         const Row<>& row = kOutputKinds[i].menuRow;
-        rows[i] = {row.label, row.hotkey, row.help, {}, Then::Close, nullptr, {&kOutputKinds[i], nullptr}};
+        rows[i < kFirstKinds ? i : i + 2] = {row.label, row.hotkey, row.help, {}, Then::Close, nullptr,
+                                             {&kOutputKinds[i], nullptr}};
     }
-    rows[kOutputKinds.size()] = {"Kurvo-Grafikdatei erzeugen", 7, 26, {}, Then::Close, nullptr,
-                                 {nullptr, WriteGraphicFile}};
-    rows[kOutputKinds.size() + 1] = {"ASCII-File ausgeben", 1, 27, {}, Then::Close, nullptr, {nullptr, ExportValues}};
+    rows[kFirstKinds] = {"Kurvo-Grafikdatei erzeugen", 7, 26, {}, Then::Close, nullptr, {nullptr, WriteGraphicFile}};
+    rows[kFirstKinds + 1] = {"ASCII-File ausgeben", 1, 27, {}, Then::Close, nullptr, {nullptr, ExportValues}};
     return rows;
 }
 

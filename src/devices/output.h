@@ -30,8 +30,14 @@ struct OutputKind {
     BeepOrder beep = BeepOrder::AfterPortCopy;
 };
 
-// Printer, LaTeX, plotter, CAD and PostScript, in the output menu's order.
-extern const std::array<OutputKind, 5> kOutputKinds;
+// Printer, LaTeX, plotter, CAD and PostScript, in the output menu's order,
+// then the picture file (PDF, SVG or PNG), which the menu shows after the
+// graphic file and the value table.
+extern const std::array<OutputKind, 6> kOutputKinds;
+
+// The picture file's run: the format, resolution and extension of its
+// dialog, the size and font of the PostScript dialog.
+RunOutcome PictureOutputRun(const OutputTarget& target);
 
 // The output command of one kind (the first row of its settings dialog).
 void RunOutput(const OutputKind& kind);
@@ -39,7 +45,7 @@ void RunOutput(const OutputKind& kind);
 // graphics error, the write error, the printer's conversion error).
 bool OutcomeWhole(const RunOutcome& outcome);
 
-// F2 and the main menu's "Ausgabe...": the seven output items.
+// F2 and the main menu's "Ausgabe...": the eight output items.
 void OutputMenu();
 
 // The output menu's rows as the runner sees them (the README's glossary).

@@ -92,8 +92,11 @@ void VisitConfig(Visitor& v, Block& b)
         v.Int16(818 + 2 * i, b.reserved818[i]);
     v.Str(828, b.programName);
     v.Str(908, b.commandLine);
-    for (int i = 0; i < 6; ++i)
-        v.Byte(988 + i, b.reserved988[i]);
+    v.Byte(988, b.reserved988);
+    v.Byte(989, b.pictureFormat);
+    v.Byte(990, b.reserved990);
+    v.Dpi(991, b.pictureDpi);
+    v.Byte(993, b.reserved993);
     v.Int16(994, b.polynomialDegree);
     v.Int16(996, b.fitCurvePoints);
     v.Int16(998, b.filterRatio);
@@ -125,6 +128,7 @@ struct LayoutChecker {
     void Str(unsigned o, const String79&) { Take(o, 80); }
     void Int32(unsigned o, const int32_t&) { Take(o, 4); }
     void Int16(unsigned o, const int16_t&) { Take(o, 2); }
+    void Dpi(unsigned o, const int16_t&) { Take(o, 2); }
     void Single(unsigned o, const float&) { Take(o, 4); }
     void Byte(unsigned o, const uint8_t&) { Take(o, 1); }
     void Bool(unsigned o, const bool&) { Take(o, 1); }
@@ -156,6 +160,9 @@ struct Writer {
     {
         PutLe(out + o, static_cast<uint16_t>(v), 2);
     }
+    // Files written before the picture output hold 0 here: the default
+    // resolution is stored as 0, so a default configuration keeps its bytes.
+    void Dpi(unsigned o, const int16_t& v) { Int16(o, v == kDefaultPictureDpi ? int16_t{0} : v); }
     void Single(unsigned o, const float& v)
     {
         uint32_t bits;
@@ -179,6 +186,11 @@ struct Reader {
     void Int16(unsigned o, int16_t& v)
     {
         v = static_cast<int16_t>(static_cast<uint16_t>(GetLe(in + o, 2)));
+    }
+    void Dpi(unsigned o, int16_t& v)
+    {
+        Int16(o, v);
+        if (v == 0) v = kDefaultPictureDpi;
     }
     void Single(unsigned o, float& v)
     {

@@ -8,6 +8,9 @@
 
 #include "model/pstring.h"
 
+// The picture output's resolution when the file holds none (0).
+constexpr int16_t kDefaultPictureDpi = 300;
+
 // Field order and widths are those of the file; ConfigToBytes/ConfigFromBytes
 // serialise them one by one at fixed offsets (see config.cpp).
 struct ConfigBlock {
@@ -69,7 +72,11 @@ struct ConfigBlock {
     std::array<int16_t, 5> reserved818{640, 480, 18, 1, 16};   // 818, read by nothing
     String79 programName;            // 828 "Programmname:"
     String79 commandLine;            // 908 "Kommandozeile:"
-    std::array<uint8_t, 6> reserved988{1, 0, 0, 0, 0, 0x40};   // 988, read by nothing
+    uint8_t reserved988 = 1;         // 988, read by nothing
+    uint8_t pictureFormat = 0;       // 989 "Format:" 0 PDF, 1 SVG, 2 PNG
+    uint8_t reserved990 = 0;         // 990, read by nothing
+    int16_t pictureDpi = kDefaultPictureDpi;   // 991 "Auflösung (dpi):"; stored as 0 when 300
+    uint8_t reserved993 = 0x40;      // 993, read by nothing
     int16_t polynomialDegree = 2;    // 994
     int16_t fitCurvePoints = 100;    // 996 "Punkte der Fitkurve:"
     int16_t filterRatio = 8;         // 998 "Tastverh./Grenzfrq.:"

@@ -214,6 +214,32 @@ TEST(ConfigImage, BytesBehindAStringAndReservedBytesAreCarried)
     EXPECT_EQ(ConfigToBytes(block), image);
 }
 
+TEST(ConfigImage, PictureSettingsInReservedBytesWhereZeroIsAPdfAt300Dpi)
+{
+    // A file written before the picture output holds zeros there.
+    ConfigBlock block;
+    Image image = StartImage();
+    ConfigFromBytes(block, image.data(), image.size());
+    EXPECT_EQ(block.pictureFormat, 0);
+    EXPECT_EQ(block.pictureDpi, 300);
+    EXPECT_EQ(ConfigToBytes(block), image);
+
+    // PNG at 600 dpi: byte 989, and 991..992 little-endian.
+    block.pictureFormat = 2;
+    block.pictureDpi = 600;
+    const Image saved = ConfigToBytes(block);
+    image[989] = 2;
+    Put16(image, 991, 600);
+    EXPECT_EQ(saved, image);
+    ConfigBlock back;
+    ConfigFromBytes(back, saved.data(), saved.size());
+    EXPECT_EQ(back.pictureFormat, 2);
+    EXPECT_EQ(back.pictureDpi, 600);
+    // The reserved bytes around them are still carried.
+    EXPECT_EQ(saved[988], 1);
+    EXPECT_EQ(saved[993], 0x40);
+}
+
 TEST(ConfigImage, StoredLengthAbove79IsClamped)
 {
     Image image = StartImage();
@@ -422,7 +448,8 @@ TEST(ConfigImage, AnyBytesOfAnyLengthGiveASoundBlock)
         const size_t n = size < kConfigSize ? size : kConfigSize;
         for (size_t i = 0; i < n; ++i) {
             // Bools come back as 0 or 1 and clamped lengths as 79; every
-            // other byte is what the file held.
+            // other byte is what the file held (a stored resolution of 300
+            // would come back as 0, which means the same).
             const bool lengthByte = i == 0 || i == 86 || i == 166 || i == 252 || i == 344 ||
                                     i == 432 || i == 516 || i == 608 || i == 736 || i == 828 ||
                                     i == 908 || i == 1012;

@@ -373,3 +373,66 @@ TEST_F(OutputFlowTest, PcxPicturesOnTheScreen)
     EXPECT_EQ(PcxPictureSize(std::vector<uint8_t>(128, 0), w, h), 221);
     EXPECT_EQ(w, 0);
 }
+
+TEST_F(OutputFlowTest, PictureFileAfterTheOtherItemsWithItsFormatsExtension)
+{
+    BuildScene();
+    baseName = "messung";
+    // The eighth row, after the value table (Up from the first); "F" chooses it.
+    std::string trace = RunMenu("key Up\nkey Enter\nkey Enter\nkey Enter\n");
+    EXPECT_NE(trace.find("chosen 8\ndialog PDF/SVG/PNG anlegen\ninput Datei: \nentered messung.pdf\n"
+                         "notice Einen Augenblick bitte ...\nbeep\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(ReadFileBytes(Path("messung.pdf")).substr(0, 5), "%PDF-");
+
+    config.pictureFormat = 1;
+    trace = RunMenu("key F\nkey Enter\nkey Enter\n");
+    EXPECT_NE(trace.find("entered messung.svg\n"), std::string::npos) << trace;
+    EXPECT_NE(ReadFileBytes(Path("messung.svg")).find("<svg"), std::string::npos);
+
+    // A PNG at the dialog's resolution: 120 x 80 mm at 100 dpi.
+    config.pictureFormat = 2;
+    config.pictureDpi = 100;
+    trace = RunMenu("key F\nkey Enter\nkey Enter\n");
+    EXPECT_NE(trace.find("entered messung.png\n"), std::string::npos) << trace;
+    const std::string png = ReadFileBytes(Path("messung.png"));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const auto be32 = [&png](size_t at) {
+        return (static_cast<uint32_t>(static_cast<uint8_t>(png[at])) << 24) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(png[at + 1])) << 16) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(png[at + 2])) << 8) |
+               static_cast<uint32_t>(static_cast<uint8_t>(png[at + 3]));
+    };
+    EXPECT_NEAR(be32(16), 472.0, 1.0);
+    EXPECT_NEAR(be32(20), 315.0, 1.0);
+
+    // A resolution the picture cannot have is the device's error, and nothing is written.
+    config.pictureDpi = 5000;
+    trace = RunMenu("key F\nkey Enter\nkey Up\ntext gross.png\nkey Enter\nkey Space\n");
+    EXPECT_NE(trace.find("message Grafik-Fehler: "), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("beep"), std::string::npos) << trace;
+}
+
+TEST_F(OutputFlowTest, PictureWriteErrorsShowTheirReason)
+{
+    BuildScene();
+    // A full disk.
+    std::filesystem::create_symlink("/dev/full", Path("voll.pdf"));
+    std::string trace = RunMenu("key F\nkey Enter\nkey Up\ntext voll.pdf\nkey Enter\nkey j\nkey Space\n");
+    EXPECT_NE(trace.find("message Schreibfehler auf Diskette/Platte\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("beep"), std::string::npos) << trace;
+    // A reader that takes nothing: the time-out of a device, not a disk's
+    // write error.
+    ASSERT_EQ(mkfifo(Path("pipe.pdf").c_str(), 0600), 0);
+    const int stalled = open(Path("pipe.pdf").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(stalled, 0);
+    fcntl(stalled, F_SETPIPE_SZ, 4096);
+    SetPortTimeout(300);
+    trace = RunMenu("key F\nkey Enter\nkey Up\ntext pipe.pdf\nkey Enter\nkey j\nkey Space\n");
+    SetPortTimeout(10000);
+    close(stalled);
+    EXPECT_NE(trace.find("message Fehler beim Schreiben auf Peripheriegerät\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("beep"), std::string::npos) << trace;
+}

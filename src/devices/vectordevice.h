@@ -2,6 +2,8 @@
 // units, the stroke font, the current point and the move/draw grouping.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "devices/device.h"
@@ -47,3 +49,14 @@ protected:
     bool hasPoint_ = false;
     float cx_ = 0.0f, cy_ = 0.0f;
 };
+
+// A palette number as a colour on white paper, 0..1 each: the dark colours
+// as the screen shows them, the light ones darker, so that yellow and white
+// curves stay readable; white prints black.
+struct PrintRgb {
+    double r = 0.0, g = 0.0, b = 0.0;
+};
+PrintRgb PrintColour(int palette);
+// The colours of a scene printed in colour: the curves keep theirs, the
+// frame and every text are black (palette 0).
+std::array<int16_t, 16> PrintColours(const std::array<int16_t, 16>& screen);

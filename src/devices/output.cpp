@@ -29,6 +29,7 @@
 #include "model/errors.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "platform/strokefont.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
 
@@ -275,6 +276,13 @@ static_assert(std::all_of(kOutputKinds.begin(), kOutputKinds.end(), [](const Out
     return !kind.settings.empty() && kind.settings[0].then == Then::RunClose && kind.settings[0].proc == RunOpenKind;
 }));
 
+std::string MissingFontText(int font, int code)
+{
+    const std::string file = StrokeFontBaseName(font) + ".chr";
+    const char* what = code == 13 ? " ist ungültig" : " nicht gefunden";
+    return Cp437("Zeichensatz-Datei " + file + what + "! Texte in Zeichensatz 1.");
+}
+
 void RunOutput(const OutputKind& kind)
 {
     const bool toFile = kind.toFile == nullptr || *kind.toFile;
@@ -290,6 +298,11 @@ void RunOutput(const OutputKind& kind)
         else if (outcome.writeFailed || outcome.conversion == 101) ReportWriteError();
         else MessageBox("Grafik-Konvertierungsfehler !");
         return;
+    }
+    if (outcome.missingFont != 0) {
+        HideNotice();
+        MessageBox(MissingFontText(outcome.missingFont, outcome.missingFontCode));
+        ShowWaitBox();
     }
     if (kind.beep == BeepOrder::BeforeWaitBoxCloses) {
         Beep();

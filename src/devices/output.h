@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "devices/device.h"
@@ -34,6 +35,10 @@ extern const std::array<OutputKind, 5> kOutputKinds;
 
 // The output command of one kind (the first row of its settings dialog).
 void RunOutput(const OutputKind& kind);
+
+// The notice after an output whose chosen stroke font could not be loaded
+// (code 8 missing, 13 invalid), naming its file; code page 437.
+std::string MissingFontText(int font, int code);
 
 // F2 and the main menu's "Ausgabe...": the seven output items.
 void OutputMenu();

@@ -82,10 +82,16 @@ TEST_F(Composer, LayoutFormulas)
     const PlotFrame f = Compose(device, CurrentScene(), 0, 2.0f);
     EXPECT_EQ(f.H, 16.0f);
     EXPECT_EQ(f.W, 16.0f);
-    // Only the top Y label is measured, not the longer ones below it.
+    // The widest Y label makes the room, not the top one.
     const std::string top = LastLabel(plot.y.ticks);
-    EXPECT_LT(top.size(), 3u);
-    EXPECT_FLOAT_EQ(f.left, 16.0f * top.size() + 2.1f * 16.0f + 1.2f * 16.0f);
+    size_t widest = 0;
+    for (int i = 0; i < plot.y.ticks.tickCount; ++i)
+        widest = std::max(widest, TickLabel(static_cast<float>(plot.y.ticks.firstTick +
+                                                               i * kTickSteps[plot.y.ticks.stepIndex]),
+                                            plot.y.ticks.decimals)
+                                      .size());
+    EXPECT_LT(top.size(), widest);
+    EXPECT_FLOAT_EQ(f.left, 16.0f * widest + 2.1f * 16.0f + 1.2f * 16.0f);
     EXPECT_EQ(LastLabel(plot.x.ticks), "1.0");
     EXPECT_FLOAT_EQ(f.right, 640.0f - 16.0f * 3.0f / 2.0f);
     EXPECT_FLOAT_EQ(f.top, 8.0f);   // no caption: H / 2
@@ -95,7 +101,7 @@ TEST_F(Composer, LayoutFormulas)
     EXPECT_FLOAT_EQ(Compose(device, CurrentScene(), 0, 2.0f).top, 1.7f * 16.0f);
 }
 
-TEST_F(Composer, LineSegmentsOutsideTheYRangeAreDropped)
+TEST_F(Composer, LineSegmentsOutsideTheYRangeAreClippedAtTheFrame)
 {
     const int k = AddCurve({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, {1.0f, 2.0f, 9.0f, 2.0f, 1.0f});
     plot.x.min = 0.0f;
@@ -107,7 +113,7 @@ TEST_F(Composer, LineSegmentsOutsideTheYRangeAreDropped)
     const PlotFrame frame = Compose(device, CurrentScene(), 0, 1.0f);
     device.lines.clear();
     DrawCurve(device, CurrentScene(), frame, k);
-    ExpectGolden("plot_line_dropped.log", device.Text());
+    ExpectGolden("plot_line_clipped.log", device.Text());
 }
 
 TEST_F(Composer, PointsAndSymbols)
@@ -210,8 +216,15 @@ TEST_F(Composer, CurvesDrawnAloneMatchTheComposedPlot)
     curveTable[1].shown = curveTable[2].shown = false;
     const PlotFrame frame = Compose(parts, CurrentScene(), 0, 1.0f);
     curveTable[1].shown = curveTable[2].shown = true;
+    // The exponent labels come last, over the curves.
+    const auto labels = std::find_if(parts.lines.rbegin(), parts.lines.rend(), [](const std::string& l) {
+                            return l.rfind("SetColor", 0) == 0;
+                        }).base() - 1;
+    const std::vector<std::string> tail(labels, parts.lines.end());
+    parts.lines.erase(labels, parts.lines.end());
     DrawCurve(parts, CurrentScene(), frame, 1);
     DrawCurve(parts, CurrentScene(), frame, 2);
+    parts.lines.insert(parts.lines.end(), tail.begin(), tail.end());
     EXPECT_EQ(whole.lines, parts.lines);
 }
 

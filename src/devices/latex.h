@@ -31,6 +31,8 @@ public:
     void Line(float x1, float y1, float x2, float y2) override;
     void Rectangle(float x1, float y1, float x2, float y2) override;
     void PutPixel(float x, float y, int colour) override;
+    // "X10^3" as math ($\times10^{3}$), which TeX sets raised.
+    ExponentForm ExponentStyle() override { return ExponentForm::TeX; }
 
     // The style line for a font command and a size in points.
     void SetStyle(const std::string& fontCommand, int size);

@@ -186,7 +186,7 @@ float FitText(PlotDevice& device, std::string& text, float length, int font, int
     while (width > length && s > smallest) {
         // Widths grow with the size; a step of at least 5 % ends the search
         // on devices whose sizes come in whole units.
-        s = std::max(smallest, std::min(0.95f * s, s * length / width));
+        s = std::max(smallest, std::min(0.95f * s, 0.999f * s * length / width));
         device.SetTextStyle(font, direction, s);
         width = device.TextWidth(text);
     }

@@ -33,6 +33,9 @@ public:
     void PutPixel(float x, float y, int colour) override;
     // "X10^3" as math ($\times10^{3}$), which TeX sets raised.
     ExponentForm ExponentStyle() override { return ExponentForm::TeX; }
+    // Texts are TeX source, set no smaller than 5 pt (\vpt) and never cut.
+    float SmallestTextSize() override { return 5.0f; }
+    bool TextIsMarkup() override { return true; }
 
     // The style line for a font command and a size in points.
     void SetStyle(const std::string& fontCommand, int size);

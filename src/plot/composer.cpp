@@ -173,7 +173,8 @@ void ExponentLabel(PlotDevice& device, const std::string& label, float x, float 
 
 // The size a text is set in so that it is at most length long, down to the
 // device's smallest size; a text still too long there loses its last
-// characters. The size comes back and the text is cut in place.
+// characters (not on a device whose texts are markup: a cut could break
+// it). The size comes back and the text is cut in place.
 float FitText(PlotDevice& device, std::string& text, float length, int font, int direction,
               float size)
 {
@@ -190,7 +191,7 @@ float FitText(PlotDevice& device, std::string& text, float length, int font, int
         device.SetTextStyle(font, direction, s);
         width = device.TextWidth(text);
     }
-    while (width > length && !text.empty()) {
+    while (width > length && !text.empty() && !device.TextIsMarkup()) {
         text.pop_back();
         width = device.TextWidth(text);
     }

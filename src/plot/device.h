@@ -63,6 +63,9 @@ public:
     // The smallest text size (in SetTextStyle's units) a text that does not
     // fit its place may be set in before it is cut.
     virtual float SmallestTextSize() { return 1.0f; }
+    // True when texts are source of the device's own language (TeX), which
+    // the composer may set smaller but never cut.
+    virtual bool TextIsMarkup() { return false; }
 
 protected:
     int colour_ = 0;

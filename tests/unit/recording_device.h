@@ -22,6 +22,7 @@ public:
     // What the device says of itself to the composer.
     ExponentForm exponentForm = ExponentForm::Plain;
     float smallestSize = 1.0f;
+    bool markup = false;
     // Queries (GetMaxX, GetColor, TextWidth, ...) are logged too unless this is off.
     bool logQueries = true;
 
@@ -93,6 +94,7 @@ public:
     void SetWriteMode(int mode) override { Log("SetWriteMode " + std::to_string(mode)); }
     ExponentForm ExponentStyle() override { return exponentForm; }
     float SmallestTextSize() override { return smallestSize; }
+    bool TextIsMarkup() override { return markup; }
 
     // Two decimals: enough to see a layout formula, blind to float noise.
     static std::string Num(float v)

@@ -188,6 +188,7 @@ void CairoDevice::WriteDraw(float x, float y)
 void CairoDevice::PutPixel(float x, float y, int)
 {
     MoveTo(x, y);
+    FlushMove();
     if (!canvas_) return;
     FlushRun();
     cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * std::numbers::pi);

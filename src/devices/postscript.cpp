@@ -99,6 +99,7 @@ void PostScriptDevice::WriteDraw(float x, float y)
 void PostScriptDevice::PutPixel(float x, float y, int)
 {
     MoveTo(x, y);
+    FlushMove();
     PutPoint(x, y);
     out_.Put(" PT\r\n");
 }
@@ -114,6 +115,8 @@ RunOutcome PostScriptOutputRun(const OutputTarget& target)
     outcome.result = device.Result();
     if (outcome.result != DeviceResult::Ok) return outcome;
     Compose(device, CurrentScene(), font, size);
+    outcome.missingFont = device.MissingFont();
+    outcome.missingFontCode = device.MissingFontCode();
     outcome.writeFailed = !device.Close();
     return outcome;
 }

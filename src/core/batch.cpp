@@ -419,7 +419,8 @@ void Export(const std::string& typed)
     case ExportKind::Graphic: ShowWriteError(WriteGraphicFileTo(disk)); return;
     case ExportKind::Values: WriteValues(target); return;
     }
-    OutcomeWhole(outcome);
+    if (OutcomeWhole(outcome) && outcome.missingFont != 0)
+        MessageBox(MissingFontText(outcome.missingFont, outcome.missingFontCode));
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The length of the two strokes of a point mark, in millimetres.
+constexpr float kPointMark = 0.25f;
+
 // The composer's nine symbols (plot/device.h) are in symbol units with y
 // downwards, as on the screen; the script's y points up, so their y is
 // negated to draw them the way up the other devices do.
@@ -125,8 +128,14 @@ private:
         const float cap = static_cast<float>(static_cast<int32_t>(c.symbolSize) * 35) * (top_ - bottom_) / 10000;
         switch (c.style) {
         case 0:
+            // A point is a mark a reader can see, as on the other devices: a
+            // cross of two strokes 0.25 mm long (drawing units are mm).
             for (int i = first; i <= last; ++i)
-                if (InRange(c, i)) CadLine(CadX(c.x[i]), CadY(c.y[i]), CadX(c.x[i]), CadY(c.y[i]));
+                if (InRange(c, i)) {
+                    const float px = CadX(c.x[i]), py = CadY(c.y[i]);
+                    CadLine(px - kPointMark / 2, py, px + kPointMark / 2, py);
+                    CadLine(px, py - kPointMark / 2, px, py + kPointMark / 2);
+                }
             break;
         case 1:
             for (int i = first; i < last; ++i)

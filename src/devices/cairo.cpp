@@ -183,7 +183,7 @@ void CairoDevice::SetColor(int colour)
     FlushRun();
     cairo_stroke(canvas_->cr);
     cairo_set_source_rgb(canvas_->cr, rgb.r, rgb.g, rgb.b);
-    hasPoint_ = false;
+    EndPath();
 }
 
 // The PostScript device's "ST x y MT": the path so far is stroked, a new one begins.
@@ -207,6 +207,7 @@ void CairoDevice::WriteDraw(float x, float y)
 void CairoDevice::PutPixel(float x, float y, int)
 {
     MoveTo(x, y);
+    FlushMove();
     if (!canvas_) return;
     FlushRun();
     cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * std::numbers::pi);

@@ -39,4 +39,8 @@ struct RunOutcome {
     bool writeFailed = false;
     int conversion = 0;
     int writeError = 0;
+    // A chosen stroke font that could not be loaded (the texts went on in
+    // font 1) and the loader's code for it (8 missing, 13 invalid); 0 none.
+    int missingFont = 0;
+    int missingFontCode = 0;
 };

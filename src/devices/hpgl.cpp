@@ -81,10 +81,13 @@ void PlotterDevice::WriteDraw(float x, float y)
     PutPoint(x, y);
 }
 
+// A point is a cross of two strokes kPointMark long: a pen-down without
+// a stroke leaves nothing on most plotters and viewers.
 void PlotterDevice::PutPixel(float x, float y, int)
 {
-    MoveTo(x, y);
-    out_.Put("PD;PU;");
+    constexpr float half = kPointMark / 2.0f;
+    Line(x - half, y, x + half, y);
+    Line(x, y - half, x, y + half);
 }
 
 RunOutcome PlotterOutputRun(const OutputTarget& target)
@@ -98,6 +101,8 @@ RunOutcome PlotterOutputRun(const OutputTarget& target)
     outcome.result = device.Result();
     if (outcome.result != DeviceResult::Ok) return outcome;
     Compose(device, CurrentScene(), font, size);
+    outcome.missingFont = device.MissingFont();
+    outcome.missingFontCode = device.MissingFontCode();
     outcome.writeFailed = !device.Close();
     return outcome;
 }

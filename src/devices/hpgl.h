@@ -6,6 +6,9 @@
 
 #include "devices/vectordevice.h"
 
+// The size of a point of a curve drawn as points, in mm.
+constexpr float kPointMark = 0.25f;
+
 class PlotterDevice : public VectorDevice {
 public:
     void Open(const std::string& diskName, float width, float height, float xOffset, float yOffset,

@@ -32,6 +32,11 @@ public:
     void Line(float x1, float y1, float x2, float y2) override;
     void Rectangle(float x1, float y1, float x2, float y2) override;
     void PutPixel(float x, float y, int colour) override;
+    // "X10^3" as math ($\times10^{3}$), which TeX sets raised.
+    ExponentForm ExponentStyle() override { return ExponentForm::TeX; }
+    // Texts are TeX source, set no smaller than 5 pt (\vpt) and never cut.
+    float SmallestTextSize() override { return 5.0f; }
+    bool TextIsMarkup() override { return true; }
 
     // The style line for a font command and a size in points.
     void SetStyle(const std::string& fontCommand, int size);

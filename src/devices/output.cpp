@@ -30,6 +30,7 @@
 #include "model/errors.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "platform/strokefont.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
 
@@ -333,6 +334,13 @@ bool OutcomeWhole(const RunOutcome& outcome)
     return false;
 }
 
+std::string MissingFontText(int font, int code)
+{
+    const std::string file = StrokeFontBaseName(font) + ".chr";
+    const char* what = code == 13 ? " ist ungültig" : " nicht gefunden";
+    return Cp437("Zeichensatz-Datei " + file + what + "! Texte in Zeichensatz 1.");
+}
+
 void RunOutput(const OutputKind& kind)
 {
     // The picture file's suggested name ends as its format does.
@@ -350,6 +358,11 @@ void RunOutput(const OutputKind& kind)
         HideNotice();
         OutcomeWhole(outcome);
         return;
+    }
+    if (outcome.missingFont != 0) {
+        HideNotice();
+        MessageBox(MissingFontText(outcome.missingFont, outcome.missingFontCode));
+        ShowWaitBox();
     }
     if (kind.beep == BeepOrder::BeforeWaitBoxCloses) {
         Beep();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,10 @@ void RunOutput(const OutputKind& kind);
 // True when a run made the picture whole; else shows why not (the device's
 // graphics error, the write error, the printer's conversion error).
 bool OutcomeWhole(const RunOutcome& outcome);
+
+// The notice after an output whose chosen stroke font could not be loaded
+// (code 8 missing, 13 invalid), naming its file; code page 437.
+std::string MissingFontText(int font, int code);
 
 // F2 and the main menu's "Ausgabe...": the eight output items.
 void OutputMenu();

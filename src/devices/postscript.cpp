@@ -97,7 +97,7 @@ void PostScriptDevice::SetColor(int colour)
     out_.Put(' ');
     out_.PutFixed3(rgb.b);
     out_.Put(" setrgbcolor\r\n");
-    hasPoint_ = false;
+    EndPath();
 }
 
 void PostScriptDevice::PutPoint(float x, float y)
@@ -123,6 +123,7 @@ void PostScriptDevice::WriteDraw(float x, float y)
 void PostScriptDevice::PutPixel(float x, float y, int)
 {
     MoveTo(x, y);
+    FlushMove();
     PutPoint(x, y);
     out_.Put(" PT\r\n");
 }
@@ -144,6 +145,8 @@ RunOutcome PostScriptOutputRun(const OutputTarget& target)
     } else {
         Compose(device, CurrentScene(), font, size);
     }
+    outcome.missingFont = device.MissingFont();
+    outcome.missingFontCode = device.MissingFontCode();
     outcome.writeFailed = !device.Close();
     return outcome;
 }

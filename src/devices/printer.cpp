@@ -64,6 +64,7 @@ void PrinterDevice::Open(const std::string& diskName, float widthDots, float hei
     colour_ = 1;
     cx_ = cy_ = 0;
     thickness_ = 2;
+    missingFont_ = missingCode_ = 0;
     const int fontResult = LoadFont(font_, fontDirectory_, 1, 0, 0);
     if (fontResult != 0) {
         // A bitmap that will never be drawn is not left behind.
@@ -181,13 +182,20 @@ void PrinterDevice::PutPixel(float x, float y, int colour)
 {
     cx_ = Round(x);
     cy_ = Round(y);
-    SetPixel(cx_, cy_, colour);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) SetPixel(cx_ + dx, cy_ + dy, colour);
 }
 
 void PrinterDevice::SetTextStyle(int font, int direction, float size)
 {
+    // A font that cannot be loaded leaves the texts in font 1 at the chosen
+    // size (loaded when the bitmap was opened); the output command names
+    // the missing font afterwards.
     const int result = LoadFont(font_, fontDirectory_, font, direction, static_cast<int>(size));
-    if (result != 0) result_ = FontLoadResult(result);
+    if (result == 0) return;
+    missingFont_ = font;
+    missingCode_ = result;
+    LoadFont(font_, fontDirectory_, 1, direction, static_cast<int>(size));
 }
 
 void PrinterDevice::SetTextJustify(int horizontal, int vertical)
@@ -291,7 +299,8 @@ int ConvertBitmap(const std::string& diskName, int rowBytes, int type)
     return ok ? 0 : 101;
 }
 
-DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, bool& writeFailed)
+DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, bool& writeFailed,
+                                 RunOutcome* fonts)
 {
     const int font = config.printerFont;
     const int size = Round(std::abs(config.printerTextSize) * 300.0 / 72.0 * 0.72);
@@ -304,6 +313,10 @@ DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, boo
     if (result != DeviceResult::Ok) return result;
     rowBytes = device.RowLength();
     Compose(device, CurrentScene(), font, static_cast<float>(size));
+    if (fonts != nullptr) {
+        fonts->missingFont = device.MissingFont();
+        fonts->missingFontCode = device.MissingFontCode();
+    }
     writeFailed = !device.Close();
     return result;
 }
@@ -312,7 +325,7 @@ RunOutcome PrinterOutputRun(const OutputTarget& target)
 {
     RunOutcome outcome;
     int rowBytes = 0;
-    outcome.result = RenderPrinterBitmap(target.disk, rowBytes, outcome.writeFailed);
+    outcome.result = RenderPrinterBitmap(target.disk, rowBytes, outcome.writeFailed, &outcome);
     if (outcome.result != DeviceResult::Ok || outcome.writeFailed) return outcome;
     outcome.conversion = ConvertBitmap(target.disk, rowBytes, config.printerType);
     return outcome;

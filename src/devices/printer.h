@@ -40,7 +40,16 @@ public:
     void Line(float x1, float y1, float x2, float y2) override;
     // Four lines as on the vector devices.
     void Rectangle(float x1, float y1, float x2, float y2) override;
+    // A point of a curve: a square of 3 x 3 dots (0.25 mm).
     void PutPixel(float x, float y, int colour) override;
+    ExponentForm ExponentStyle() override { return ExponentForm::Raised; }
+    // Dots of capital height: 1 mm.
+    float SmallestTextSize() override { return 12.0f; }
+    // The number of the last chosen font that could not be loaded (texts
+    // went on in font 1 at the chosen size), 0 when every one loaded.
+    int MissingFont() const { return missingFont_; }
+    // Its loader result: 8 missing file, 13 invalid file.
+    int MissingFontCode() const { return missingCode_; }
 
     // The integer line with the current thickness.
     void LineDots(int x1, int y1, int x2, int y2);
@@ -58,6 +67,7 @@ private:
     int windowRows_ = 0, first_ = 0, pages_ = 0;
     int cx_ = 0, cy_ = 0;
     int thickness_ = 2;
+    int missingFont_ = 0, missingCode_ = 0;
     IntStrokeFont font_;
     std::string fontDirectory_;
 };
@@ -72,8 +82,10 @@ int PrinterRowBytes(int widthDots);
 int ConvertBitmap(const std::string& diskName, int rowBytes, int type);
 
 // The bitmap of the plot with the settings of the dialog "Drucken": rowBytes
-// is the row length of the bitmap written (0 when none was).
-DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, bool& writeFailed);
+// is the row length of the bitmap written (0 when none was); fonts, when
+// given, learns of a chosen font that could not be loaded.
+DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, bool& writeFailed,
+                                 RunOutcome* fonts = nullptr);
 
 // The printer output run of the output command: the bitmap, then its
 // conversion into the chosen printer type (the conversion code).

@@ -11,14 +11,23 @@ void VectorDevice::StartPage(float width, float height, const std::string& fontP
     maxX_ = width - 1.0f;
     maxY_ = height - 1.0f;
     hasPoint_ = false;
+    movePending_ = false;
+    hasWritten_ = false;
     cx_ = cy_ = 0.0f;
     colour_ = 0;
+    missingFont_ = missingCode_ = 0;
 }
 
 void VectorDevice::SetTextStyle(int font, int direction, float size)
 {
+    // A font that cannot be loaded leaves the texts in font 1 at the chosen
+    // size (font 1 was loaded when the page was opened); the output command
+    // names the missing font afterwards.
     const int result = LoadFont(font_, fontDirectory_, font, direction, size);
-    if (result != 0) result_ = FontLoadResult(result);
+    if (result == 0) return;
+    missingFont_ = font;
+    missingCode_ = result;
+    LoadFont(font_, fontDirectory_, 1, direction, size);
 }
 
 void VectorDevice::SetTextJustify(int horizontal, int vertical)
@@ -39,14 +48,28 @@ void VectorDevice::MoveTo(float x, float y)
     hasPoint_ = true;
     cx_ = x;
     cy_ = y;
-    WriteMove(x, y);
+    movePending_ = !hasWritten_ || x != writtenX_ || y != writtenY_;
+}
+
+void VectorDevice::FlushMove()
+{
+    if (!movePending_) return;
+    movePending_ = false;
+    hasWritten_ = true;
+    writtenX_ = cx_;
+    writtenY_ = cy_;
+    WriteMove(cx_, cy_);
 }
 
 void VectorDevice::Line(float x1, float y1, float x2, float y2)
 {
     if (!hasPoint_ || x1 != cx_ || y1 != cy_) MoveTo(x1, y1);
+    FlushMove();
     cx_ = x2;
     cy_ = y2;
+    hasWritten_ = true;
+    writtenX_ = x2;
+    writtenY_ = y2;
     WriteDraw(x2, y2);
 }
 

@@ -23,16 +23,35 @@ public:
     void Line(float x1, float y1, float x2, float y2) override;
     // (x1,y1)-(x1,y2), (x1,y2)-(x2,y2), (x2,y2)-(x2,y1), (x2,y1)-(x1,y1).
     void Rectangle(float x1, float y1, float x2, float y2) override;
+    ExponentForm ExponentStyle() override { return ExponentForm::Raised; }
+    // Millimetres of capital height.
+    float SmallestTextSize() override { return 1.0f; }
 
     // 0, or the device's result code (9, 12, 8, 13).
     DeviceResult Result() const { return result_; }
     // True when a write to the output file failed.
     bool WriteFailed() const { return out_.Failed(); }
     const StrokeFont& Font() const { return font_; }
+    // The number of the last chosen font that could not be loaded (texts
+    // went on in font 1 at the chosen size), 0 when every one loaded.
+    int MissingFont() const { return missingFont_; }
+    // Its loader result: 8 missing file, 13 invalid file.
+    int MissingFontCode() const { return missingCode_; }
 
 protected:
-    // A jump: the current point becomes (x, y) and the device writes its move.
+    // A jump: the current point becomes (x, y); the device writes its move
+    // only when a line follows from there (FlushMove), so no move is left
+    // that no stroke follows.
     void MoveTo(float x, float y);
+    void FlushMove();
+    // The path so far has ended (a colour change strokes it): the next line
+    // or point writes its move even from the point the path ended at.
+    void EndPath()
+    {
+        hasPoint_ = false;
+        hasWritten_ = false;
+        movePending_ = false;
+    }
     void LineTo(float x, float y) { Line(cx_, cy_, x, y); }
     virtual void WriteMove(float x, float y) = 0;
     virtual void WriteDraw(float x, float y) = 0;
@@ -48,6 +67,11 @@ protected:
     // always begins with its move even when it starts at (0, 0).
     bool hasPoint_ = false;
     float cx_ = 0.0f, cy_ = 0.0f;
+    // The current point moved since the last written move or draw.
+    bool movePending_ = false;
+    float writtenX_ = 0.0f, writtenY_ = 0.0f;
+    bool hasWritten_ = false;
+    int missingFont_ = 0, missingCode_ = 0;
 };
 
 // A palette number as a colour on white paper, 0..1 each: the dark colours

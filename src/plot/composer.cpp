@@ -1,6 +1,8 @@
-// The plot composer: frame, tick labels, ticks, grid, titles, free texts and
-// every curve with its lines, points, symbols and error bars, issued as the
-// same sequence of primitive calls on whatever device it is given.
+// The plot composer: frame, tick labels, ticks, grid, titles, exponent
+// labels, free texts and every curve with its lines, points, symbols and
+// error bars clipped at the frame, issued as the same sequence of primitive
+// calls on whatever device it is given.
+#include <algorithm>
 #include <cmath>
 
 #include "model/config.h"
@@ -37,6 +39,179 @@ float TickValue(const AxisTicks& t, int i)
 float Place(const PlotFrame& f, const AxisSettings& a, Axis which, float v)
 {
     return which == Axis::X ? MapX(f, a, v) : MapY(f, a, v);
+}
+
+// The part of the segment inside the frame (Liang-Barsky); false when none
+// is. A segment wholly inside comes back untouched, so what the frame does
+// not cut is drawn exactly as mapped.
+bool ClipToFrame(const PlotFrame& frame, float& x1, float& y1, float& x2, float& y2)
+{
+    // A millionth of the frame's size of slack: a bar's end at the axis
+    // limit, mapped with rounding, lies on the frame edge, not beyond it.
+    const float slack = 1e-6f * (std::fabs(frame.right - frame.left) + std::fabs(frame.bottom - frame.top));
+    PlotFrame f = frame;
+    f.left -= slack;
+    f.right += slack;
+    f.top -= slack;
+    f.bottom += slack;
+    auto inside = [&](float x, float y) {
+        return f.left <= x && x <= f.right && f.top <= y && y <= f.bottom;
+    };
+    if (inside(x1, y1) && inside(x2, y2))
+        return true;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return false;
+    const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {static_cast<double>(x1) - f.left, static_cast<double>(f.right) - x1,
+                         static_cast<double>(y1) - f.top, static_cast<double>(f.bottom) - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > t1)
+                return false;
+            if (t > t0)
+                t0 = t;
+        } else {
+            if (t < t0)
+                return false;
+            if (t < t1)
+                t1 = t;
+        }
+    }
+    const double ax = x1, ay = y1;
+    if (t1 < 1.0) {
+        x2 = static_cast<float>(ax + t1 * dx);
+        y2 = static_cast<float>(ay + t1 * dy);
+    }
+    if (t0 > 0.0) {
+        x1 = static_cast<float>(ax + t0 * dx);
+        y1 = static_cast<float>(ay + t0 * dy);
+    }
+    return true;
+}
+
+// A line of a curve: only its part inside the frame is drawn.
+void FrameLine(PlotDevice& device, const PlotFrame& f, float x1, float y1, float x2, float y2)
+{
+    if (ClipToFrame(f, x1, y1, x2, y2))
+        device.Line(x1, y1, x2, y2);
+}
+
+// "X10^3" as the two parts a device may set apart: "x10" and "3"; false
+// for any other label ("Log10").
+bool SplitPower(const std::string& label, std::string& exponent)
+{
+    const std::string prefix = "X10^";
+    if (label.size() <= prefix.size() || label.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    exponent = label.substr(prefix.size());
+    return true;
+}
+
+// The exponent's size and its raise, in parts of the label's size.
+constexpr float kExponentSize = 0.7f;
+constexpr float kExponentRaise = 0.45f;
+
+// The length of an axis's exponent label along its direction, as
+// ExponentLabel sets it; 0 for none.
+float ExponentLength(PlotDevice& device, const std::string& label, int font, int direction,
+                     float size)
+{
+    if (label.empty())
+        return 0.0f;
+    std::string exponent;
+    const ExponentForm form = device.ExponentStyle();
+    device.SetTextStyle(font, direction, size);
+    if (form == ExponentForm::Raised && SplitPower(label, exponent)) {
+        const float mantissa = device.TextWidth("x10");
+        device.SetTextStyle(font, direction, kExponentSize * size);
+        return mantissa + device.TextWidth(exponent);
+    }
+    if (form == ExponentForm::TeX && SplitPower(label, exponent))
+        return device.TextWidth("$\\times10^{" + exponent + "}$");
+    return device.TextWidth(label);
+}
+
+// One axis's exponent label at (x, y): the X axis's hanging from y to the
+// right of x, the Y axis's upwards from y, left of x.
+void ExponentLabel(PlotDevice& device, const std::string& label, float x, float y, int font,
+                   int direction, float size)
+{
+    std::string exponent;
+    const ExponentForm form = device.ExponentStyle();
+    device.SetTextStyle(font, direction, size);
+    if (direction == 1)
+        device.SetTextJustify(2, 0);
+    else
+        device.SetTextJustify(0, 2);
+    if (form == ExponentForm::Raised && SplitPower(label, exponent)) {
+        const float h = device.TextHeight("()");
+        const float w = device.TextWidth("x10");
+        device.OutTextXY(x, y, "x10");
+        device.SetTextStyle(font, direction, kExponentSize * size);
+        // The exponent's base line lies kExponentRaise label heights above
+        // the label's.
+        if (direction == 1)
+            device.OutTextXY(x - kExponentRaise * h, y - w, exponent);
+        else
+            device.OutTextXY(x + w, y + (1.0f - kExponentRaise - kExponentSize) * h, exponent);
+        return;
+    }
+    if (form == ExponentForm::TeX && SplitPower(label, exponent)) {
+        device.OutTextXY(x, y, "$\\times10^{" + exponent + "}$");
+        return;
+    }
+    device.OutTextXY(x, y, label);
+}
+
+// The size a text is set in so that it is at most length long, down to the
+// device's smallest size; a text still too long there loses its last
+// characters (not on a device whose texts are markup: a cut could break
+// it). The size comes back and the text is cut in place.
+float FitText(PlotDevice& device, std::string& text, float length, int font, int direction,
+              float size)
+{
+    device.SetTextStyle(font, direction, size);
+    float width = device.TextWidth(text);
+    if (width <= length || text.empty())
+        return size;
+    const float smallest = std::min(size, device.SmallestTextSize());
+    float s = size;
+    while (width > length && s > smallest) {
+        // Widths grow with the size; a step of at least 5 % ends the search
+        // on devices whose sizes come in whole units.
+        s = std::max(smallest, std::min(0.95f * s, 0.999f * s * length / width));
+        device.SetTextStyle(font, direction, s);
+        width = device.TextWidth(text);
+    }
+    while (width > length && !text.empty() && !device.TextIsMarkup()) {
+        text.pop_back();
+        width = device.TextWidth(text);
+    }
+    return s;
+}
+
+// The room a free text has from its place to the page edge along its
+// direction, with its justification.
+float FreeTextRoom(const FreeText& t, float x, float y, float maxX, float maxY)
+{
+    if (t.direction == 1) {
+        // Vertical texts run upwards: bottom-justified ones above y, top-
+        // justified ones below it.
+        if (t.vJustify == 1)
+            return 2.0f * std::min(y, maxY - y);
+        return t.vJustify == 2 ? maxY - y : y;
+    }
+    if (t.hJustify == 1)
+        return 2.0f * std::min(x, maxX - x);
+    return t.hJustify == 2 ? x : maxX - x;
 }
 
 // The labels of an axis: centred below the X ticks, right-aligned left of the Y ticks.
@@ -135,21 +310,69 @@ float MapY(const PlotFrame& frame, const AxisSettings& y, float v)
                               (v - y.min) * (frame.bottom - frame.top) / (y.max - y.min));
 }
 
-void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
+namespace {
+
+// The Y title, the X title and the caption, each set smaller where it does
+// not fit its place: the Y title along the frame above the Y exponent label,
+// the X title left of the frame's right edge up to the X exponent label, the
+// caption over the frame's width.
+void Titles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
 {
+    const PlotSettings& p = scene.plot;
     device.SetFillStyle(1, scene.colours[ColBackground]);
     device.Bar(0.0f, f.top, 1.2f * f.H, f.bottom);
     device.Bar(f.left, f.bottom + 3.1f * f.H, f.right, f.bottom + 4.1f * f.H);
     device.Bar(f.left, f.top - 1.4f * f.H, f.right, f.top - 0.4f * f.H);
     device.SetColor(scene.colours[ColText]);
-    device.SetTextStyle(font, 1, size);
+    const float yExponent = ExponentLength(device, p.y.exponentLabel, font, 1, size);
+    const float xExponent = ExponentLength(device, p.x.exponentLabel, font, 0, size);
+    std::string text = p.y.text.Str();
+    float s = FitText(device, text, f.bottom - f.top - (yExponent > 0.0f ? yExponent + f.W : 0.0f),
+                      font, 1, size);
+    device.SetTextStyle(font, 1, s);
     device.SetTextJustify(2, 2);
-    device.OutTextXY(1.2f * f.H, f.top, scene.plot.y.text.Str());
-    device.SetTextStyle(font, 0, size);
+    device.OutTextXY(1.2f * f.H, f.top, text);
+    text = p.x.text.Str();
+    s = FitText(device, text, f.right - (xExponent > 0.0f ? f.left + xExponent + f.W : 0.0f), font,
+                0, size);
+    device.SetTextStyle(font, 0, s);
     device.SetTextJustify(2, 2);
-    device.OutTextXY(f.right, f.bottom + 3.1f * f.H, scene.plot.x.text.Str());
+    device.OutTextXY(f.right, f.bottom + 3.1f * f.H, text);
+    text = p.caption.Str();
+    s = FitText(device, text, f.right - f.left, font, 0, size);
+    if (s != size)
+        device.SetTextStyle(font, 0, s);
     device.SetTextJustify(1, 0);
-    device.OutTextXY((f.left + f.right) / 2.0f, f.top - 0.4f * f.H, scene.plot.caption.Str());
+    device.OutTextXY((f.left + f.right) / 2.0f, f.top - 0.4f * f.H, text);
+}
+
+// The exponent labels of both axes: the Y axis's upwards from the frame's
+// bottom in the Y title's strip, the X axis's at the frame's left edge on
+// the X title's line.
+void ExponentLabels(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font,
+                    float size)
+{
+    const std::string& y = scene.plot.y.exponentLabel;
+    const std::string& x = scene.plot.x.exponentLabel;
+    device.SetColor(scene.colours[ColText]);
+    if (!y.empty())
+        ExponentLabel(device, y, 1.2f * f.H, f.bottom, font, 1, size);
+    if (!x.empty()) {
+        ExponentLabel(device, x, f.left, f.bottom + 3.1f * f.H, font, 0, size);
+        return;
+    }
+    // The text state the labels leave, drawn or not (later screen texts
+    // start from it).
+    device.SetTextStyle(font, 0, size);
+    device.SetTextJustify(0, 2);
+}
+
+} // namespace
+
+void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
+{
+    Titles(device, scene, f, font, size);
+    ExponentLabels(device, scene, f, font, size);
 }
 
 PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size)
@@ -162,27 +385,37 @@ PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size)
 
     const AxisTicks& xt = p.x.ticks;
     const AxisTicks& yt = p.y.ticks;
-    const std::string yTop = TickLabel(TickValue(yt, yt.tickCount - 1), yt.decimals);
+    // The widest Y label decides the room left of the frame.
+    float yLabels = 0.0f;
+    for (int i = yt.tickCount - 1; i >= 0; --i)
+        yLabels = std::max(yLabels, device.TextWidth(TickLabel(TickValue(yt, i), yt.decimals)));
     const std::string xLast = TickLabel(TickValue(xt, xt.tickCount - 1), xt.decimals);
-    f.left = device.TextWidth(yTop) + 2.1f * f.W + 1.2f * f.H;
+    f.left = yLabels + 2.1f * f.W + 1.2f * f.H;
     f.right = device.GetMaxX() - device.TextWidth(xLast) / 2.0f;
     f.top = p.caption.Empty() ? f.H / 2.0f : 1.7f * f.H;
     f.bottom = device.GetMaxY() - 4.6f * f.H;
 
-    ComposeTitles(device, scene, f, font, size);
+    Titles(device, scene, f, font, size);
 
     device.SetColor(scene.colours[ColText]);
+    const float maxX = device.GetMaxX(), maxY = device.GetMaxY();
     for (const FreeText& t : p.freeTexts) {
-        device.SetTextStyle(font, t.direction, size);
+        const float x = f.left + (f.right - f.left) * t.relX;
+        const float y = f.top + (f.bottom - f.top) * t.relY;
+        std::string text = t.text.Str();
+        const float s = FitText(device, text, FreeTextRoom(t, x, y, maxX, maxY), font,
+                                t.direction, size);
+        device.SetTextStyle(font, t.direction, s);
         device.SetTextJustify(t.hJustify, t.vJustify);
-        device.OutTextXY(f.left + (f.right - f.left) * t.relX, f.top + (f.bottom - f.top) * t.relY,
-                         t.text.Str());
+        device.OutTextXY(x, y, text);
     }
 
     DrawAxes(device, scene, f, font, size);
 
     for (int k = 1; k <= scene.curves.curveCount; ++k)
         DrawCurve(device, scene, f, k);
+    // Last, as the screen has always drawn them over the finished plot.
+    ExponentLabels(device, scene, f, font, size);
     return f;
 }
 
@@ -221,23 +454,29 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k
     auto inRange = [&](int i) {
         return yAxis.min <= c.y[i] && c.y[i] <= yAxis.max && std::isfinite(c.x[i]);
     };
+    auto line = [&](float x1, float y1, float x2, float y2) { FrameLine(device, f, x1, y1, x2, y2); };
 
     switch (static_cast<CurveStyle>(c.style)) {
     case CurveStyle::Line: {
-        // Each point is mapped once and carried to the next segment.
-        bool previousIn = inRange(first);
-        float px = previousIn ? mapX(c.x[first]) : 0.0f;
-        float py = previousIn ? mapY(c.y[first]) : 0.0f;
-        for (int i = first; i < last; ++i) {
-            const bool nextIn = inRange(i + 1);
+        // The lines run to the frame: from the last point before the X window
+        // to the first one after it, each clipped at the frame. Each point is
+        // mapped once and carried to the next segment.
+        const int from = first > 1 ? first - 1 : first;
+        const int to = last < n ? last + 1 : last;
+        auto finite = [&](int i) { return std::isfinite(c.x[i]) && std::isfinite(c.y[i]); };
+        bool previousOk = finite(from);
+        float px = previousOk ? mapX(c.x[from]) : 0.0f;
+        float py = previousOk ? mapY(c.y[from]) : 0.0f;
+        for (int i = from; i < to; ++i) {
+            const bool nextOk = finite(i + 1);
             float nx = 0.0f, ny = 0.0f;
-            if (nextIn) {
+            if (nextOk) {
                 nx = mapX(c.x[i + 1]);
                 ny = mapY(c.y[i + 1]);
-                if (previousIn)
-                    device.Line(px, py, nx, ny);
+                if (previousOk)
+                    line(px, py, nx, ny);
             }
-            previousIn = nextIn;
+            previousOk = nextOk;
             px = nx;
             py = ny;
         }
@@ -245,8 +484,11 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k
     }
     case CurveStyle::Points:
         for (int i = first; i <= last; ++i)
-            if (inRange(i))
-                device.PutPixel(mapX(c.x[i]), mapY(c.y[i]), device.GetColor());
+            if (inRange(i)) {
+                const float x = mapX(c.x[i]);
+                if (f.left <= x && x <= f.right)
+                    device.PutPixel(x, mapY(c.y[i]), device.GetColor());
+            }
         break;
     case CurveStyle::Symbols: {
         const SymbolShape& s = kSymbolShapes[c.symbol < 9 ? c.symbol : 0];
@@ -261,7 +503,7 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k
             }
             for (int j = 0; j < s.count; ++j) {
                 const SymbolSegment& g = s.segments[j];
-                device.Line(px + d * g.x1, py + d * g.y1, px + d * g.x2, py + d * g.y2);
+                line(px + d * g.x1, py + d * g.y1, px + d * g.x2, py + d * g.y2);
             }
         }
         break;
@@ -270,6 +512,8 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k
         break;
     }
 
+    // A bar without a lower end (a log axis and an error as large as the
+    // value) runs to the frame edge and has no cap there.
     const int step = c.errorBarStep;
     auto barAt = [&](int i) { return step > 0 ? i % step == 0 : true; };
     const int nx = static_cast<int>(c.xError.size()) - 1;
@@ -277,12 +521,15 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k
         for (int i = first; i <= last && i <= nx; ++i) {
             if (!barAt(i) || !inRange(i))
                 continue;
-            const float xl = mapX(c.x[i] - c.xError[i]);
-            const float xr = mapX(c.x[i] + c.xError[i]);
+            float lower = 0.0f, upper = 0.0f;
+            const bool lowerEnd = ErrorBarEnds(xAxis, c.x[i], c.xError[i], lower, upper);
+            const float xl = lowerEnd ? mapX(lower) : f.left;
+            const float xr = mapX(upper);
             const float y = mapY(c.y[i]);
-            device.Line(xl, y, xr, y);
-            device.Line(xl, y - cap, xl, y + cap);
-            device.Line(xr, y - cap, xr, y + cap);
+            line(xl, y, xr, y);
+            if (lowerEnd)
+                line(xl, y - cap, xl, y + cap);
+            line(xr, y - cap, xr, y + cap);
         }
     }
     const int ny = static_cast<int>(c.yError.size()) - 1;
@@ -290,12 +537,15 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k
         for (int i = first; i <= last && i <= ny; ++i) {
             if (!barAt(i) || !inRange(i))
                 continue;
+            float lower = 0.0f, upper = 0.0f;
+            const bool lowerEnd = ErrorBarEnds(yAxis, c.y[i], c.yError[i], lower, upper);
             const float x = mapX(c.x[i]);
-            const float yh = mapY(c.y[i] + c.yError[i]);
-            const float yl = mapY(c.y[i] - c.yError[i]);
-            device.Line(x, yh, x, yl);
-            device.Line(x - cap, yh, x + cap, yh);
-            device.Line(x - cap, yl, x + cap, yl);
+            const float yh = mapY(upper);
+            const float yl = lowerEnd ? mapY(lower) : f.bottom;
+            line(x, yh, x, yl);
+            line(x - cap, yh, x + cap, yh);
+            if (lowerEnd)
+                line(x - cap, yl, x + cap, yl);
         }
     }
 }

@@ -1,4 +1,4 @@
-// PlotDevice: the fifteen drawing primitives every output device gives the
+// PlotDevice: the drawing primitives every output device gives the
 // plot composer, in single-float device units with y downwards.
 #pragma once
 
@@ -17,6 +17,8 @@ struct PlotFrame {
     float W = 0.0f;     // TextWidth("M")
     float H = 0.0f;     // TextHeight("()")
 };
+
+enum class ExponentForm { Plain, Raised, TeX };
 
 class PlotDevice {
 public:
@@ -55,6 +57,15 @@ public:
     // Output devices start blank: clearing text strips is nothing for them.
     virtual void Bar(float, float, float, float) {}
     virtual void SetWriteMode(int) {}
+    // How the device sets an axis's power of ten ("X10^3"): as the screen
+    // shows it, with the exponent smaller and raised, or as TeX math.
+    virtual ExponentForm ExponentStyle() { return ExponentForm::Plain; }
+    // The smallest text size (in SetTextStyle's units) a text that does not
+    // fit its place may be set in before it is cut.
+    virtual float SmallestTextSize() { return 1.0f; }
+    // True when texts are source of the device's own language (TeX), which
+    // the composer may set smaller but never cut.
+    virtual bool TextIsMarkup() { return false; }
 
 protected:
     int colour_ = 0;

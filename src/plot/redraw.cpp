@@ -1,6 +1,6 @@
 // The screen layout: the window between key line and status line, the full
-// redraw with status and key lines, the plot and the exponent labels that
-// only the screen shows, and the redraw of the titles alone.
+// redraw with status and key lines and the plot, and the redraw of the
+// titles alone.
 #include "plot/screen.h"
 
 #include <unistd.h>
@@ -71,21 +71,6 @@ std::string StatusLineText()
     return "Pfad:\xFF" + directory + "    Extention:\xFF." + config.extension.Str();
 }
 
-void DrawExponentLabels()
-{
-    ScreenDevice& s = Screen();
-    const PlotFrame& f = s.windowFrame;
-    const int font = screenSettings.font;
-    const float size = static_cast<float>(screenSettings.size);
-    s.SetColor(config.colours[ColText]);
-    s.SetTextStyle(font, 1, size);
-    s.SetTextJustify(2, 0);
-    s.OutTextXY(1.2f * f.H, f.bottom, plot.y.exponentLabel);
-    s.SetTextStyle(font, 0, size);
-    s.SetTextJustify(0, 2);
-    s.OutTextXY(f.left, f.bottom + 3.1f * f.H, plot.x.exponentLabel);
-}
-
 void Redraw()
 {
     ScreenDevice& s = Screen();
@@ -113,7 +98,6 @@ void Redraw()
     lastWindow = {0.0f, 2.0f * L, width - k * W, height - 2.0f * L};
     SetWindow(lastWindow.x1, lastWindow.y1, lastWindow.x2, lastWindow.y2);
     s.windowFrame = Compose(s, CurrentScene(), font, size);
-    DrawExponentLabels();
     FullScreen();
     s.screenFrame = s.windowFrame;
     s.screenFrame.left += lastWindow.x1;
@@ -130,7 +114,6 @@ void RedrawTitles()
     SetWindow(lastWindow.x1, lastWindow.y1, lastWindow.x2, lastWindow.y2);
     ComposeTitles(s, CurrentScene(), s.windowFrame, screenSettings.font,
                   static_cast<float>(screenSettings.size));
-    DrawExponentLabels();
     FullScreen();
 }
 

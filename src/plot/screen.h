@@ -1,7 +1,6 @@
 // The screen as a plot device (screendevice.cpp), graphics start-up from the
 // KURVOGRAPH options (graphics.cpp), the window between key line and status
-// line, the full redraw and the exponent labels that only the screen shows
-// (redraw.cpp).
+// line, the full redraw (redraw.cpp).
 #pragma once
 
 #include <string>
@@ -66,9 +65,8 @@ void StopGraphics();
 void SetWindow(float x1, float y1, float x2, float y2);
 void FullScreen();
 // The whole screen: status line, key line, cleared plot area, the plot in
-// its window, exponent labels, cursor readout.
+// its window with its exponent labels, cursor readout.
 void Redraw();
-void DrawExponentLabels();
 // Only the axis titles, the caption and the exponent labels, in place.
 void RedrawTitles();
 // The plot frame of the last Redraw in full-screen coordinates.

@@ -197,11 +197,8 @@ void Autoscale(Axis axis, bool windowOnly)
         for (int i = from; i <= to; ++i) {
             float upper = v[i];
             float lower = v[i];
-            if (withError) {
-                const float e = std::fabs(Errors(c, axis)[i]);
-                upper = v[i] + e;
-                lower = v[i] - e;
-            }
+            if (withError)
+                ErrorBarEnds(a, v[i], std::fabs(Errors(c, axis)[i]), lower, upper);
             if (std::isfinite(upper) && upper > hi)
                 hi = upper;
             if (std::isfinite(lower) && lower < lo)
@@ -232,6 +229,23 @@ void Autoscale(Axis axis, bool windowOnly)
 long double Log10(long double v) { return std::log(v) * 0.434294482L; }
 
 long double Pow10(long double v) { return std::exp(std::log(10.0L) * v); }
+
+bool ErrorBarEnds(const AxisSettings& axis, float v, float e, float& lower, float& upper)
+{
+    if (!axis.log) {
+        lower = v - e;
+        upper = v + e;
+        return true;
+    }
+    const long double r = std::fabs(static_cast<long double>(e)) / Log10(2.0L);
+    upper = static_cast<float>(v + Log10(1.0L + r));
+    if (r >= 1.0L) {
+        lower = v;
+        return false;
+    }
+    lower = static_cast<float>(v + Log10(1.0L - r));
+    return true;
+}
 
 std::string TickLabel(float value, int decimals)
 {

@@ -42,5 +42,11 @@ void SetLinearScale(Axis axis);
 void AxisCommand(int key);
 long double Log10(long double v);
 long double Pow10(long double v);
+// The ends of an error bar of value v (as stored) and error e (as stored)
+// on the axis. A log axis stores log10(2) * error / value for the relative
+// error r, so its bar spans log10(1 - r) below and log10(1 + r) above v;
+// with r >= 1 the bar has no lower end: lower comes back false and the bar
+// runs to the frame edge.
+bool ErrorBarEnds(const AxisSettings& axis, float v, float e, float& lower, float& upper);
 // The label of a tick value: fixed point with the axis' decimals, no blanks.
 std::string TickLabel(float value, int decimals);

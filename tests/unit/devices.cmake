@@ -6,5 +6,6 @@ kurvo_test(devices_tests
     ${CMAKE_SOURCE_DIR}/tests/unit/devices_printer_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/devices_latex_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/unit/devices_output_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/devices_publication_test.cpp
 )
 add_dependencies(devices_tests strokefonts)

@@ -39,8 +39,10 @@ TEST_F(PlotterTest, StreamGroupingPointsAndEnd)
         d.PutPixel(5, 5, 3);
         d.Line(5, 5, 6, 6);
     });
-    EXPECT_EQ(out, kStart + "SP3;PU0.000,169.000;PD10.000,149.000;PD30.000,0.000;SP4;PU5.000,164.000;PD;PU;"
-                            "PD6.000,163.000;PU0,0;SP0;");
+    // A point is a cross of two 0.25 mm strokes, not a pen-down without a stroke.
+    EXPECT_EQ(out, kStart + "SP3;PU0.000,169.000;PD10.000,149.000;PD30.000,0.000;SP4;"
+                            "PU4.875,164.000;PD5.125,164.000;PU5.000,164.125;PD5.000,163.875;"
+                            "PU5.000,164.000;PD6.000,163.000;PU0,0;SP0;");
     EXPECT_EQ(out.find('\n'), std::string::npos);
 }
 

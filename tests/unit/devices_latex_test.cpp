@@ -295,12 +295,15 @@ TEST_F(CadTest, CurvesPointsSymbolsAndTicks)
     ASSERT_GE(lines.size(), 9u + ticks.size());
     EXPECT_EQ(Lines(lines.begin() + 9, lines.begin() + 9 + static_cast<long>(ticks.size())), ticks);
     const Lines rest(lines.begin() + 9 + static_cast<long>(ticks.size()), lines.end());
-    // Points are zero-length lines; the symbol's tip (0, 40), below the point
-    // on the screen, is below it in the script too, whose y points up.
+    // Points are crosses of two 0.25 mm strokes; the symbol's tip (0, 40),
+    // below the point on the screen, is below it in the script too, whose y
+    // points up.
     const float d = 100 * (75.5f - 12) / 10000;
-    EXPECT_EQ(rest[0], "linie 43.1250,59.6250 43.1250,59.6250 ");
-    EXPECT_EQ(rest[1], "linie 68.2500,75.5000 68.2500,75.5000 ");
-    EXPECT_EQ(rest[2], "linie 43.1250," + Fixed(27.875 - d * 40, 4) + " " + Fixed(43.125 + d * 34, 4) + "," +
+    EXPECT_EQ(rest[0], "linie 43.0000,59.6250 43.2500,59.6250 ");
+    EXPECT_EQ(rest[1], "linie 43.1250,59.5000 43.1250,59.7500 ");
+    EXPECT_EQ(rest[2], "linie 68.1250,75.5000 68.3750,75.5000 ");
+    EXPECT_EQ(rest[3], "linie 68.2500,75.3750 68.2500,75.6250 ");
+    EXPECT_EQ(rest[4], "linie 43.1250," + Fixed(27.875 - d * 40, 4) + " " + Fixed(43.125 + d * 34, 4) + "," +
                            Fixed(27.875 + d * 21, 4) + " ");
     EXPECT_EQ(rest.back(), "zoom grenzen");
 }

@@ -116,6 +116,22 @@ TEST_F(OutputFlowTest, OverwriteQuestionAndIncorrectNames)
     EXPECT_EQ(trace.find("notice"), std::string::npos);
 }
 
+// A chosen font without its file: the output is made in font 1, and a
+// notice names the missing file before the closing beep.
+TEST_F(OutputFlowTest, AMissingChosenFontIsNamedAndTheOutputGoesOn)
+{
+    BuildScene();
+    std::filesystem::create_directories(Path("fonts"));
+    std::filesystem::copy_file(FontDir() + "TRIP.chr", Path("fonts/TRIP.chr"));
+    screenSettings.driverPath = Cp437(Path("fonts"));
+    config.psFont = 4;
+    const std::string trace = RunMenu("key o\nkey Enter\nkey Enter\nkey Space\n");
+    const size_t notice = trace.find("message Zeichensatz-Datei GOTH.chr nicht gefunden! Texte in Zeichensatz 1.\n");
+    EXPECT_NE(notice, std::string::npos) << trace;
+    EXPECT_NE(trace.find("beep", notice), std::string::npos) << trace;
+    EXPECT_GT(FileLines(Path(".ps")).size(), 100u);
+}
+
 TEST_F(OutputFlowTest, MissingFontAndWriteErrorsAreReported)
 {
     screenSettings.driverPath = Cp437(Path("nofonts"));

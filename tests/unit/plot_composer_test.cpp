@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -82,10 +84,16 @@ TEST_F(Composer, LayoutFormulas)
     const PlotFrame f = Compose(device, CurrentScene(), 0, 2.0f);
     EXPECT_EQ(f.H, 16.0f);
     EXPECT_EQ(f.W, 16.0f);
-    // Only the top Y label is measured, not the longer ones below it.
+    // The widest Y label makes the room, not the top one.
     const std::string top = LastLabel(plot.y.ticks);
-    EXPECT_LT(top.size(), 3u);
-    EXPECT_FLOAT_EQ(f.left, 16.0f * top.size() + 2.1f * 16.0f + 1.2f * 16.0f);
+    size_t widest = 0;
+    for (int i = 0; i < plot.y.ticks.tickCount; ++i)
+        widest = std::max(widest, TickLabel(static_cast<float>(plot.y.ticks.firstTick +
+                                                               i * kTickSteps[plot.y.ticks.stepIndex]),
+                                            plot.y.ticks.decimals)
+                                      .size());
+    EXPECT_LT(top.size(), widest);
+    EXPECT_FLOAT_EQ(f.left, 16.0f * widest + 2.1f * 16.0f + 1.2f * 16.0f);
     EXPECT_EQ(LastLabel(plot.x.ticks), "1.0");
     EXPECT_FLOAT_EQ(f.right, 640.0f - 16.0f * 3.0f / 2.0f);
     EXPECT_FLOAT_EQ(f.top, 8.0f);   // no caption: H / 2
@@ -95,7 +103,7 @@ TEST_F(Composer, LayoutFormulas)
     EXPECT_FLOAT_EQ(Compose(device, CurrentScene(), 0, 2.0f).top, 1.7f * 16.0f);
 }
 
-TEST_F(Composer, LineSegmentsOutsideTheYRangeAreDropped)
+TEST_F(Composer, LineSegmentsOutsideTheYRangeAreClippedAtTheFrame)
 {
     const int k = AddCurve({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, {1.0f, 2.0f, 9.0f, 2.0f, 1.0f});
     plot.x.min = 0.0f;
@@ -107,7 +115,7 @@ TEST_F(Composer, LineSegmentsOutsideTheYRangeAreDropped)
     const PlotFrame frame = Compose(device, CurrentScene(), 0, 1.0f);
     device.lines.clear();
     DrawCurve(device, CurrentScene(), frame, k);
-    ExpectGolden("plot_line_dropped.log", device.Text());
+    ExpectGolden("plot_line_clipped.log", device.Text());
 }
 
 TEST_F(Composer, PointsAndSymbols)
@@ -210,8 +218,15 @@ TEST_F(Composer, CurvesDrawnAloneMatchTheComposedPlot)
     curveTable[1].shown = curveTable[2].shown = false;
     const PlotFrame frame = Compose(parts, CurrentScene(), 0, 1.0f);
     curveTable[1].shown = curveTable[2].shown = true;
+    // The exponent labels come last, over the curves.
+    const auto labels = std::find_if(parts.lines.rbegin(), parts.lines.rend(), [](const std::string& l) {
+                            return l.rfind("SetColor", 0) == 0;
+                        }).base() - 1;
+    const std::vector<std::string> tail(labels, parts.lines.end());
+    parts.lines.erase(labels, parts.lines.end());
     DrawCurve(parts, CurrentScene(), frame, 1);
     DrawCurve(parts, CurrentScene(), frame, 2);
+    parts.lines.insert(parts.lines.end(), tail.begin(), tail.end());
     EXPECT_EQ(whole.lines, parts.lines);
 }
 
@@ -284,3 +299,184 @@ TEST_F(Composer, MapsValuesOntoTheFrame)
 }
 
 } // namespace
+
+namespace {
+
+// {x1, y1, x2, y2} of every Line of a log.
+std::vector<std::array<float, 4>> Segments(const std::vector<std::string>& lines)
+{
+    std::vector<std::array<float, 4>> out;
+    for (const std::string& l : Only(lines, "Line ")) {
+        std::istringstream in(l.substr(5));
+        std::array<float, 4> s{};
+        in >> s[0] >> s[1] >> s[2] >> s[3];
+        out.push_back(s);
+    }
+    return out;
+}
+
+} // namespace
+
+// With a range set by hand, every line, bar and symbol stays inside the
+// frame, and the lines run up to it instead of stopping short.
+TEST_F(Composer, CurvesAreClippedAtAllFourSidesOfTheFrame)
+{
+    const int line = AddCurve({-1.0f, 1.0f, 2.0f, 3.0f, 6.0f}, {1.0f, 8.0f, 2.0f, -3.0f, 2.0f});
+    const int marks = AddCurve({0.05f, 2.5f, 4.95f}, {0.05f, 4.97f, 2.0f}, {0.5f, 0.5f, 0.5f},
+                               {1.0f, 1.0f, 1.0f});
+    curveTable[marks].style = static_cast<uint8_t>(CurveStyle::Symbols);
+    curveTable[marks].symbol = 1;
+    curveTable[marks].symbolSize = 30;
+    plot.x.min = 0.0f;
+    plot.x.max = 5.0f;
+    plot.y.min = 0.0f;
+    plot.y.max = 5.0f;
+    UpdateAxes();
+    RecordingDevice device(600.0f, 500.0f);
+    const PlotFrame f = Compose(device, CurrentScene(), 0, 1.0f);
+    for (int k : {line, marks}) {
+        device.lines.clear();
+        DrawCurve(device, CurrentScene(), f, k);
+        const auto segments = Segments(device.lines);
+        ASSERT_FALSE(segments.empty());
+        for (const auto& s : segments) {
+            SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]) +
+                         " " + std::to_string(s[3]));
+            for (int i : {0, 2}) {
+                EXPECT_GE(s[i], f.left - 0.01f);
+                EXPECT_LE(s[i], f.right + 0.01f);
+                EXPECT_GE(s[i + 1], f.top - 0.01f);
+                EXPECT_LE(s[i + 1], f.bottom + 0.01f);
+            }
+        }
+        if (k != line)
+            continue;
+        // Into the frame from the left and out at its top, back in from the
+        // top, out at the bottom, in from the bottom and out at the right.
+        ASSERT_EQ(segments.size(), 4u);
+        EXPECT_NEAR(segments[0][0], f.left, 0.01f);
+        EXPECT_NEAR(segments[0][1], MapY(f, 4.5f), 0.01f);   // halfway from -1 to 1 in X
+        EXPECT_NEAR(segments[0][3], f.top, 0.01f);
+        EXPECT_NEAR(segments[1][1], f.top, 0.01f);
+        EXPECT_NEAR(segments[2][3], f.bottom, 0.01f);
+        EXPECT_NEAR(segments[3][1], f.bottom, 0.01f);
+        EXPECT_NEAR(segments[3][2], f.right, 0.01f);
+    }
+}
+
+// On a log axis a bar spans log10(v - e) .. log10(v + e) of the real value
+// and error; the autoscale makes room for exactly that, and a bar whose
+// error reaches the value runs to the frame's bottom without a cap there.
+TEST_F(Composer, LogErrorBarsEndAtTheRealValuePlusAndMinusTheError)
+{
+    const int k = AddCurve({1.0f, 2.0f}, {100.0f, 10.0f}, {}, {30.0f, 12.0f});
+    curveTable[k].style = static_cast<uint8_t>(CurveStyle::Points);
+    SetLogScale(Axis::Y);
+    AutoscaleX();
+    AutoscaleY();
+    EXPECT_NEAR(plot.y.max, std::log10(130.0f), 1e-5f);
+    plot.x.min = 0.0f;
+    plot.x.max = 3.0f;
+    plot.y.min = 0.0f;
+    plot.y.max = 3.0f;
+    UpdateAxes();
+    RecordingDevice device(600.0f, 500.0f);
+    const PlotFrame f = Compose(device, CurrentScene(), 0, 1.0f);
+    device.lines.clear();
+    DrawCurve(device, CurrentScene(), f, k);
+    const auto s = Segments(device.lines);
+    ASSERT_EQ(s.size(), 3u + 2u);
+    const float x = MapX(f, 1.0f);
+    EXPECT_NEAR(s[0][0], x, 0.01f);
+    EXPECT_NEAR(s[0][1], MapY(f, std::log10(130.0f)), 0.01f);
+    EXPECT_NEAR(s[0][3], MapY(f, std::log10(70.0f)), 0.01f);
+    // 12 on 10: the bar reaches down to the frame, one cap at its top.
+    EXPECT_NEAR(s[3][1], MapY(f, std::log10(22.0f)), 0.01f);
+    EXPECT_NEAR(s[3][3], f.bottom, 0.01f);
+    EXPECT_NEAR(s[4][1], MapY(f, std::log10(22.0f)), 0.01f);
+    // The stored error keeps its conversion, so files read and write the same.
+    EXPECT_NEAR(curveTable[k].yError[1], std::log10(2.0f) * 30.0f / 100.0f, 1e-6f);
+}
+
+// The screen sets "X10^3" as it is; a device that can raise the exponent
+// gets "x10" and then "3" smaller and higher; TeX gets math. "Log10" stays.
+TEST_F(Composer, ExponentLabelsInEveryForm)
+{
+    AddCurve({1000.0f, 9000.0f}, {0.01f, 1000.0f});
+    SetLogScale(Axis::Y);
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    ASSERT_EQ(plot.x.exponentLabel, "X10^3");
+    ASSERT_EQ(plot.y.exponentLabel, "Log10");
+    struct Case {
+        ExponentForm form;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {ExponentForm::Plain, {"\"Log10\"", "\"X10^3\""}},
+        {ExponentForm::Raised, {"\"Log10\"", "\"x10\"", "\"3\""}},
+        {ExponentForm::TeX, {"\"Log10\"", "\"$\\times10^{3}$\""}},
+    };
+    for (const Case& c : cases) {
+        RecordingDevice device(600.0f, 500.0f);
+        device.exponentForm = c.form;
+        device.logQueries = false;
+        const PlotFrame f = Compose(device, CurrentScene(), 0, 2.0f);
+        const auto texts = Only(device.lines, "OutTextXY");
+        ASSERT_GE(texts.size(), c.texts.size());
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            const std::string& t = texts[texts.size() - c.texts.size() + i];
+            EXPECT_EQ(t.substr(t.rfind(' ') + 1), c.texts[i]) << static_cast<int>(c.form);
+        }
+        if (c.form != ExponentForm::Raised)
+            continue;
+        // "3" at 0.7 of the size, right of "x10" (3 letters of 16), its top
+        // 0.15 label heights above the label's.
+        const std::string y = RecordingDevice::Num(f.bottom + 3.1f * f.H - 0.15f * f.H);
+        EXPECT_EQ(texts.back(), "OutTextXY " + RecordingDevice::Num(f.left + 48.0f) + " " + y + " \"3\"");
+        EXPECT_NE(std::find(device.lines.begin(), device.lines.end(), "SetTextStyle 0 0 1.40"),
+                  device.lines.end());
+    }
+}
+
+// A text too long for its place is set smaller until it fits, down to the
+// device's smallest size, and only then cut; a fitting one stays as it was.
+TEST_F(Composer, LongTitlesAreSetSmallerThenCut)
+{
+    plot.x.min = 0.0f;
+    plot.x.max = 1.0f;
+    plot.y.min = 0.0f;
+    plot.y.max = 1.0f;
+    UpdateAxes();
+    struct Case {
+        size_t length;
+        float smallest;
+        std::string size;    // the caption's size
+        size_t shown;        // its letters drawn
+        bool markup = false;
+    };
+    // At size 2 (16 per letter) the frame is 640 - 24 - (3 + 2.1 + 1.2) * 16
+    // = 515.2 wide: 32 letters fit. A caption has at most 79.
+    const Case cases[] = {
+        {32, 1.0f, "2.00", 32},    // fits: as it was
+        {40, 1.0f, "1.61", 40},    // 640 wide: 1.61 fits
+        {79, 1.0f, "1.00", 64},    // at the smallest size 1, 64 letters fit
+        {79, 1.0f, "1.00", 79, true},   // TeX source is never cut
+    };
+    for (const Case& c : cases) {
+        plot.caption = std::string(c.length, 'A');
+        RecordingDevice device(640.0f, 400.0f);
+        device.smallestSize = c.smallest;
+        device.markup = c.markup;
+        device.logQueries = false;
+        const PlotFrame f = Compose(device, CurrentScene(), 0, 2.0f);
+        ASSERT_NEAR(f.right - f.left, 515.2f, 0.01f);
+        const auto caption = std::find_if(device.lines.begin(), device.lines.end(), [](const std::string& l) {
+            return l.rfind("OutTextXY", 0) == 0 && l.find("\"AA") != std::string::npos;
+        });
+        ASSERT_NE(caption, device.lines.end());
+        EXPECT_EQ(caption->substr(caption->find('"') + 1).size() - 1, c.shown) << c.length;
+        EXPECT_EQ(*(caption - 2), "SetTextStyle 0 0 " + c.size) << c.length;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/graph.h"
@@ -165,13 +166,13 @@ TEST_F(ScreenLayout, DenseCurveEqualsEverySegmentDrawn)
     std::vector<float> x, y;
     for (int i = 0; i < 5000; ++i) {
         x.push_back(static_cast<float>(i));
-        // Only points 50n + 1, 50n + 2 and 50n + 25 .. 50n + 35 lie in the
-        // Y range: the dot-long segment 50n + 1 to 50n + 2 stands alone
-        // and must be drawn.
+        // Only points 50n + 1, 50n + 2 and 50n + 25 .. 50n + 35 have a Y
+        // (the others are gaps, as a damaged file leaves them): the
+        // dot-long segment 50n + 1 to 50n + 2 stands alone and must be drawn.
         const int m = i % 50;
         const bool out = !(m == 1 || m == 2 || (m >= 25 && m <= 35));
         // Steps of a whole unit: long runs of points on one pixel.
-        y.push_back(out ? 100.0f : static_cast<float>(std::floor(std::sin(i * 0.01) * 3.0)));
+        y.push_back(out ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(std::floor(std::sin(i * 0.01) * 3.0)));
     }
     const int k = AddCurve(x, y);
     AutoscaleX();
@@ -191,7 +192,7 @@ TEST_F(ScreenLayout, DenseCurveEqualsEverySegmentDrawn)
     SetColor(config.colours[ColCurve1]);
     const Curve& c = curveTable[k];
     for (int i = c.first; i < c.last; ++i)
-        if (c.y[i] <= plot.y.max && c.y[i + 1] <= plot.y.max)
+        if (!std::isnan(c.y[i]) && !std::isnan(c.y[i + 1]))
             Line(static_cast<int>(std::lround(MapX(f, c.x[i]))), static_cast<int>(std::lround(MapY(f, c.y[i]))),
              static_cast<int>(std::lround(MapX(f, c.x[i + 1]))),
              static_cast<int>(std::lround(MapY(f, c.y[i + 1]))));

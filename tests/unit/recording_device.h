@@ -19,6 +19,10 @@ public:
     }
 
     std::vector<std::string> lines;
+    // What the device says of itself to the composer.
+    ExponentForm exponentForm = ExponentForm::Plain;
+    float smallestSize = 1.0f;
+    bool markup = false;
     // Queries (GetMaxX, GetColor, TextWidth, ...) are logged too unless this is off.
     bool logQueries = true;
 
@@ -88,6 +92,9 @@ public:
         Log("Bar " + Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2));
     }
     void SetWriteMode(int mode) override { Log("SetWriteMode " + std::to_string(mode)); }
+    ExponentForm ExponentStyle() override { return exponentForm; }
+    float SmallestTextSize() override { return smallestSize; }
+    bool TextIsMarkup() override { return markup; }
 
     // Two decimals: enough to see a layout formula, blind to float noise.
     static std::string Num(float v)

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cctype>
 #include <cerrno>
@@ -60,6 +61,10 @@ float RealError(float error, float stored, bool logAxis, float scale)
     return static_cast<float>(static_cast<long double>(error) * scale);
 }
 
+// The curve header's names of the line patterns (LinePattern order); solid
+// is never written.
+constexpr std::array<const char*, 4> kPatternNames{"SOLID", "DASHED", "DOTTED", "DASHDOT"};
+
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
 std::string FreeTextLine(const FreeText& t)
@@ -93,6 +98,10 @@ std::string CurveHeader(const Curve& c)
         s += "Y-ERRORBAR:" + OnOff(c.showYError) + " ";
     if (c.hasXError || c.hasYError)
         s += "ERRORCOUNT:" + std::to_string(c.errorBarStep) + " ";
+    // Only a pattern other than solid is named, so that a plot without
+    // patterns writes the file it always has.
+    if (c.pattern > 0 && c.pattern < kPatternNames.size())
+        s += std::string("LINESTYLE:") + kPatternNames[c.pattern] + " ";
     return s;
 }
 
@@ -404,6 +413,11 @@ void ReadCurveHeader(const std::string& value, Curve& c)
         c.symbolSize = static_cast<uint8_t>(number);
     if (ToInteger(FieldValue(s, "ERRORCOUNT"), number) && number > 0)
         c.errorBarStep = static_cast<int16_t>(std::min(number, 32767L));
+    // An unknown pattern name is a solid line.
+    const std::string pattern = FieldValue(s, "LINESTYLE");
+    for (size_t n = 1; n < kPatternNames.size(); ++n)
+        if (pattern == kPatternNames[n])
+            c.pattern = static_cast<uint8_t>(n);
 }
 
 float LogOf(float v)

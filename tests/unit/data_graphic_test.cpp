@@ -210,6 +210,49 @@ TEST_F(GraphicFileTest, RoundTripGivesTheSameFile)
     }
 }
 
+// A line pattern is a field of the curve header only when it is not solid:
+// a plot without patterns writes the header it always has, an old header
+// reads as solid, the patterns come back, an unknown name is solid.
+TEST_F(GraphicFileTest, LinePatternOnlyWhenNotSolid)
+{
+    AddCurve({1, 2, 3}, {1, 4, 9}, false, false);
+    AddCurve({1, 2, 3}, {2, 3, 4}, false, false);
+    AddCurve({1, 2, 3}, {3, 2, 1}, false, false);
+    AddCurve({1, 2, 3}, {0, 1, 0}, false, false);
+    curveTable[2].pattern = static_cast<uint8_t>(LinePattern::Dashed);
+    curveTable[3].pattern = static_cast<uint8_t>(LinePattern::Dotted);
+    curveTable[4].pattern = static_cast<uint8_t>(LinePattern::DashDot);
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    ASSERT_EQ(WriteGraphicFileTo("patterns.krv"), 0);
+    std::vector<std::string> headers;
+    for (const std::string& line : Lines(FileText("patterns.krv")))
+        if (line.rfind("! CURVE", 0) == 0)
+            headers.push_back(line);
+    EXPECT_EQ(headers, (std::vector<std::string>{
+                           "! CURVE = ON SYMBOL:LINE NAME-NR:1 ",
+                           "! CURVE = ON SYMBOL:LINE NAME-NR:2 LINESTYLE:DASHED ",
+                           "! CURVE = ON SYMBOL:LINE NAME-NR:3 LINESTYLE:DOTTED ",
+                           "! CURVE = ON SYMBOL:LINE NAME-NR:4 LINESTYLE:DASHDOT ",
+                       }));
+    ClearAll();
+    ASSERT_TRUE(ReadBack("patterns.krv"));
+    ASSERT_EQ(curveTable.curveCount, 4);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(curveTable[k].pattern, k - 1) << k;
+
+    ClearAll();
+    WriteFile("old.krv", "! CURVE = ON SYMBOL:LINE NAME-NR:1\r\n1 2\r\n3 4\r\n"
+                         "! CURVE = ON SYMBOL:LINE linestyle:dotted\r\n1 2\r\n3 4\r\n"
+                         "! CURVE = ON SYMBOL:LINE LINESTYLE:WAVY\r\n1 2\r\n3 4\r\n");
+    ASSERT_TRUE(ReadBack("old.krv"));
+    ASSERT_EQ(curveTable.curveCount, 3);
+    EXPECT_EQ(curveTable[1].pattern, 0);
+    EXPECT_EQ(curveTable[2].pattern, static_cast<uint8_t>(LinePattern::Dotted));
+    EXPECT_EQ(curveTable[3].pattern, 0);
+}
+
 // A small value with an error larger than itself has a large log error;
 // it still goes out as a finite real error and every point comes back.
 TEST_F(GraphicFileTest, LargeLogErrorsComeBack)

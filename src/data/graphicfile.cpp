@@ -65,6 +65,10 @@ float RealError(float error, float stored, bool logAxis, float scale)
 // is never written.
 constexpr std::array<const char*, 4> kPatternNames{"SOLID", "DASHED", "DOTTED", "DASHDOT"};
 
+// The corners of the legend (PlotSettings::legend order); "none" is
+// never written.
+constexpr std::array<const char*, 5> kLegendNames{"NONE", "TOPRIGHT", "TOPLEFT", "BOTTOMRIGHT", "BOTTOMLEFT"};
+
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
 std::string FreeTextLine(const FreeText& t)
@@ -135,6 +139,10 @@ std::string GraphicFileText()
     line("! CAPTION = " + plot.caption.Str());
     for (const FreeText& t : plot.freeTexts)
         line(FreeTextLine(t));
+    // Only a legend that is shown is named, so that a plot without one
+    // writes the file it always has.
+    if (plot.legend > 0 && plot.legend < kLegendNames.size())
+        line(std::string("! LEGEND = ") + kLegendNames[plot.legend]);
     const CurveTable& table = curveTable;
     for (int i = 1; i <= table.nameCount; ++i)
         line("! NAME = " + table.names[i]);
@@ -535,6 +543,13 @@ ReadResult ReadGraphicFile(const std::string& diskName)
             } else if (keyword == "GRID") {
                 const std::string s = Padded(value);
                 plot.grid = Position(s, " OFF ") < Position(s, " ON ");
+            } else if (keyword == "LEGEND") {
+                // An unknown corner is no legend.
+                const std::string corner = UpperAscii(Trim(value));
+                plot.legend = 0;
+                for (size_t n = 1; n < kLegendNames.size(); ++n)
+                    if (corner == kLegendNames[n])
+                        plot.legend = static_cast<uint8_t>(n);
             } else if (keyword == "TEXT") {
                 ReadFreeText(value);
             } else if (keyword == "CURVE") {

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/config.h"
 #include "plot/device.h"
@@ -439,6 +442,85 @@ void ExponentLabels(PlotDevice& device, const Scene& scene, const PlotFrame& f, 
 
 } // namespace
 
+namespace {
+
+// The key of the shown curves in the corner of the frame the plot names:
+// a framed box with one row per curve, its sample (a stretch of its line in
+// its pattern, its symbol, or a point) in the curve's colour and its name.
+void DrawLegend(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
+{
+    const uint8_t corner = scene.plot.legend;
+    if (corner < 1 || corner > 4)
+        return;
+    const CurveTable& t = scene.curves;
+    std::vector<std::pair<int, std::string>> rows;
+    for (int k = 1; k <= t.curveCount; ++k) {
+        const Curve& c = t[k];
+        if (!c.shown)
+            continue;
+        std::string name = c.nameNumber >= 1 && c.nameNumber <= t.nameCount ? t.names[c.nameNumber] : "";
+        bool shared = false;
+        for (int j = 1; j <= t.curveCount; ++j)
+            shared = shared || (j != k && t[j].shown && t[j].nameNumber == c.nameNumber);
+        if (name.empty())
+            name = "Kurve " + std::to_string(k);
+        else if (shared)
+            name += " " + std::to_string(k);
+        rows.emplace_back(k, name);
+    }
+    if (rows.empty())
+        return;
+    device.SetTextStyle(font, 0, size);
+    device.SetTextJustify(0, 1);
+    float widest = 0.0f;
+    for (const auto& row : rows)
+        widest = std::max(widest, device.TextWidth(row.second));
+    const float pad = f.W * 0.5f, sample = f.W * 3.0f, rowHeight = f.H * 1.2f;
+    const float width = pad + sample + pad + widest + pad;
+    const float height = pad + rowHeight * static_cast<float>(rows.size()) + pad;
+    const bool right = corner == 1 || corner == 3, top = corner == 1 || corner == 2;
+    const float x1 = right ? f.right - pad - width : f.left + pad;
+    const float y1 = top ? f.top + pad : f.bottom - pad - height;
+    // The screen clears the box, so that no curve runs through the key;
+    // the output devices start blank and draw over nothing but lines.
+    device.SetFillStyle(1, scene.colours[ColBackground]);
+    device.Bar(x1, y1, x1 + width, y1 + height);
+    device.SetColor(scene.colours[ColFrame]);
+    device.Rectangle(x1, y1, x1 + width, y1 + height);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int k = rows[i].first;
+        const Curve& c = t[k];
+        const float y = y1 + pad + rowHeight * (static_cast<float>(i) + 0.5f);
+        const float sx = x1 + pad;
+        device.SetColor(CurveColour(scene, k));
+        switch (static_cast<CurveStyle>(c.style)) {
+        case CurveStyle::Line: {
+            DashWalker dashes(device, f, c.pattern);
+            dashes.Segment(sx, y, sx + sample, y);
+            break;
+        }
+        case CurveStyle::Points: device.PutPixel(sx + sample * 0.5f, y, device.GetColor()); break;
+        case CurveStyle::Symbols: {
+            const SymbolShape& shape = kSymbolShapes[c.symbol < 9 ? c.symbol : 0];
+            const float d = static_cast<float>(c.symbolSize) * (f.bottom - f.top) / kSymbolDivisor;
+            for (int j = 0; j < shape.count; ++j) {
+                const SymbolSegment& g = shape.segments[j];
+                const float cx = sx + sample * 0.5f;
+                device.Line(cx + d * g.x1, y + d * g.y1, cx + d * g.x2, y + d * g.y2);
+            }
+            break;
+        }
+        default: break;
+        }
+        device.SetColor(scene.colours[ColText]);
+        device.OutTextXY(sx + sample + pad, y, rows[i].second);
+    }
+    device.SetTextStyle(font, 0, size);
+    device.SetTextJustify(0, 2);
+}
+
+} // namespace
+
 void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
 {
     Titles(device, scene, f, font, size);
@@ -484,6 +566,7 @@ PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size)
 
     for (int k = 1; k <= scene.curves.curveCount; ++k)
         DrawCurve(device, scene, f, k);
+    DrawLegend(device, scene, f, font, size);
     // Last, as the screen has always drawn them over the finished plot.
     ExponentLabels(device, scene, f, font, size);
     return f;

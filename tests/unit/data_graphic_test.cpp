@@ -253,6 +253,37 @@ TEST_F(GraphicFileTest, LinePatternOnlyWhenNotSolid)
     EXPECT_EQ(curveTable[3].pattern, 0);
 }
 
+// The legend is a keyword line only when it is shown; each corner comes
+// back, a file without the line leaves it off, an unknown corner is off.
+TEST_F(GraphicFileTest, LegendLineOnlyWhenShown)
+{
+    AddCurve({1, 2, 3}, {1, 4, 9}, false, false);
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    ASSERT_EQ(WriteGraphicFileTo("none.krv"), 0);
+    EXPECT_EQ(FileText("none.krv").find("LEGEND"), std::string::npos);
+    const char* names[] = {"TOPRIGHT", "TOPLEFT", "BOTTOMRIGHT", "BOTTOMLEFT"};
+    for (uint8_t corner = 1; corner <= 4; ++corner) {
+        plot.legend = corner;
+        ASSERT_EQ(WriteGraphicFileTo("legend.krv"), 0);
+        const std::string text = FileText("legend.krv");
+        EXPECT_NE(text.find(std::string("\r\n! LEGEND = ") + names[corner - 1] + "\r\n"), std::string::npos);
+        plot.legend = 0;
+        ASSERT_TRUE(ReadBack("legend.krv"));
+        EXPECT_EQ(plot.legend, corner);
+    }
+    ClearAll();
+    ASSERT_TRUE(ReadBack("none.krv"));
+    EXPECT_EQ(plot.legend, 0);
+    WriteFile("odd.krv", "! legend = topleft\r\n! CURVE = ON\r\n1 2\r\n3 4\r\n");
+    ASSERT_TRUE(ReadBack("odd.krv"));
+    EXPECT_EQ(plot.legend, 2);
+    WriteFile("bad.krv", "! LEGEND = MIDDLE\r\n! CURVE = ON\r\n1 2\r\n3 4\r\n");
+    ASSERT_TRUE(ReadBack("bad.krv"));
+    EXPECT_EQ(plot.legend, 0);
+}
+
 // A small value with an error larger than itself has a large log error;
 // it still goes out as a finite real error and every point comes back.
 TEST_F(GraphicFileTest, LargeLogErrorsComeBack)

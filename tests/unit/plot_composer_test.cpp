@@ -186,6 +186,72 @@ TEST_F(Composer, LinePatternsAreDashesOfTheFrameHeight)
     EXPECT_EQ(Only(solid.lines, "Line ").size(), 2u);
 }
 
+// The legend: in each corner a box inside the frame, one row per shown
+// curve in table order with its name (numbered where curves share it) and
+// its sample in the curve's colour; "aus" draws nothing more.
+TEST_F(Composer, LegendListsTheShownCurvesInTheChosenCorner)
+{
+    AddCurve({1.0f, 2.0f}, {1.0f, 2.0f});
+    AddCurve({1.0f, 2.0f}, {2.0f, 1.0f});
+    AddCurve({1.0f, 2.0f}, {1.5f, 1.5f});
+    AddCurve({1.0f, 2.0f}, {1.0f, 1.0f});
+    curveTable.nameCount = 2;
+    curveTable.names[1] = "Probe";
+    curveTable.names[2] = "Fit";
+    curveTable[1].pattern = static_cast<uint8_t>(LinePattern::Dashed);
+    curveTable[2].style = static_cast<uint8_t>(CurveStyle::Symbols);
+    curveTable[2].symbol = 7;
+    curveTable[3].style = static_cast<uint8_t>(CurveStyle::Points);
+    curveTable[3].nameNumber = 2;
+    curveTable[4].shown = false;
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+
+    RecordingDevice off(600.0f, 500.0f);
+    off.logQueries = false;
+    Compose(off, CurrentScene(), 0, 1.0f);
+    for (uint8_t corner = 1; corner <= 4; ++corner) {
+        plot.legend = corner;
+        RecordingDevice device(600.0f, 500.0f);
+        device.logQueries = false;
+        const PlotFrame f = Compose(device, CurrentScene(), 0, 1.0f);
+        ASSERT_GT(device.lines.size(), off.lines.size());
+        const std::vector<std::string> texts = Only(device.lines, "OutTextXY");
+        std::vector<std::string> names;
+        for (const std::string& t : texts)
+            if (t.find("\"Probe") != std::string::npos || t.find("\"Fit") != std::string::npos)
+                names.push_back(t.substr(t.find('"')));
+        EXPECT_EQ(names, (std::vector<std::string>{"\"Probe 1\"", "\"Probe 2\"", "\"Fit\""})) << +corner;
+        const std::vector<std::string> boxes = Only(device.lines, "Rectangle");
+        ASSERT_FALSE(boxes.empty());
+        float x1, y1, x2, y2;
+        ASSERT_EQ(std::sscanf(boxes.back().c_str(), "Rectangle %f %f %f %f", &x1, &y1, &x2, &y2), 4);
+        EXPECT_GT(x1, f.left);
+        EXPECT_LT(x2, f.right);
+        EXPECT_GT(y1, f.top);
+        EXPECT_LT(y2, f.bottom);
+        const bool right = corner == 1 || corner == 3, top = corner == 1 || corner == 2;
+        EXPECT_EQ(right, f.right - x2 < x1 - f.left) << +corner;
+        EXPECT_EQ(top, y1 - f.top < f.bottom - y2) << +corner;
+        // The samples: a dashed stretch (several lines), the star's four
+        // strokes, a point; each in its curve's colour.
+        const std::string legendText = device.Text().substr(device.Text().rfind(boxes.back()));
+        EXPECT_NE(legendText.find("PutPixel"), std::string::npos);
+        EXPECT_NE(legendText.find("SetColor " + std::to_string(config.colours[ColCurve1])), std::string::npos);
+        EXPECT_NE(legendText.find("SetColor " + std::to_string(config.colours[ColCurve1 + 2])), std::string::npos);
+        EXPECT_GE(Only(std::vector<std::string>(device.lines.end() - static_cast<long>(
+                                                    std::count(legendText.begin(), legendText.end(), '\n')),
+                                                device.lines.end()),
+                       "Line ").size(), 2u + static_cast<size_t>(kSymbolShapes[7].count));
+    }
+    plot.legend = 0;
+    RecordingDevice again(600.0f, 500.0f);
+    again.logQueries = false;
+    Compose(again, CurrentScene(), 0, 1.0f);
+    EXPECT_EQ(again.lines, off.lines);
+}
+
 TEST_F(Composer, PointsAndSymbols)
 {
     const int k = AddCurve({1.0f, 2.0f, 3.0f}, {1.0f, 7.0f, 3.0f});

@@ -111,12 +111,5 @@ RunOutcome PostScriptOutputRun(const OutputTarget& target)
     PostScriptDevice device;
     device.Open(target.disk, target.title, config.psWidth, config.psHeight, config.psXOffset, config.psYOffset,
                 config.psEncapsulated, ToUtf8(screenSettings.driverPath.Str()));
-    RunOutcome outcome;
-    outcome.result = device.Result();
-    if (outcome.result != DeviceResult::Ok) return outcome;
-    Compose(device, CurrentScene(), font, size);
-    outcome.missingFont = device.MissingFont();
-    outcome.missingFontCode = device.MissingFontCode();
-    outcome.writeFailed = !device.Close();
-    return outcome;
+    return ComposeAndClose(device, font, size);
 }

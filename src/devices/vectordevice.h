@@ -63,3 +63,20 @@ protected:
     bool hasWritten_ = false;
     int missingFont_ = 0, missingCode_ = 0;
 };
+
+// The run of an opened vector device (PostScript, HP-GL): the current plot
+// composed onto it at font and size, then closed; the outcome names an
+// open failure, a font that went on as font 1, and a failed write.
+template <class Device>
+RunOutcome ComposeAndClose(Device& device, int font, float size)
+{
+    RunOutcome outcome;
+    outcome.result = device.Result();
+    if (outcome.result != DeviceResult::Ok)
+        return outcome;
+    Compose(device, CurrentScene(), font, size);
+    outcome.missingFont = device.MissingFont();
+    outcome.missingFontCode = device.MissingFontCode();
+    outcome.writeFailed = !device.Close();
+    return outcome;
+}

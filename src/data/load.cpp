@@ -70,6 +70,17 @@ long long DataFile::ReadAt(long long offset, void* buffer, size_t n) const
     return static_cast<long long>(done);
 }
 
+ReadResult OpenColumnFile(const std::string& diskName, DataFile& file)
+{
+    if (config.curvesPerFile < 0)
+        return ReadErrorOf(ReadError::BadCurveCount, 0);
+    if (ValuesPerPoint() <= 0)
+        return ReadErrorOf(ReadError::NoValues, 0);
+    if (const int error = file.Open(diskName); error != 0)
+        return ReadErrorOf(ReadError::OpenFailure, error);
+    return ReadResult{};
+}
+
 ReadResult ReadErrorOf(ReadError kind, long number, const std::string& name)
 {
     switch (kind) {

@@ -104,18 +104,11 @@ ReadResult ReadBinaryFile(const std::string& diskName, bool wasEmpty)
     CurveTable& t = curveTable;
     const int type = config.fileType;
     const int size = BytesPerValue(type);
-    const int k = config.curvesPerFile;
-    if (k < 0) {
-        return ReadErrorOf(ReadError::BadCurveCount, 0);
-    }
-    const int perPoint = ValuesPerPoint();
-    if (perPoint <= 0) {
-        return ReadErrorOf(ReadError::NoValues, 0);
-    }
     DataFile file;
-    if (const int error = file.Open(diskName); error != 0) {
-        return ReadErrorOf(ReadError::OpenFailure, error);
-    }
+    if (ReadResult refused = OpenColumnFile(diskName, file); refused.code != 0)
+        return refused;
+    const int k = config.curvesPerFile;
+    const int perPoint = ValuesPerPoint();
     // The size alone decides whether the file fits the table; only the
     // points that are used are read.
     const long long total = file.Size() / size;

@@ -6,6 +6,8 @@
 
 #include "model/curves.h"
 
+class DataFile;
+
 enum class ReadError {
     ReadFailure,     // 5 "Auslesefehler in Zeile N": the file could not be read on
     Missing,         // 7 "<name>  existiert nicht!"
@@ -22,3 +24,8 @@ enum class ReadError {
 // The code and text of a failure; number is the line, point or error number
 // the text names.
 ReadResult ReadErrorOf(ReadError kind, long number, const std::string& name = std::string());
+
+// The checks both column readers (text and binary) make before they read:
+// a curve count and values per point the options allow, and the file open
+// as a regular file. Code 0 when the reader may go on.
+ReadResult OpenColumnFile(const std::string& diskName, DataFile& file);

@@ -352,18 +352,11 @@ bool ParseDataLine(std::string_view line, float* values, int needed)
 ReadResult ReadTextFile(const std::string& diskName, bool wasEmpty)
 {
     CurveTable& t = curveTable;
-    const int k = config.curvesPerFile;
-    if (k < 0) {
-        return ReadErrorOf(ReadError::BadCurveCount, 0);
-    }
-    const int perPoint = ValuesPerPoint();
-    if (perPoint <= 0) {
-        return ReadErrorOf(ReadError::NoValues, 0);
-    }
     DataFile file;
-    if (const int error = file.Open(diskName); error != 0) {
-        return ReadErrorOf(ReadError::OpenFailure, error);
-    }
+    if (ReadResult refused = OpenColumnFile(diskName, file); refused.code != 0)
+        return refused;
+    const int k = config.curvesPerFile;
+    const int perPoint = ValuesPerPoint();
     const int fd = file.Fd();
     // Pass one reads every line once and keeps the values of the data
     // lines that can still be used; pass two only hands them out.

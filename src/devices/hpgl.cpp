@@ -97,12 +97,5 @@ RunOutcome PlotterOutputRun(const OutputTarget& target)
     PlotterDevice device;
     device.Open(target.disk, config.plotWidth, config.plotHeight, config.plotXOffset, config.plotYOffset,
                 config.penSpeed, config.plotPen, ToUtf8(screenSettings.driverPath.Str()));
-    RunOutcome outcome;
-    outcome.result = device.Result();
-    if (outcome.result != DeviceResult::Ok) return outcome;
-    Compose(device, CurrentScene(), font, size);
-    outcome.missingFont = device.MissingFont();
-    outcome.missingFontCode = device.MissingFontCode();
-    outcome.writeFailed = !device.Close();
-    return outcome;
+    return ComposeAndClose(device, font, size);
 }

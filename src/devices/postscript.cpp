@@ -135,18 +135,9 @@ RunOutcome PostScriptOutputRun(const OutputTarget& target)
     PostScriptDevice device;
     device.Open(target.disk, target.title, config.psWidth, config.psHeight, config.psXOffset, config.psYOffset,
                 config.psEncapsulated, ToUtf8(screenSettings.driverPath.Str()));
-    RunOutcome outcome;
-    outcome.result = device.Result();
-    if (outcome.result != DeviceResult::Ok) return outcome;
-    if (config.psColour) {
-        device.UseColour(true);
-        const std::array<int16_t, 16> colours = PrintColours(config.colours);
-        Compose(device, Scene{plot, curveTable, colours}, font, size);
-    } else {
-        Compose(device, CurrentScene(), font, size);
-    }
-    outcome.missingFont = device.MissingFont();
-    outcome.missingFontCode = device.MissingFontCode();
-    outcome.writeFailed = !device.Close();
-    return outcome;
+    if (!config.psColour)
+        return ComposeAndClose(device, font, size);
+    device.UseColour(true);
+    const std::array<int16_t, 16> colours = PrintColours(config.colours);
+    return ComposeAndClose(device, Scene{plot, curveTable, colours}, font, size);
 }

@@ -84,3 +84,27 @@ PrintRgb PrintColour(int palette);
 // The colours of a scene printed in colour: the curves keep theirs, the
 // frame and every text are black (palette 0).
 std::array<int16_t, 16> PrintColours(const std::array<int16_t, 16>& screen);
+
+// The run of an opened vector device (PostScript, HP-GL): the current plot
+// composed onto it at font and size, then closed; the outcome names an
+// open failure, a font that went on as font 1, and a failed write.
+// The scene may be another than the run's own (a colour page's colours).
+template <class Device>
+RunOutcome ComposeAndClose(Device& device, const Scene& scene, int font, float size)
+{
+    RunOutcome outcome;
+    outcome.result = device.Result();
+    if (outcome.result != DeviceResult::Ok)
+        return outcome;
+    Compose(device, scene, font, size);
+    outcome.missingFont = device.MissingFont();
+    outcome.missingFontCode = device.MissingFontCode();
+    outcome.writeFailed = !device.Close();
+    return outcome;
+}
+
+template <class Device>
+RunOutcome ComposeAndClose(Device& device, int font, float size)
+{
+    return ComposeAndClose(device, CurrentScene(), font, size);
+}

@@ -191,10 +191,10 @@ void ShowSearchResults()
 void SearchCommand()
 {
     // The bar starts on the row chosen last time.
-    const int chosen = RunMenu(kSearchRows, Place{}, Start::Last, 1);
-    if (chosen == 0)
+    const std::optional<SearchChoice> chosen = ChooseRow(kSearchRows, Place{}, Start::Last);
+    if (!chosen)
         return;
-    const SearchChoice choice = kSearchRows[static_cast<size_t>(chosen - 1)].tag;
+    const SearchChoice choice = *chosen;
     if (choice.kind == SearchChoice::Kind::Value)
         return;
     if (choice.kind == SearchChoice::Kind::Evaluate) {

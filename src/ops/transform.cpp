@@ -161,10 +161,10 @@ bool SetCurveValues(int k, ValueTarget target, int from, int to, float v)
 void TransformCommand()
 {
     // The bar starts on the row chosen last time.
-    const int chosen = RunMenu(kTransformRows, Place{}, Start::Last, 1);
-    if (chosen == 0)
+    const std::optional<TransformEntry> chosen = ChooseRow(kTransformRows, Place{}, Start::Last);
+    if (!chosen)
         return;
-    const TransformEntry& t = kTransformRows[static_cast<size_t>(chosen - 1)].tag;
+    const TransformEntry& t = *chosen;
     float v = t.offered;
     if (t.prompt) {
         // A divisor of 0 is never used: the prompt comes back until another
@@ -194,10 +194,10 @@ void TransformCommand()
 void SetValuesCommand()
 {
     // The bar starts on the row chosen last time.
-    const int chosen = RunMenu(kSetValueRows, Place{}, Start::Last, 1);
-    if (chosen == 0)
+    const std::optional<ValueTarget> chosen = ChooseRow(kSetValueRows, Place{}, Start::Last);
+    if (!chosen)
         return;
-    const ValueTarget target = kSetValueRows[static_cast<size_t>(chosen - 1)].tag;
+    const ValueTarget target = *chosen;
     const std::optional<float> answer = AskReal("Wert: ", 0.0f);
     if (!answer)
         return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -98,6 +99,17 @@ int RunMenu(const std::array<Row<Tag>, N>& rows, Place place, Start start, int f
         views[i] = RowView{rows[i].label, rows[i].hotkey, rows[i].help,
                            rows[i].value, rows[i].then,   rows[i].proc};
     return RunRows(rows.data(), views, place, start, first);
+}
+
+// The tag of the row chosen, or nothing when the menu was cancelled: the
+// start of a command whose menu only says what to do.
+template <class Tag, size_t N>
+std::optional<Tag> ChooseRow(const std::array<Row<Tag>, N>& rows, Place place, Start start, int first = 1)
+{
+    const int chosen = RunMenu(rows, place, start, first);
+    if (chosen == 0)
+        return std::nullopt;
+    return rows[static_cast<size_t>(chosen - 1)].tag;
 }
 
 // Rows built at run time (info lines, drive places, list entries): labels

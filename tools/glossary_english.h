@@ -62,6 +62,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"ACAD-File anlegen", "Create the AutoCAD file (writes the output)"},
     {"Postscript-Ausgabe", "PostScript output (writes the output)"},
     {"Encapsulated PS:", "Encapsulated PostScript (EPS, with a bounding box)"},
+    {"Farbe:", "Colour: curves in their screen colours, darkened for white paper"},
     // The read dialog.
     {"Nächste Datei", "Next file (asks for its name)"},
     {"Verzeichnis...", "Directory: pick the file from a list"},

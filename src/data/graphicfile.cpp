@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cctype>
 #include <cerrno>
@@ -60,6 +61,14 @@ float RealError(float error, float stored, bool logAxis, float scale)
     return static_cast<float>(static_cast<long double>(error) * scale);
 }
 
+// The curve header's names of the line patterns (LinePattern order); solid
+// is never written.
+constexpr std::array<const char*, 4> kPatternNames{"SOLID", "DASHED", "DOTTED", "DASHDOT"};
+
+// The corners of the legend (PlotSettings::legend order); "none" is
+// never written.
+constexpr std::array<const char*, 5> kLegendNames{"NONE", "TOPRIGHT", "TOPLEFT", "BOTTOMRIGHT", "BOTTOMLEFT"};
+
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
 std::string FreeTextLine(const FreeText& t)
@@ -93,6 +102,10 @@ std::string CurveHeader(const Curve& c)
         s += "Y-ERRORBAR:" + OnOff(c.showYError) + " ";
     if (c.hasXError || c.hasYError)
         s += "ERRORCOUNT:" + std::to_string(c.errorBarStep) + " ";
+    // Only a pattern other than solid is named, so that a plot without
+    // patterns writes the file it always has.
+    if (c.pattern > 0 && c.pattern < kPatternNames.size())
+        s += std::string("LINESTYLE:") + kPatternNames[c.pattern] + " ";
     return s;
 }
 
@@ -126,6 +139,10 @@ std::string GraphicFileText()
     line("! CAPTION = " + plot.caption.Str());
     for (const FreeText& t : plot.freeTexts)
         line(FreeTextLine(t));
+    // Only a legend that is shown is named, so that a plot without one
+    // writes the file it always has.
+    if (plot.legend > 0 && plot.legend < kLegendNames.size())
+        line(std::string("! LEGEND = ") + kLegendNames[plot.legend]);
     const CurveTable& table = curveTable;
     for (int i = 1; i <= table.nameCount; ++i)
         line("! NAME = " + table.names[i]);
@@ -404,6 +421,11 @@ void ReadCurveHeader(const std::string& value, Curve& c)
         c.symbolSize = static_cast<uint8_t>(number);
     if (ToInteger(FieldValue(s, "ERRORCOUNT"), number) && number > 0)
         c.errorBarStep = static_cast<int16_t>(std::min(number, 32767L));
+    // An unknown pattern name is a solid line.
+    const std::string pattern = FieldValue(s, "LINESTYLE");
+    for (size_t n = 1; n < kPatternNames.size(); ++n)
+        if (pattern == kPatternNames[n])
+            c.pattern = static_cast<uint8_t>(n);
 }
 
 float LogOf(float v)
@@ -521,6 +543,13 @@ ReadResult ReadGraphicFile(const std::string& diskName)
             } else if (keyword == "GRID") {
                 const std::string s = Padded(value);
                 plot.grid = Position(s, " OFF ") < Position(s, " ON ");
+            } else if (keyword == "LEGEND") {
+                // An unknown corner is no legend.
+                const std::string corner = UpperAscii(Trim(value));
+                plot.legend = 0;
+                for (size_t n = 1; n < kLegendNames.size(); ++n)
+                    if (corner == kLegendNames[n])
+                        plot.legend = static_cast<uint8_t>(n);
             } else if (keyword == "TEXT") {
                 ReadFreeText(value);
             } else if (keyword == "CURVE") {

@@ -12,6 +12,9 @@
 #include <numbers>
 
 #include "data/filewrite.h"
+#include "model/config.h"
+#include "model/curves.h"
+#include "model/plotsettings.h"
 #include "platform/cp437.h"
 #include "plot/screen.h"
 
@@ -167,6 +170,22 @@ int CairoDevice::Close(const std::string& diskName)
     return WriteFileSafely(diskName, bytes_);
 }
 
+void CairoDevice::SetColor(int colour)
+{
+    colour_ = colour;
+    if (!colourPage_ || !canvas_) return;
+    const int palette = colour < 0 ? 0 : colour & 15;
+    const PrintRgb rgb = PrintColour(palette);
+    const PrintRgb now = PrintColour(written_);
+    written_ = palette;
+    if (rgb.r == now.r && rgb.g == now.g && rgb.b == now.b) return;
+    // The path so far is stroked in its colour; the next line moves first.
+    FlushRun();
+    cairo_stroke(canvas_->cr);
+    cairo_set_source_rgb(canvas_->cr, rgb.r, rgb.g, rgb.b);
+    EndPath();
+}
+
 // The PostScript device's "ST x y MT": the path so far is stroked, a new one begins.
 void CairoDevice::WriteMove(float x, float y)
 {
@@ -274,7 +293,14 @@ DeviceResult WriteCairoPicture(const std::string& diskName, CairoFormat format, 
     // Points to millimetres, times the stroke fonts' capital height per
     // point size, as the PostScript output sizes its texts.
     const float size = static_cast<float>(std::fabs(textSize) * 0.3527777777777778 * 0.72);
-    Compose(device, CurrentScene(), font, size);
+    // The PostScript dialog's "Farbe:" holds for the picture too.
+    if (config.psColour) {
+        device.UseColour(true);
+        const std::array<int16_t, 16> colours = PrintColours(config.colours);
+        Compose(device, Scene{plot, curveTable, colours}, font, size);
+    } else {
+        Compose(device, CurrentScene(), font, size);
+    }
     writeError = device.Close(diskName);
     // A font that failed to load during the plot left the previous one in
     // use, as on the PostScript page; only a failed picture counts here.

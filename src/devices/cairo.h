@@ -35,7 +35,9 @@ public:
     // The finished picture's bytes (valid after Close, also when the write failed).
     const std::string& Bytes() const { return bytes_; }
 
-    void SetColor(int colour) override { colour_ = colour; }
+    // As the PostScript page: curves in their colours on paper, or all black.
+    void UseColour(bool on) { colourPage_ = on; }
+    void SetColor(int colour) override;
     int GetColor() override { return colour_ < 0 ? 0 : colour_; }
     void PutPixel(float x, float y, int colour) override;
 
@@ -57,6 +59,8 @@ private:
     // point is pending; the directions from the anchor that pass within the
     // tolerance of every point of the run lie between right and left.
     bool pending_ = false, wedge_ = false;
+    bool colourPage_ = false;
+    int written_ = 0;   // the palette number the page draws in (black at first)
     double anchorX_ = 0.0, anchorY_ = 0.0, pendingX_ = 0.0, pendingY_ = 0.0;
     double leftX_ = 0.0, leftY_ = 0.0, rightX_ = 0.0, rightY_ = 0.0, reach_ = 0.0;
 };
@@ -68,7 +72,8 @@ extern std::time_t (*cairoPictureClock)();
 // The picture output run: the plot composed at widthMm x heightMm with
 // stroke font number font at textSize points (the PostScript dialog's
 // "Schriftgröße"), written as format to diskName; dpi is the PNG's
-// resolution. Returns the device result (Ok, or FontNotFound, NotOpened,
+// resolution; the curves are in colour when the PostScript dialog's
+// "Farbe:" is on. Returns the device result (Ok, or FontNotFound, NotOpened,
 // InvalidFont as GraphErrorMsg shows them); writeError receives 0 or the
 // error number (ErrorText) of a failed write, which keeps the old file.
 DeviceResult WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm,

@@ -255,6 +255,7 @@ constexpr Row<> kPostScriptSettings[] = {
     {"Ausgabe in Datei:", 12, 103, &config.psToFile},
     {"Extention:", 1, 104, &config.psExtension},
     {"Plotter-Anschluss:", 9, 105, PortOf(&config.psPort)},
+    {"Farbe:", 1, 202, &config.psColour},
 };
 
 constexpr std::array<std::string_view, 3> kPictureFormatChoices{"PDF", "SVG", "PNG"};

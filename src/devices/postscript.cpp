@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "model/config.h"
+#include "model/curves.h"
+#include "model/plotsettings.h"
 #include "platform/cp437.h"
 #include "plot/screen.h"
 
@@ -22,6 +24,7 @@ void PostScriptDevice::Open(const std::string& diskName, const std::string& titl
 {
     result_ = DeviceResult::NoMemory;
     eps_ = eps;
+    written_ = 0;
     if (eps) xOffset = yOffset = 0.0f;
     StartPage(width, height, fontPath);
     if (!out_.Open(diskName)) {
@@ -76,6 +79,27 @@ bool PostScriptDevice::Close()
     return out_.Close();
 }
 
+void PostScriptDevice::SetColor(int colour)
+{
+    colour_ = colour;
+    if (!colourPage_ || !out_.IsOpen()) return;
+    const int palette = colour < 0 ? 0 : colour & 15;
+    const PrintRgb rgb = PrintColour(palette);
+    const PrintRgb now = PrintColour(written_);
+    written_ = palette;
+    if (rgb.r == now.r && rgb.g == now.g && rgb.b == now.b) return;
+    // The path so far keeps the colour it was drawn in; the next line
+    // starts a new path with its move.
+    out_.Put("ST ");
+    out_.PutFixed3(rgb.r);
+    out_.Put(' ');
+    out_.PutFixed3(rgb.g);
+    out_.Put(' ');
+    out_.PutFixed3(rgb.b);
+    out_.Put(" setrgbcolor\r\n");
+    EndPath();
+}
+
 void PostScriptDevice::PutPoint(float x, float y)
 {
     out_.PutFixed3(x);
@@ -111,5 +135,9 @@ RunOutcome PostScriptOutputRun(const OutputTarget& target)
     PostScriptDevice device;
     device.Open(target.disk, target.title, config.psWidth, config.psHeight, config.psXOffset, config.psYOffset,
                 config.psEncapsulated, ToUtf8(screenSettings.driverPath.Str()));
-    return ComposeAndClose(device, font, size);
+    if (!config.psColour)
+        return ComposeAndClose(device, font, size);
+    device.UseColour(true);
+    const std::array<int16_t, 16> colours = PrintColours(config.colours);
+    return ComposeAndClose(device, Scene{plot, curveTable, colours}, font, size);
 }

@@ -14,7 +14,10 @@ public:
     // Ends the file; false when a write failed.
     bool Close();
 
-    void SetColor(int colour) override { colour_ = colour; }
+    // A colour page writes each curve in its colour on paper (PrintColour);
+    // otherwise everything is black and SetColor writes nothing.
+    void UseColour(bool on) { colourPage_ = on; }
+    void SetColor(int colour) override;
     int GetColor() override { return colour_ < 0 ? 0 : colour_; }
     void PutPixel(float x, float y, int colour) override;
 
@@ -25,6 +28,8 @@ protected:
 private:
     void PutPoint(float x, float y);
     bool eps_ = true;
+    bool colourPage_ = false;
+    int written_ = 0;   // the palette number the page draws in (black at first)
 };
 
 // The PostScript output run of the output command: the settings of the

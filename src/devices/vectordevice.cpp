@@ -2,6 +2,8 @@
 // the stroke texts drawn through them.
 #include "devices/vectordevice.h"
 
+#include "model/config.h"
+
 void VectorDevice::StartPage(float width, float height, const std::string& fontPath)
 {
     fontDirectory_ = StrokeFontDirectory(fontPath);
@@ -77,4 +79,26 @@ void VectorDevice::Rectangle(float x1, float y1, float x2, float y2)
     Line(x1, y2, x2, y2);
     Line(x2, y2, x2, y1);
     Line(x2, y1, x1, y1);
+}
+
+PrintRgb PrintColour(int palette)
+{
+    // Black, blue, green, cyan, red, magenta, brown, light grey, dark grey,
+    // light blue, light green, light cyan, light red, light magenta,
+    // yellow, white.
+    static constexpr PrintRgb kPaper[16] = {
+        {0.0, 0.0, 0.0},    {0.0, 0.0, 0.67},   {0.0, 0.5, 0.0},   {0.0, 0.5, 0.5},
+        {0.67, 0.0, 0.0},   {0.6, 0.0, 0.6},    {0.6, 0.3, 0.0},   {0.45, 0.45, 0.45},
+        {0.3, 0.3, 0.3},    {0.2, 0.3, 1.0},    {0.0, 0.65, 0.0},  {0.0, 0.6, 0.7},
+        {0.9, 0.1, 0.1},    {0.8, 0.0, 0.8},    {0.8, 0.55, 0.0},  {0.0, 0.0, 0.0},
+    };
+    return kPaper[palette & 15];
+}
+
+std::array<int16_t, 16> PrintColours(const std::array<int16_t, 16>& screen)
+{
+    std::array<int16_t, 16> colours = screen;
+    colours[ColText] = 0;
+    colours[ColFrame] = 0;
+    return colours;
 }

@@ -2,6 +2,8 @@
 // units, the stroke font, the current point and the move/draw grouping.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "devices/device.h"
@@ -42,6 +44,14 @@ protected:
     // that no stroke follows.
     void MoveTo(float x, float y);
     void FlushMove();
+    // The path so far has ended (a colour change strokes it): the next line
+    // or point writes its move even from the point the path ended at.
+    void EndPath()
+    {
+        hasPoint_ = false;
+        hasWritten_ = false;
+        movePending_ = false;
+    }
     void LineTo(float x, float y) { Line(cx_, cy_, x, y); }
     virtual void WriteMove(float x, float y) = 0;
     virtual void WriteDraw(float x, float y) = 0;
@@ -64,19 +74,37 @@ protected:
     int missingFont_ = 0, missingCode_ = 0;
 };
 
+// A palette number as a colour on white paper, 0..1 each: the dark colours
+// as the screen shows them, the light ones darker, so that yellow and white
+// curves stay readable; white prints black.
+struct PrintRgb {
+    double r = 0.0, g = 0.0, b = 0.0;
+};
+PrintRgb PrintColour(int palette);
+// The colours of a scene printed in colour: the curves keep theirs, the
+// frame and every text are black (palette 0).
+std::array<int16_t, 16> PrintColours(const std::array<int16_t, 16>& screen);
+
 // The run of an opened vector device (PostScript, HP-GL): the current plot
 // composed onto it at font and size, then closed; the outcome names an
 // open failure, a font that went on as font 1, and a failed write.
+// The scene may be another than the run's own (a colour page's colours).
 template <class Device>
-RunOutcome ComposeAndClose(Device& device, int font, float size)
+RunOutcome ComposeAndClose(Device& device, const Scene& scene, int font, float size)
 {
     RunOutcome outcome;
     outcome.result = device.Result();
     if (outcome.result != DeviceResult::Ok)
         return outcome;
-    Compose(device, CurrentScene(), font, size);
+    Compose(device, scene, font, size);
     outcome.missingFont = device.MissingFont();
     outcome.missingFontCode = device.MissingFontCode();
     outcome.writeFailed = !device.Close();
     return outcome;
+}
+
+template <class Device>
+RunOutcome ComposeAndClose(Device& device, int font, float size)
+{
+    return ComposeAndClose(device, CurrentScene(), font, size);
 }

@@ -70,7 +70,7 @@ void VisitConfig(Visitor& v, Block& b)
     v.Int16(692, b.psXOffset);
     v.Int16(694, b.psYOffset);
     v.Bool(696, b.psEncapsulated);
-    v.Byte(697, b.reserved697);
+    v.Bool(697, b.psColour);
     v.Int16(698, b.psFont);
     v.Int16(700, b.psTextSize);
     v.Bool(702, b.psToFile);

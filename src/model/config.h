@@ -51,7 +51,7 @@ struct ConfigBlock {
     int16_t psXOffset = 30;          // 692 mm
     int16_t psYOffset = 100;         // 694 mm
     bool psEncapsulated = true;      // 696
-    uint8_t reserved697 = 0;         // 697
+    bool psColour = false;           // 697 "Farbe:" curves in their screen colours (0 = all black)
     int16_t psFont = 1;              // 698 1..10
     int16_t psTextSize = 12;         // 700 pt
     bool psToFile = true;            // 702

@@ -166,6 +166,7 @@ void ClearAll()
     plot.x.text = std::string();
     plot.y.text = std::string();
     plot.caption = std::string();
+    plot.legend = 0;
     CurveTable& t = curveTable;
     for (int k = kMaxCurves; k >= 1; --k)
         t.curves[k] = Curve{};

@@ -13,6 +13,9 @@ constexpr int kMaxCurves = 128;
 constexpr int kMaxPoints = 16383;
 
 enum class CurveStyle : uint8_t { Points = 0, Line = 1, Symbols = 2 };
+// How a curve drawn as a line is stroked; solid is what every file written
+// before the patterns holds.
+enum class LinePattern : uint8_t { Solid = 0, Dashed = 1, Dotted = 2, DashDot = 3 };
 
 // One slot of the table. Arrays are 1-based: element 0 is unused, so
 // x[1..count] are the points. They are allocated once with exactly count
@@ -26,6 +29,7 @@ struct Curve {
     uint8_t style = 1;          // CurveStyle
     uint8_t symbolSize = 3;
     uint8_t symbol = 0;         // 0..8, see the symbol table of the composer
+    uint8_t pattern = 0;        // LinePattern of a line
     uint8_t nameNumber = 1;     // 1-based index into CurveTable::names
     bool hasXError = false;
     bool hasYError = false;

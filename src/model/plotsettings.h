@@ -44,6 +44,9 @@ struct PlotSettings {
     String79 caption;              // edited by the label dialog
     std::vector<FreeText> freeTexts;        // newest first
     bool cursorOn = false;
+    // The key of the shown curves: 0 none, 1 top right, 2 top left,
+    // 3 bottom right, 4 bottom left (inside the frame).
+    uint8_t legend = 0;
 };
 
 // The one plot settings record of the run: what part of the x/y plane is

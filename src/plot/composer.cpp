@@ -3,7 +3,11 @@
 // error bars clipped at the frame, issued as the same sequence of primitive
 // calls on whatever device it is given.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/config.h"
 #include "plot/device.h"
@@ -103,6 +107,75 @@ void FrameLine(PlotDevice& device, const PlotFrame& f, float x1, float y1, float
     if (ClipToFrame(f, x1, y1, x2, y2))
         device.Line(x1, y1, x2, y2);
 }
+
+// The dashes of a line pattern, on and off in turn, in hundredths of the
+// frame's height, so that a pattern looks the same on every device and at
+// every size; an empty list is a solid line.
+struct DashList {
+    int count = 0;
+    std::array<float, 4> lengths{};
+};
+
+DashList PatternDashes(uint8_t pattern)
+{
+    switch (static_cast<LinePattern>(pattern)) {
+    case LinePattern::Dashed: return {2, {3.0f, 2.0f}};
+    case LinePattern::Dotted: return {2, {0.4f, 1.6f}};
+    case LinePattern::DashDot: return {4, {3.0f, 1.5f, 0.4f, 1.5f}};
+    default: return {};
+    }
+}
+
+// Walks a pattern along a polyline: each segment is clipped at the frame
+// and its dashes are drawn, the pattern going on where the last segment
+// left it; Restart begins it afresh (after a gap in the line).
+class DashWalker {
+public:
+    DashWalker(PlotDevice& device, const PlotFrame& f, uint8_t pattern)
+        : device_(device), frame_(f), dashes_(PatternDashes(pattern)), unit_((f.bottom - f.top) / 100.0f)
+    {
+        Restart();
+    }
+
+    void Restart()
+    {
+        index_ = 0;
+        left_ = dashes_.lengths[0] * unit_;
+    }
+
+    void Segment(float x1, float y1, float x2, float y2)
+    {
+        if (!ClipToFrame(frame_, x1, y1, x2, y2))
+            return;
+        const float length = std::hypot(x2 - x1, y2 - y1);
+        if (dashes_.count == 0 || !(unit_ > 0.0f) || !std::isfinite(length)) {
+            device_.Line(x1, y1, x2, y2);
+            return;
+        }
+        float done = 0.0f;
+        while (done < length) {
+            const float step = std::min(left_, length - done);
+            if (index_ % 2 == 0) {
+                const float a = done / length, b = (done + step) / length;
+                device_.Line(x1 + (x2 - x1) * a, y1 + (y2 - y1) * a, x1 + (x2 - x1) * b, y1 + (y2 - y1) * b);
+            }
+            done += step;
+            left_ -= step;
+            if (left_ <= 0.0f) {
+                index_ = (index_ + 1) % dashes_.count;
+                left_ = dashes_.lengths[static_cast<size_t>(index_)] * unit_;
+            }
+        }
+    }
+
+private:
+    PlotDevice& device_;
+    const PlotFrame& frame_;
+    DashList dashes_;
+    float unit_;
+    int index_ = 0;
+    float left_ = 0.0f;
+};
 
 // "X10^3" as the two parts a device may set apart: "x10" and "3"; false
 // for any other label ("Log10").
@@ -369,6 +442,85 @@ void ExponentLabels(PlotDevice& device, const Scene& scene, const PlotFrame& f, 
 
 } // namespace
 
+namespace {
+
+// The key of the shown curves in the corner of the frame the plot names:
+// a framed box with one row per curve, its sample (a stretch of its line in
+// its pattern, its symbol, or a point) in the curve's colour and its name.
+void DrawLegend(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
+{
+    const uint8_t corner = scene.plot.legend;
+    if (corner < 1 || corner > 4)
+        return;
+    const CurveTable& t = scene.curves;
+    std::vector<std::pair<int, std::string>> rows;
+    for (int k = 1; k <= t.curveCount; ++k) {
+        const Curve& c = t[k];
+        if (!c.shown)
+            continue;
+        std::string name = c.nameNumber >= 1 && c.nameNumber <= t.nameCount ? t.names[c.nameNumber] : "";
+        bool shared = false;
+        for (int j = 1; j <= t.curveCount; ++j)
+            shared = shared || (j != k && t[j].shown && t[j].nameNumber == c.nameNumber);
+        if (name.empty())
+            name = "Kurve " + std::to_string(k);
+        else if (shared)
+            name += " " + std::to_string(k);
+        rows.emplace_back(k, name);
+    }
+    if (rows.empty())
+        return;
+    device.SetTextStyle(font, 0, size);
+    device.SetTextJustify(0, 1);
+    float widest = 0.0f;
+    for (const auto& row : rows)
+        widest = std::max(widest, device.TextWidth(row.second));
+    const float pad = f.W * 0.5f, sample = f.W * 3.0f, rowHeight = f.H * 1.2f;
+    const float width = pad + sample + pad + widest + pad;
+    const float height = pad + rowHeight * static_cast<float>(rows.size()) + pad;
+    const bool right = corner == 1 || corner == 3, top = corner == 1 || corner == 2;
+    const float x1 = right ? f.right - pad - width : f.left + pad;
+    const float y1 = top ? f.top + pad : f.bottom - pad - height;
+    // The screen clears the box, so that no curve runs through the key;
+    // the output devices start blank and draw over nothing but lines.
+    device.SetFillStyle(1, scene.colours[ColBackground]);
+    device.Bar(x1, y1, x1 + width, y1 + height);
+    device.SetColor(scene.colours[ColFrame]);
+    device.Rectangle(x1, y1, x1 + width, y1 + height);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int k = rows[i].first;
+        const Curve& c = t[k];
+        const float y = y1 + pad + rowHeight * (static_cast<float>(i) + 0.5f);
+        const float sx = x1 + pad;
+        device.SetColor(CurveColour(scene, k));
+        switch (static_cast<CurveStyle>(c.style)) {
+        case CurveStyle::Line: {
+            DashWalker dashes(device, f, c.pattern);
+            dashes.Segment(sx, y, sx + sample, y);
+            break;
+        }
+        case CurveStyle::Points: device.PutPixel(sx + sample * 0.5f, y, device.GetColor()); break;
+        case CurveStyle::Symbols: {
+            const SymbolShape& shape = kSymbolShapes[c.symbol < 9 ? c.symbol : 0];
+            const float d = static_cast<float>(c.symbolSize) * (f.bottom - f.top) / kSymbolDivisor;
+            for (int j = 0; j < shape.count; ++j) {
+                const SymbolSegment& g = shape.segments[j];
+                const float cx = sx + sample * 0.5f;
+                device.Line(cx + d * g.x1, y + d * g.y1, cx + d * g.x2, y + d * g.y2);
+            }
+            break;
+        }
+        default: break;
+        }
+        device.SetColor(scene.colours[ColText]);
+        device.OutTextXY(sx + sample + pad, y, rows[i].second);
+    }
+    device.SetTextStyle(font, 0, size);
+    device.SetTextJustify(0, 2);
+}
+
+} // namespace
+
 void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
 {
     Titles(device, scene, f, font, size);
@@ -414,6 +566,7 @@ PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size)
 
     for (int k = 1; k <= scene.curves.curveCount; ++k)
         DrawCurve(device, scene, f, k);
+    DrawLegend(device, scene, f, font, size);
     // Last, as the screen has always drawn them over the finished plot.
     ExponentLabels(device, scene, f, font, size);
     return f;
@@ -467,14 +620,20 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k
         bool previousOk = finite(from);
         float px = previousOk ? mapX(c.x[from]) : 0.0f;
         float py = previousOk ? mapY(c.y[from]) : 0.0f;
+        DashWalker dashes(device, f, c.pattern);
+        const bool solid = PatternDashes(c.pattern).count == 0;
         for (int i = from; i < to; ++i) {
             const bool nextOk = finite(i + 1);
             float nx = 0.0f, ny = 0.0f;
             if (nextOk) {
                 nx = mapX(c.x[i + 1]);
                 ny = mapY(c.y[i + 1]);
-                if (previousOk)
+                if (previousOk && solid)
                     line(px, py, nx, ny);
+                else if (previousOk)
+                    dashes.Segment(px, py, nx, ny);
+            } else {
+                dashes.Restart();
             }
             previousOk = nextOk;
             px = nx;

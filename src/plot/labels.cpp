@@ -20,11 +20,14 @@ constexpr std::array<std::string_view, 3> kHorizontalJustifyChoices{"Links", "Ze
                                                                      "Rechts"};
 constexpr std::array<std::string_view, 3> kVerticalJustifyChoices{"Unten", "Zentriert", "Oben"};
 constexpr std::array<std::string_view, 2> kDirectionChoices{"Horizontal", "Vertical"};
+// The corners of the legend, as PlotSettings::legend numbers them.
+constexpr std::array<std::string_view, 5> kLegendChoices{"aus", "oben rechts", "oben links", "unten rechts",
+                                                         "unten links"};
 
 // What the command does once the label dialog has closed.
 enum class LabelChoice : uint8_t { Titles, PlaceText, DeleteText, DeleteAll };
 
-constexpr std::array<Row<LabelChoice>, 9> kLabelRows{{
+constexpr std::array<Row<LabelChoice>, 10> kLabelRows{{
     {"X-Beschriftung:", 1, 44, &plot.x.text},
     {"Y-Beschriftung:", 1, 45, &plot.y.text},
     {"Überschrift:", 5, 46, &plot.caption},
@@ -34,6 +37,7 @@ constexpr std::array<Row<LabelChoice>, 9> kLabelRows{{
     {"Horizontale Justage:", 1, 50, ListOf(&config.textHJustify, kHorizontalJustifyChoices)},
     {"Vertikale Justage:", 1, 51, ListOf(&config.textVJustify, kVerticalJustifyChoices)},
     {"Ausrichtung:", 4, 52, ListOf(&config.textDirection, kDirectionChoices)},
+    {"Legende:", 3, 207, ListOf(&plot.legend, kLegendChoices)},
 }};
 
 } // namespace
@@ -77,10 +81,13 @@ void PlaceFreeText(const std::string& text)
 void LabelCommand()
 {
     const bool captionWasEmpty = plot.caption.Empty();
+    const uint8_t legendWas = plot.legend;
     const int selection = RunMenu(kLabelRows, Place{}, Start::Fixed, 1);
     const LabelChoice choice =
         selection == 0 ? LabelChoice::Titles : kLabelRows[static_cast<size_t>(selection - 1)].tag;
-    auto captionToggled = [&] { return captionWasEmpty != plot.caption.Empty(); };
+    // A caption that comes or goes moves the frame, and a legend that comes,
+    // goes or moves lies over the curves: the whole plot is drawn again.
+    auto captionToggled = [&] { return captionWasEmpty != plot.caption.Empty() || legendWas != plot.legend; };
     switch (choice) {
     case LabelChoice::PlaceText: {
         if (const std::optional<std::string> text = AskText(Cp437("Text: ")))

@@ -33,10 +33,11 @@ bool RunAsInteger(const std::string& run, long& value)
 }
 
 // What a row of the style dialog changes in each chosen curve (besides the
-// symbol size, which every choice takes); symbol is 0..8 for Symbol.
+// symbol size, which every choice takes); symbol is 0..8 for Symbol and
+// the LinePattern for Pattern.
 struct StyleChange {
     enum class Kind : uint8_t {
-        SizeOnly, Line, Points, Symbol, BarStep, XErrorOn, XErrorOff, YErrorOn, YErrorOff
+        SizeOnly, Line, Points, Symbol, BarStep, XErrorOn, XErrorOff, YErrorOn, YErrorOff, Pattern
     };
     Kind kind = Kind::SizeOnly;
     uint8_t symbol = 0;
@@ -54,7 +55,13 @@ constexpr Row<StyleChange> StyleRow(std::string_view label, uint16_t help, Style
     return {label, 1, help, {}, Then::Close, nullptr, {kind, 0}};
 }
 
-constexpr std::array<Row<StyleChange>, 19> kStyleRows{{
+// A line in one of the patterns; the curve is drawn as a line.
+constexpr Row<StyleChange> PatternRow(std::string_view label, uint8_t hotkey, uint16_t help, LinePattern pattern)
+{
+    return {label, hotkey, help, {}, Then::Close, nullptr, {Style::Pattern, static_cast<uint8_t>(pattern)}};
+}
+
+constexpr std::array<Row<StyleChange>, 23> kStyleRows{{
     StyleRow("Linie", 53, Style::Line),
     StyleRow("Punkte", 54, Style::Points),
     SymbolRow("0. Symbol +", 55, 0),
@@ -74,6 +81,10 @@ constexpr std::array<Row<StyleChange>, 19> kStyleRows{{
     StyleRow("X-Fehlerbalken AUS", 69, Style::XErrorOff),
     StyleRow("y-Fehlerbalken AN", 70, Style::YErrorOn),
     StyleRow("Y-Fehlerbalken AUS", 71, Style::YErrorOff),
+    PatternRow("Linie durchgezogen", 7, 203, LinePattern::Solid),
+    PatternRow("Linie gestrichelt", 10, 204, LinePattern::Dashed),
+    PatternRow("Linie gepunktet", 10, 205, LinePattern::Dotted),
+    PatternRow("Linie Strich-Punkt", 9, 206, LinePattern::DashDot),
 }};
 
 void ApplyStyle(Curve& c, StyleChange change)
@@ -92,6 +103,10 @@ void ApplyStyle(Curve& c, StyleChange change)
     case Style::XErrorOff: c.showXError = false; break;
     case Style::YErrorOn: c.showYError = c.hasYError; break;
     case Style::YErrorOff: c.showYError = false; break;
+    case Style::Pattern:
+        c.style = static_cast<uint8_t>(CurveStyle::Line);
+        c.pattern = change.symbol;
+        break;
     }
 }
 

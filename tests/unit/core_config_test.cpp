@@ -240,6 +240,27 @@ TEST(ConfigImage, PictureSettingsInReservedBytesWhereZeroIsAPdfAt300Dpi)
     EXPECT_EQ(saved[993], 0x40);
 }
 
+// "Farbe:" of the PostScript dialog is byte 697, which files written before
+// hold as 0: black.
+TEST(ConfigImage, PostScriptColourIsByte697WhereZeroIsBlack)
+{
+    ConfigBlock block;
+    Image image = StartImage();
+    ConfigFromBytes(block, image.data(), image.size());
+    EXPECT_FALSE(block.psColour);
+    EXPECT_EQ(ConfigToBytes(block), image);
+
+    block.psColour = true;
+    const Image saved = ConfigToBytes(block);
+    image[697] = 1;
+    EXPECT_EQ(saved, image);
+    ConfigBlock back;
+    ConfigFromBytes(back, saved.data(), saved.size());
+    EXPECT_TRUE(back.psColour);
+    EXPECT_EQ(back.psEncapsulated, block.psEncapsulated);
+    EXPECT_EQ(back.psFont, block.psFont);
+}
+
 TEST(ConfigImage, StoredLengthAbove79IsClamped)
 {
     Image image = StartImage();
@@ -453,7 +474,7 @@ TEST(ConfigImage, AnyBytesOfAnyLengthGiveASoundBlock)
             const bool lengthByte = i == 0 || i == 86 || i == 166 || i == 252 || i == 344 ||
                                     i == 432 || i == 516 || i == 608 || i == 736 || i == 828 ||
                                     i == 908 || i == 1012;
-            const bool boolByte = i == 247 || i == 514 || i == 515 || i == 606 || i == 696 ||
+            const bool boolByte = i == 247 || i == 514 || i == 515 || i == 606 || i == 696 || i == 697 ||
                                   i == 702 || i == 816 || (i >= 1112 && i <= 1116);
             if (lengthByte)
                 EXPECT_EQ(image[i], bytes[i] > 79 ? 79 : bytes[i]) << i;

@@ -210,6 +210,80 @@ TEST_F(GraphicFileTest, RoundTripGivesTheSameFile)
     }
 }
 
+// A line pattern is a field of the curve header only when it is not solid:
+// a plot without patterns writes the header it always has, an old header
+// reads as solid, the patterns come back, an unknown name is solid.
+TEST_F(GraphicFileTest, LinePatternOnlyWhenNotSolid)
+{
+    AddCurve({1, 2, 3}, {1, 4, 9}, false, false);
+    AddCurve({1, 2, 3}, {2, 3, 4}, false, false);
+    AddCurve({1, 2, 3}, {3, 2, 1}, false, false);
+    AddCurve({1, 2, 3}, {0, 1, 0}, false, false);
+    curveTable[2].pattern = static_cast<uint8_t>(LinePattern::Dashed);
+    curveTable[3].pattern = static_cast<uint8_t>(LinePattern::Dotted);
+    curveTable[4].pattern = static_cast<uint8_t>(LinePattern::DashDot);
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    ASSERT_EQ(WriteGraphicFileTo("patterns.krv"), 0);
+    std::vector<std::string> headers;
+    for (const std::string& line : Lines(FileText("patterns.krv")))
+        if (line.rfind("! CURVE", 0) == 0)
+            headers.push_back(line);
+    EXPECT_EQ(headers, (std::vector<std::string>{
+                           "! CURVE = ON SYMBOL:LINE NAME-NR:1 ",
+                           "! CURVE = ON SYMBOL:LINE NAME-NR:2 LINESTYLE:DASHED ",
+                           "! CURVE = ON SYMBOL:LINE NAME-NR:3 LINESTYLE:DOTTED ",
+                           "! CURVE = ON SYMBOL:LINE NAME-NR:4 LINESTYLE:DASHDOT ",
+                       }));
+    ClearAll();
+    ASSERT_TRUE(ReadBack("patterns.krv"));
+    ASSERT_EQ(curveTable.curveCount, 4);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(curveTable[k].pattern, k - 1) << k;
+
+    ClearAll();
+    WriteFile("old.krv", "! CURVE = ON SYMBOL:LINE NAME-NR:1\r\n1 2\r\n3 4\r\n"
+                         "! CURVE = ON SYMBOL:LINE linestyle:dotted\r\n1 2\r\n3 4\r\n"
+                         "! CURVE = ON SYMBOL:LINE LINESTYLE:WAVY\r\n1 2\r\n3 4\r\n");
+    ASSERT_TRUE(ReadBack("old.krv"));
+    ASSERT_EQ(curveTable.curveCount, 3);
+    EXPECT_EQ(curveTable[1].pattern, 0);
+    EXPECT_EQ(curveTable[2].pattern, static_cast<uint8_t>(LinePattern::Dotted));
+    EXPECT_EQ(curveTable[3].pattern, 0);
+}
+
+// The legend is a keyword line only when it is shown; each corner comes
+// back, a file without the line leaves it off, an unknown corner is off.
+TEST_F(GraphicFileTest, LegendLineOnlyWhenShown)
+{
+    AddCurve({1, 2, 3}, {1, 4, 9}, false, false);
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    ASSERT_EQ(WriteGraphicFileTo("none.krv"), 0);
+    EXPECT_EQ(FileText("none.krv").find("LEGEND"), std::string::npos);
+    const char* names[] = {"TOPRIGHT", "TOPLEFT", "BOTTOMRIGHT", "BOTTOMLEFT"};
+    for (uint8_t corner = 1; corner <= 4; ++corner) {
+        plot.legend = corner;
+        ASSERT_EQ(WriteGraphicFileTo("legend.krv"), 0);
+        const std::string text = FileText("legend.krv");
+        EXPECT_NE(text.find(std::string("\r\n! LEGEND = ") + names[corner - 1] + "\r\n"), std::string::npos);
+        plot.legend = 0;
+        ASSERT_TRUE(ReadBack("legend.krv"));
+        EXPECT_EQ(plot.legend, corner);
+    }
+    ClearAll();
+    ASSERT_TRUE(ReadBack("none.krv"));
+    EXPECT_EQ(plot.legend, 0);
+    WriteFile("odd.krv", "! legend = topleft\r\n! CURVE = ON\r\n1 2\r\n3 4\r\n");
+    ASSERT_TRUE(ReadBack("odd.krv"));
+    EXPECT_EQ(plot.legend, 2);
+    WriteFile("bad.krv", "! LEGEND = MIDDLE\r\n! CURVE = ON\r\n1 2\r\n3 4\r\n");
+    ASSERT_TRUE(ReadBack("bad.krv"));
+    EXPECT_EQ(plot.legend, 0);
+}
+
 // A small value with an error larger than itself has a large log error;
 // it still goes out as a finite real error and every point comes back.
 TEST_F(GraphicFileTest, LargeLogErrorsComeBack)

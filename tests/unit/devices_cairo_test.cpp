@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,26 @@ double DistanceToSegment(double px, double py, std::pair<double, double> a, std:
 // A line of many points reaches cairo as few as its shape needs: every
 // point the composer gave lies within two micrometres of what is drawn,
 // corners, reversals and small teeth included, and a dense arc shrinks.
+// The PostScript dialog's "Farbe:" holds for the picture: off, every
+// stroke of the SVG is black; on, the three curves add their colours.
+TEST_F(CairoTest, ColourSettingGivesTheCurvesTheirColours)
+{
+    BuildScene();
+    auto strokeColours = [this](const std::string& name) {
+        int writeError = -1;
+        EXPECT_EQ(Write(Path(name), CairoFormat::Svg, kDefaultPngDpi, writeError), 0);
+        const std::string svg = ReadFileBytes(Path(name));
+        std::set<std::string> colours;
+        for (size_t at = svg.find("stroke:rgb("); at != std::string::npos; at = svg.find("stroke:rgb(", at + 1))
+            colours.insert(svg.substr(at, svg.find(')', at) - at));
+        return colours;
+    };
+    EXPECT_EQ(strokeColours("mono.svg").size(), 1u);
+    config.psColour = true;
+    // Black (frame, texts, curve 2's white), ochre (yellow) and green.
+    EXPECT_EQ(strokeColours("colour.svg").size(), 3u);
+}
+
 TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
 {
     std::vector<std::pair<float, float>> points;

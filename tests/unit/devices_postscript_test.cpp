@@ -2,6 +2,7 @@
 // the y flip, write errors, a golden scene, and ghostscript as the reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -121,6 +122,68 @@ TEST_F(PostScriptTest, SceneMatchesGoldenAndTheRunUsesTheSettings)
     EXPECT_EQ(lines[4], "%%BoundingBox: 85 283 425 510");
     EXPECT_EQ(lines.back(), "showpage");
     ExpectMatchesGolden(Path("scene.ps"), "devices_scene.ps");
+}
+
+// A colour page: a colour change strokes the path so far and the next line
+// starts with its move; the same colour again writes nothing; a light
+// screen colour prints dark.
+TEST_F(PostScriptTest, ColourPageWritesEachCurveColourOnceAndMovesAfterIt)
+{
+    const std::vector<std::string> lines = Run(true, [](PostScriptDevice& d) {
+        d.UseColour(true);
+        d.SetColor(0);
+        d.Line(0, 0, 10, 0);
+        d.SetColor(14);                // yellow on the screen
+        d.Line(10, 0, 20, 0);          // continues the line, but in a new path
+        d.SetColor(14);
+        d.Line(20, 0, 30, 0);
+        d.SetColor(15);                // white prints black
+        d.Line(30, 0, 40, 0);
+    });
+    const std::vector<std::string> drawing(lines.begin() + 15, lines.end());
+    EXPECT_EQ(drawing, (std::vector<std::string>{
+                           "ST 0.000 79.000 MT", "10.000 79.000 LT",
+                           "ST 0.800 0.550 0.000 setrgbcolor", "ST 10.000 79.000 MT", "20.000 79.000 LT",
+                           "30.000 79.000 LT",
+                           "ST 0.000 0.000 0.000 setrgbcolor", "ST 30.000 79.000 MT", "40.000 79.000 LT",
+                           "ST grestore"}));
+}
+
+// The run: "Farbe:" off writes no colour at all (the golden above); on, the
+// frame and texts stay black and each curve gets its paper colour, and
+// ghostscript reads the page.
+TEST_F(PostScriptTest, ColourSettingColoursTheCurvesOnly)
+{
+    BuildScene();
+    bool writeFailed = true;
+    ASSERT_EQ(RunOutputTo(PostScriptOutputRun, Path("mono.eps"), writeFailed, "mono.eps"), DeviceResult::Ok);
+    std::string mono;
+    for (const std::string& line : FileLines(Path("mono.eps"))) mono += line + "\n";
+    EXPECT_EQ(mono.find("setrgbcolor"), std::string::npos);
+
+    config.psColour = true;
+    config.colours[ColText] = 12;      // light red texts, light blue frame on the screen
+    config.colours[ColFrame] = 9;
+    ASSERT_EQ(RunOutputTo(PostScriptOutputRun, Path("colour.eps"), writeFailed, "colour.eps"), DeviceResult::Ok);
+    std::vector<std::string> colours;
+    for (const std::string& line : FileLines(Path("colour.eps")))
+        if (line.find("setrgbcolor") != std::string::npos) colours.push_back(line);
+    // Curves 1, 2, 3 are screen colours 14, 15, 10: ochre, black, green;
+    // nothing is drawn in the text or frame colour.
+    const auto has = [&colours](const std::string& line) {
+        return std::find(colours.begin(), colours.end(), line) != colours.end();
+    };
+    ASSERT_FALSE(colours.empty());
+    EXPECT_EQ(colours[0], "ST 0.800 0.550 0.000 setrgbcolor");
+    EXPECT_TRUE(has("ST 0.000 0.000 0.000 setrgbcolor"));
+    EXPECT_TRUE(has("ST 0.000 0.650 0.000 setrgbcolor"));
+    EXPECT_FALSE(has("ST 0.900 0.100 0.100 setrgbcolor"));
+    EXPECT_FALSE(has("ST 0.200 0.300 1.000 setrgbcolor"));
+    if (HaveTool("gs")) {
+        const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 -sOutputFile=" +
+                                    Path("colour.png") + " " + Path("colour.eps") + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
 }
 
 // ghostscript reads the PS and the EPS of the scene and of every example

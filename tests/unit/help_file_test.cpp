@@ -181,7 +181,7 @@ TEST(HelpFile, ReaderAnswersEveryCaseOfTheViewer)
 TEST(HelpFile, BuiltHelpFileHasEveryTopicOfTheProgram)
 {
     const std::string path = std::string(KURVO_BUILD_DIR) + "/kurvo.hlp";
-    for (int topic = 1; topic <= 201; ++topic) {
+    for (int topic = 1; topic <= 207; ++topic) {
         HelpPage page;
         std::string message;
         ASSERT_TRUE(ReadHelpPage(path, topic, page, message)) << "topic " << topic << ": " << message;

@@ -118,6 +118,140 @@ TEST_F(Composer, LineSegmentsOutsideTheYRangeAreClippedAtTheFrame)
     ExpectGolden("plot_line_clipped.log", device.Text());
 }
 
+// A pattern walks along the polyline in hundredths of the frame height and
+// goes on across a corner: the recorded dashes, as stretches of the path
+// (a dash cut by the corner joined again), are exactly the pattern's "on"
+// stretches; solid stays one line per segment.
+TEST_F(Composer, LinePatternsAreDashesOfTheFrameHeight)
+{
+    const int k = AddCurve({0.0f, 5.0f, 10.0f}, {0.0f, 0.0f, 10.0f});
+    plot.x.min = 0.0f;
+    plot.x.max = 10.0f;
+    plot.y.min = 0.0f;
+    plot.y.max = 10.0f;
+    UpdateAxes();
+    struct Case {
+        LinePattern pattern;
+        std::vector<float> onOff;   // in hundredths of the frame height
+    };
+    const Case cases[] = {
+        {LinePattern::Dashed, {3.0f, 2.0f}},
+        {LinePattern::Dotted, {0.4f, 1.6f}},
+        {LinePattern::DashDot, {3.0f, 1.5f, 0.4f, 1.5f}},
+    };
+    for (const Case& c : cases) {
+        curveTable[k].pattern = static_cast<uint8_t>(c.pattern);
+        RecordingDevice device(600.0f, 500.0f);
+        const PlotFrame frame = Compose(device, CurrentScene(), 0, 1.0f);
+        const float unit = (frame.bottom - frame.top) / 100.0f;
+        const float x0 = MapX(frame, 0.0f), xc = MapX(frame, 5.0f), y0 = MapY(frame, 0.0f);
+        const float run = xc - x0;
+        const float total = run + std::hypot(MapX(frame, 10.0f) - xc, MapY(frame, 10.0f) - y0);
+        // A point of the path as its distance from the start.
+        auto along = [&](float x, float y) { return x <= xc + 0.01f && std::fabs(y - y0) < 0.02f
+                                                        ? x - x0 : run + std::hypot(x - xc, y - y0); };
+        device.lines.clear();
+        device.logQueries = false;
+        DrawCurve(device, CurrentScene(), frame, k);
+        std::vector<std::pair<float, float>> drawn;
+        for (const std::string& l : Only(device.lines, "Line ")) {
+            float v[4];
+            ASSERT_EQ(std::sscanf(l.c_str(), "Line %f %f %f %f", &v[0], &v[1], &v[2], &v[3]), 4) << l;
+            const float from = along(v[0], v[1]), to = along(v[2], v[3]);
+            if (!drawn.empty() && std::fabs(drawn.back().second - from) < 0.02f)
+                drawn.back().second = to;
+            else
+                drawn.emplace_back(from, to);
+        }
+        std::vector<std::pair<float, float>> expected;
+        float at = 0.0f;
+        for (size_t i = 0; at < total; ++i) {
+            const float length = c.onOff[i % c.onOff.size()] * unit;
+            if (i % 2 == 0)
+                expected.emplace_back(at, std::min(at + length, total));
+            at += length;
+        }
+        ASSERT_EQ(drawn.size(), expected.size()) << static_cast<int>(c.pattern);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_NEAR(drawn[i].first, expected[i].first, 0.05f) << i;
+            EXPECT_NEAR(drawn[i].second, expected[i].second, 0.05f) << i;
+        }
+    }
+    curveTable[k].pattern = 0;
+    RecordingDevice solid(600.0f, 500.0f);
+    const PlotFrame frame = Compose(solid, CurrentScene(), 0, 1.0f);
+    solid.lines.clear();
+    solid.logQueries = false;
+    DrawCurve(solid, CurrentScene(), frame, k);
+    EXPECT_EQ(Only(solid.lines, "Line ").size(), 2u);
+}
+
+// The legend: in each corner a box inside the frame, one row per shown
+// curve in table order with its name (numbered where curves share it) and
+// its sample in the curve's colour; "aus" draws nothing more.
+TEST_F(Composer, LegendListsTheShownCurvesInTheChosenCorner)
+{
+    AddCurve({1.0f, 2.0f}, {1.0f, 2.0f});
+    AddCurve({1.0f, 2.0f}, {2.0f, 1.0f});
+    AddCurve({1.0f, 2.0f}, {1.5f, 1.5f});
+    AddCurve({1.0f, 2.0f}, {1.0f, 1.0f});
+    curveTable.nameCount = 2;
+    curveTable.names[1] = "Probe";
+    curveTable.names[2] = "Fit";
+    curveTable[1].pattern = static_cast<uint8_t>(LinePattern::Dashed);
+    curveTable[2].style = static_cast<uint8_t>(CurveStyle::Symbols);
+    curveTable[2].symbol = 7;
+    curveTable[3].style = static_cast<uint8_t>(CurveStyle::Points);
+    curveTable[3].nameNumber = 2;
+    curveTable[4].shown = false;
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+
+    RecordingDevice off(600.0f, 500.0f);
+    off.logQueries = false;
+    Compose(off, CurrentScene(), 0, 1.0f);
+    for (uint8_t corner = 1; corner <= 4; ++corner) {
+        plot.legend = corner;
+        RecordingDevice device(600.0f, 500.0f);
+        device.logQueries = false;
+        const PlotFrame f = Compose(device, CurrentScene(), 0, 1.0f);
+        ASSERT_GT(device.lines.size(), off.lines.size());
+        const std::vector<std::string> texts = Only(device.lines, "OutTextXY");
+        std::vector<std::string> names;
+        for (const std::string& t : texts)
+            if (t.find("\"Probe") != std::string::npos || t.find("\"Fit") != std::string::npos)
+                names.push_back(t.substr(t.find('"')));
+        EXPECT_EQ(names, (std::vector<std::string>{"\"Probe 1\"", "\"Probe 2\"", "\"Fit\""})) << +corner;
+        const std::vector<std::string> boxes = Only(device.lines, "Rectangle");
+        ASSERT_FALSE(boxes.empty());
+        float x1, y1, x2, y2;
+        ASSERT_EQ(std::sscanf(boxes.back().c_str(), "Rectangle %f %f %f %f", &x1, &y1, &x2, &y2), 4);
+        EXPECT_GT(x1, f.left);
+        EXPECT_LT(x2, f.right);
+        EXPECT_GT(y1, f.top);
+        EXPECT_LT(y2, f.bottom);
+        const bool right = corner == 1 || corner == 3, top = corner == 1 || corner == 2;
+        EXPECT_EQ(right, f.right - x2 < x1 - f.left) << +corner;
+        EXPECT_EQ(top, y1 - f.top < f.bottom - y2) << +corner;
+        // The samples: a dashed stretch (several lines), the star's four
+        // strokes, a point; each in its curve's colour.
+        const std::string legendText = device.Text().substr(device.Text().rfind(boxes.back()));
+        EXPECT_NE(legendText.find("PutPixel"), std::string::npos);
+        EXPECT_NE(legendText.find("SetColor " + std::to_string(config.colours[ColCurve1])), std::string::npos);
+        EXPECT_NE(legendText.find("SetColor " + std::to_string(config.colours[ColCurve1 + 2])), std::string::npos);
+        EXPECT_GE(Only(std::vector<std::string>(device.lines.end() - static_cast<long>(
+                                                    std::count(legendText.begin(), legendText.end(), '\n')),
+                                                device.lines.end()),
+                       "Line ").size(), 2u + static_cast<size_t>(kSymbolShapes[7].count));
+    }
+    plot.legend = 0;
+    RecordingDevice again(600.0f, 500.0f);
+    again.logQueries = false;
+    Compose(again, CurrentScene(), 0, 1.0f);
+    EXPECT_EQ(again.lines, off.lines);
+}
+
 TEST_F(Composer, PointsAndSymbols)
 {
     const int k = AddCurve({1.0f, 2.0f, 3.0f}, {1.0f, 7.0f, 3.0f});

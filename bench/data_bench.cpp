@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
+#include "model/config.h"
 #include "plot/settings.h"
 
 namespace {
@@ -45,8 +45,9 @@ std::string MakeText(int curves)
         std::fprintf(out, "%.6g", x);
         for (int k = 0; k < curves; ++k) {
             const double s = 0.5 + 0.01 * k;
-            const double y = (10.0 + k) / (std::sqrt(2 * M_PI) * s)
-                             * std::exp(-0.5 * std::pow((x - 5.0 - 0.01 * k) / s, 2)) + noise(random);
+            const double y =
+                (10.0 + k) / (std::sqrt(2 * M_PI) * s) * std::exp(-0.5 * std::pow((x - 5.0 - 0.01 * k) / s, 2)) +
+                noise(random);
             std::fprintf(out, " %.5g", y);
         }
         std::fputc('\n', out);

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "model/config.h"
 #include "data/curves.h"
 #include "devices/cairo.h"
 #include "devices/hpgl.h"
 #include "devices/postscript.h"
 #include "devices/printer.h"
+#include "model/config.h"
 #include "platform/cp437.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
@@ -21,7 +21,8 @@ namespace {
 void FullTable()
 {
     static bool built = false;
-    if (built) return;
+    if (built)
+        return;
     built = true;
     ResetCurveTable();
     ResetPlotSettings();

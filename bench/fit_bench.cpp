@@ -28,8 +28,12 @@ Data MakeData(int model, int n)
         double y = 0.0;
         const double u = (x - 9.0) / 2.0;
         switch (model) {
-        case 0: case 1: case 2: y = 10.0 / (std::sqrt(2 * M_PI) * 2.0) * std::exp(-0.5 * u * u); break;
-        case 3: case 4: case 5: y = 10.0 * 3.0 / (2 * M_PI) / (9.0 / 4 + (x - 9.0) * (x - 9.0)); break;
+        case 0:
+        case 1:
+        case 2: y = 10.0 / (std::sqrt(2 * M_PI) * 2.0) * std::exp(-0.5 * u * u); break;
+        case 3:
+        case 4:
+        case 5: y = 10.0 * 3.0 / (2 * M_PI) / (9.0 / 4 + (x - 9.0) * (x - 9.0)); break;
         case 7: y = x > 2.0 ? 5.0 * (std::exp(-0.3 * (x - 2.0)) - std::exp(-2.0 * (x - 2.0))) : 0.0; break;
         case 9: y = 5.0 * std::exp(-0.4 * x) + 1.0; break;
         default: y = 1.0 + 0.5 * x - 0.02 * x * x; break;

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "model/config.h"
 #include "data/curves.h"
+#include "model/config.h"
 #include "ops/arithmetic.h"
 #include "plot/settings.h"
 
@@ -26,8 +26,7 @@ void SourceCurve(int n)
 }
 
 // Runs one operation per iteration and drops its curve again.
-void RunOperation(benchmark::State& state, CurveOperation op, int sourcePoints,
-                  const OperationSettings& settings)
+void RunOperation(benchmark::State& state, CurveOperation op, int sourcePoints, const OperationSettings& settings)
 {
     SourceCurve(sourcePoints);
     for (auto _ : state) {
@@ -46,14 +45,14 @@ void RunOperation(benchmark::State& state, CurveOperation op, int sourcePoints,
 void SplineFullLength(benchmark::State& state)
 {
     OperationSettings s;
-    s.splinePoints = 1;   // 16383 source points give 16383 result points
+    s.splinePoints = 1; // 16383 source points give 16383 result points
     RunOperation(state, CurveOperation::Spline, kMaxPoints, s);
 }
 
 void SplineTenPerInterval(benchmark::State& state)
 {
     OperationSettings s;
-    s.splinePoints = 10;   // 1639 source points give 16381 result points
+    s.splinePoints = 10; // 1639 source points give 16381 result points
     RunOperation(state, CurveOperation::Spline, 1639, s);
 }
 
@@ -65,7 +64,7 @@ void FilterFullLength(benchmark::State& state)
     RunOperation(state, CurveOperation::Filter, kMaxPoints, s);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(SplineFullLength)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SplineTenPerInterval)->Unit(benchmark::kMicrosecond);

@@ -16,10 +16,10 @@
 #include <filesystem>
 #include <string>
 
-#include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
 #include "fit/nonlinear.h"
+#include "model/config.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
@@ -46,7 +46,8 @@ std::filesystem::path DataFolder()
 // of this run, removed when the program ends.
 struct Scratch {
     std::filesystem::path dir;
-    Scratch() : dir(std::filesystem::temp_directory_path() / std::string("kurvo_perf_").append(std::to_string(::getpid())))
+    Scratch()
+        : dir(std::filesystem::temp_directory_path() / std::string("kurvo_perf_").append(std::to_string(::getpid())))
     {
         std::filesystem::create_directories(dir);
     }
@@ -102,8 +103,8 @@ bool LoadFile(const std::filesystem::path& folder, const std::string& name, int 
     return result && curveTable.curveCount == curves;
 }
 
-void Loading(benchmark::State& state, const std::filesystem::path& folder, const std::string& name,
-             int curves, int type)
+void Loading(benchmark::State& state, const std::filesystem::path& folder, const std::string& name, int curves,
+             int type)
 {
     if (!std::filesystem::exists(folder / name)) {
         state.SkipWithError("no data file");
@@ -140,7 +141,7 @@ void StartHeadless()
 {
     if (GraphicsActive())
         return;
-    setenv("PERF_BENCHGRAPH", "GD:HEADLESS", 1);   // the program name + GRAPH
+    setenv("PERF_BENCHGRAPH", "GD:HEADLESS", 1); // the program name + GRAPH
     if (!StartGraphics())
         std::exit(1);
 }
@@ -202,8 +203,7 @@ void GaussFitMeansOfD1(benchmark::State& state)
     for (auto _ : state) {
         FitParameters p{};
         float chi = 0.0f;
-        if (!FitCurve(static_cast<int>(FitModelKind::Gauss), means.x.data(), means.y.data(), 1, means.count, p,
-                      chi)) {
+        if (!FitCurve(static_cast<int>(FitModelKind::Gauss), means.x.data(), means.y.data(), 1, means.count, p, chi)) {
             state.SkipWithError("fit failed");
             break;
         }

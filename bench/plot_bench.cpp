@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "model/config.h"
 #include "data/curves.h"
+#include "model/config.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
 #include "plot/settings.h"

@@ -51,6 +51,12 @@ void RestoreMenuBox(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(SaveMenuBox)->Arg(static_cast<int>(SaveMedium::Heap))->Arg(static_cast<int>(SaveMedium::File))->Unit(benchmark::kMicrosecond);
-BENCHMARK(RestoreMenuBox)->Arg(static_cast<int>(SaveMedium::Heap))->Arg(static_cast<int>(SaveMedium::File))->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveMenuBox)
+    ->Arg(static_cast<int>(SaveMedium::Heap))
+    ->Arg(static_cast<int>(SaveMedium::File))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(RestoreMenuBox)
+    ->Arg(static_cast<int>(SaveMedium::Heap))
+    ->Arg(static_cast<int>(SaveMedium::File))
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -20,19 +20,18 @@
 
 namespace {
 
-using Glyph = std::vector<uint8_t>;   // 8 rows, leftmost pixel in the top bit
+using Glyph = std::vector<uint8_t>; // 8 rows, leftmost pixel in the top bit
 
 struct ConsoleFont {
     std::string name;
     std::vector<Glyph> glyphs;
-    std::map<char32_t, int> unicode;   // first glyph showing a code point
+    std::map<char32_t, int> unicode; // first glyph showing a code point
 };
 
 // The codes at which code page 850 differs from code page 437.
-constexpr int kCp850Differs[] = {
-    155, 157, 158, 169, 181, 182, 183, 184, 189, 190, 198, 199, 207, 208, 209, 210,
-    211, 212, 213, 214, 215, 216, 221, 222, 224, 226, 227, 228, 229, 231, 232, 233,
-    234, 235, 236, 237, 238, 239, 240, 242, 243, 244, 245, 247, 249, 251, 252};
+constexpr int kCp850Differs[] = {155, 157, 158, 169, 181, 182, 183, 184, 189, 190, 198, 199, 207, 208, 209, 210,
+                                 211, 212, 213, 214, 215, 216, 221, 222, 224, 226, 227, 228, 229, 231, 232, 233,
+                                 234, 235, 236, 237, 238, 239, 240, 242, 243, 244, 245, 247, 249, 251, 252};
 
 // The fonts searched for those codes, in this order.
 const char* const kUnicodeFonts[] = {"Cyr_a8x8", "iso07.f08", "lat1-08"};
@@ -43,11 +42,14 @@ struct ArtGlyph {
     const char* rows[8];
 };
 const ArtGlyph kArt[] = {
-    {158, {"###.....", "#..#....", "#..#.#..", "###.###.", "#....#..", "#....#.#", "#.....#.", "........"}},   // Pts
-    {169, {"........", "........", "........", "######..", "##......", "##......", "........", "........"}},   // reversed not
-    {236, {"........", "........", ".##.##..", "#..#..#.", "#..#..#.", ".##.##..", "........", "........"}},   // infinity
-    {239, {"........", "..###...", ".##.##..", "##...##.", "##...##.", "##...##.", "##...##.", "........"}},   // intersection
-    {240, {"........", "#######.", "........", "#######.", "........", "#######.", "........", "........"}},   // identical to
+    {158, {"###.....", "#..#....", "#..#.#..", "###.###.", "#....#..", "#....#.#", "#.....#.", "........"}}, // Pts
+    {169,
+     {"........", "........", "........", "######..", "##......", "##......", "........", "........"}}, // reversed not
+    {236, {"........", "........", ".##.##..", "#..#..#.", "#..#..#.", ".##.##..", "........", "........"}}, // infinity
+    {239,
+     {"........", "..###...", ".##.##..", "##...##.", "##...##.", "##...##.", "##...##.", "........"}}, // intersection
+    {240,
+     {"........", "#######.", "........", "#######.", "........", "#######.", "........", "........"}}, // identical to
 };
 
 bool ReadGzip(const std::string& path, std::vector<uint8_t>& out)
@@ -103,8 +105,7 @@ int main(int argc, char** argv)
     const std::string dir = argv[2];
     ConsoleFont base;
     if (!LoadFont(dir, "cp850-8x8", base)) {
-        std::fprintf(stderr, "font8x8: cannot read %s/cp850-8x8.psf.gz (package console-data)\n",
-                     dir.c_str());
+        std::fprintf(stderr, "font8x8: cannot read %s/cp850-8x8.psf.gz (package console-data)\n", dir.c_str());
         return 1;
     }
     std::vector<ConsoleFont> others;
@@ -166,8 +167,7 @@ int main(int argc, char** argv)
         for (int r = 0; r < 8; ++r)
             std::fprintf(out, "0x%02X%s", table[c][r], r < 7 ? ", " : "");
         std::fprintf(out, "},   // %d U+%04X %s\n", c,
-                     static_cast<unsigned>(Cp437ToUnicode(static_cast<unsigned char>(c))),
-                     source[c].c_str());
+                     static_cast<unsigned>(Cp437ToUnicode(static_cast<unsigned char>(c))), source[c].c_str());
     }
     std::fprintf(out, "};\n");
     return std::fclose(out) == 0 ? 0 : 1;

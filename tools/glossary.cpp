@@ -55,14 +55,16 @@ std::string Shown(std::string_view label, bool keyHints, std::string* hint)
             if (hint != nullptr) {
                 *hint = std::string(label.substr(open + 1, label.size() - open - 2));
                 // "F-10" is the key F10.
-                if (hint->size() > 2 && (*hint)[0] == 'F' && (*hint)[1] == '-') hint->erase(1, 1);
+                if (hint->size() > 2 && (*hint)[0] == 'F' && (*hint)[1] == '-')
+                    hint->erase(1, 1);
             }
             label = label.substr(0, open);
         }
     }
     std::string shown;
     for (const char c : label) {
-        if (c == ' ' && (shown.empty() || shown.back() == ' ')) continue;
+        if (c == ' ' && (shown.empty() || shown.back() == ' '))
+            continue;
         shown += c;
     }
     while (!shown.empty() && shown.back() == ' ')
@@ -77,10 +79,14 @@ std::string CharacterAt(std::string_view label, int position)
     for (size_t i = 0; i < label.size();) {
         size_t length = 1;
         const auto lead = static_cast<unsigned char>(label[i]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
-        if (++count == position) return std::string(label.substr(i, length));
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        if (++count == position)
+            return std::string(label.substr(i, length));
         i += length;
     }
     return "";
@@ -91,7 +97,8 @@ std::string Cell(std::string_view text)
 {
     std::string cell;
     for (const char c : text) {
-        if (c == '|') cell += '\\';
+        if (c == '|')
+            cell += '\\';
         cell += c;
     }
     return cell;
@@ -103,8 +110,8 @@ std::vector<Box> Boxes()
     boxes.push_back({"Main menu (Enter)", ViewsOf(kMainMenuRows), true});
     boxes.push_back({"Output menu (F2)", OutputMenuRowViews(), false});
     for (const OutputKind& kind : kOutputKinds)
-        boxes.push_back({"Output settings: \"" + Shown(kind.menuRow.label, false, nullptr) + "\"",
-                         ViewsOf(kind.settings), false});
+        boxes.push_back(
+            {"Output settings: \"" + Shown(kind.menuRow.label, false, nullptr) + "\"", ViewsOf(kind.settings), false});
     boxes.push_back({"Read dialog (F3)", LoadRowViews(), false});
     boxes.push_back({"Fit dialog (F)", FitRowViews(), false});
     boxes.push_back({"Transform dialog (K)", ViewsOf(kTransformRows), false});
@@ -126,13 +133,12 @@ int main()
         }
     }
     std::set<std::string> used;
-    std::string text =
-        "\nGenerated from the menu and dialog tables by `scripts/glossary` (run it after changing them\n"
-        "or `tools/glossary_english.h`; the ctest `glossary` fails while this section is out of date).\n"
-        "\n"
-        "\"key\" is the highlighted letter that chooses the item in its box, small or capital; where\n"
-        "two items share a letter, the small one takes the upper item and the capital the lower.\n"
-        "In the main menu it is the key that runs the command without the menu.\n";
+    std::string text = "\nGenerated from the menu and dialog tables by `scripts/glossary` (run it after changing them\n"
+                       "or `tools/glossary_english.h`; the ctest `glossary` fails while this section is out of date).\n"
+                       "\n"
+                       "\"key\" is the highlighted letter that chooses the item in its box, small or capital; where\n"
+                       "two items share a letter, the small one takes the upper item and the capital the lower.\n"
+                       "In the main menu it is the key that runs the command without the menu.\n";
     for (const Box& box : Boxes()) {
         text += "\n### " + box.heading + "\n\n| key | German | English |\n|---|---|---|\n";
         for (const RowView& row : box.rows) {
@@ -141,7 +147,8 @@ int main()
             const std::string key = box.keyHints ? hint : CharacterAt(row.label, row.hotkey);
             const auto found = english.find(shown);
             if (found == english.end()) {
-                std::fprintf(stderr, "glossary: no English meaning for \"%s\" (%s): add it to tools/glossary_english.h\n",
+                std::fprintf(stderr,
+                             "glossary: no English meaning for \"%s\" (%s): add it to tools/glossary_english.h\n",
                              shown.c_str(), box.heading.c_str());
                 failed = true;
                 continue;
@@ -153,12 +160,14 @@ int main()
     text += "\n";
     for (const auto& [german, meaning] : english) {
         if (used.count(std::string(german)) == 0) {
-            std::fprintf(stderr, "glossary: no item is labelled \"%.*s\" any more: remove it from tools/glossary_english.h\n",
+            std::fprintf(stderr,
+                         "glossary: no item is labelled \"%.*s\" any more: remove it from tools/glossary_english.h\n",
                          static_cast<int>(german.size()), german.data());
             failed = true;
         }
     }
-    if (failed) return 1;
+    if (failed)
+        return 1;
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -27,8 +27,8 @@ constexpr int kMaxLines = 20;
 constexpr size_t kMaxWidth = 70;
 
 struct Page {
-    std::vector<std::string> lines;   // code page 437
-    std::string source;               // file:line for messages
+    std::vector<std::string> lines; // code page 437
+    std::string source; // file:line for messages
 };
 
 bool ReadSource(const std::string& path, std::map<int, Page>& pages)
@@ -64,11 +64,11 @@ bool ReadSource(const std::string& path, std::map<int, Page>& pages)
             continue;
         }
         if (!page)
-            continue;   // comments before the first page
+            continue; // comments before the first page
         const std::string text = Cp437(line);
         if (text.size() > kMaxWidth) {
-            std::cerr << path << ":" << lineNo << ": line of " << text.size()
-                      << " characters (at most " << kMaxWidth << ")\n";
+            std::cerr << path << ":" << lineNo << ": line of " << text.size() << " characters (at most " << kMaxWidth
+                      << ")\n";
             ok = false;
         }
         page->lines.push_back(text);
@@ -105,8 +105,8 @@ int main(int argc, char** argv)
             std::cerr << "topic " << t << " is missing\n";
             ok = false;
         } else if (it->second.lines.size() > static_cast<size_t>(kMaxLines)) {
-            std::cerr << it->second.source << ": topic " << t << " has "
-                      << it->second.lines.size() << " lines (at most " << kMaxLines << ")\n";
+            std::cerr << it->second.source << ": topic " << t << " has " << it->second.lines.size()
+                      << " lines (at most " << kMaxLines << ")\n";
             ok = false;
         }
     }

@@ -46,7 +46,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 struct Point {
-    double x, y;   // Hershey units, y downwards
+    double x, y; // Hershey units, y downwards
 };
 using Stroke = std::vector<Point>;
 
@@ -56,17 +56,19 @@ struct Glyph {
     bool present = false;
 };
 
-using Face = std::map<int, Glyph>;   // by ASCII code
+using Face = std::map<int, Glyph>; // by ASCII code
 
 // Reads a .jhf file: glyph i (0-based) is ASCII 32 + i.
 bool ReadFace(const std::string& name, Face& face)
 {
     std::ifstream in(name);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::string line, record;
     std::vector<std::string> records;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (line.size() >= 8 && line.substr(0, 5).find_first_not_of(" 0123456789") == std::string::npos &&
             !record.empty()) {
             // A new record begins when the previous one has all its pairs.
@@ -78,10 +80,12 @@ bool ReadFace(const std::string& name, Face& face)
         }
         record += line;
     }
-    if (!record.empty()) records.push_back(record);
+    if (!record.empty())
+        records.push_back(record);
     for (size_t i = 0; i < records.size() && i < 96; ++i) {
         const std::string& r = records[i];
-        if (r.size() < 10) continue;
+        if (r.size() < 10)
+            continue;
         const int count = std::stoi(r.substr(5, 3));
         Glyph g;
         g.present = true;
@@ -91,13 +95,15 @@ bool ReadFace(const std::string& name, Face& face)
         for (int k = 1; k < count && 8 + 2 * k + 1 < static_cast<int>(r.size()); ++k) {
             const char a = r[8 + 2 * k], b = r[9 + 2 * k];
             if (a == ' ' && b == 'R') {
-                if (!current.empty()) g.strokes.push_back(current);
+                if (!current.empty())
+                    g.strokes.push_back(current);
                 current.clear();
                 continue;
             }
             current.push_back({static_cast<double>(a - 'R'), static_cast<double>(b - 'R')});
         }
-        if (!current.empty()) g.strokes.push_back(current);
+        if (!current.empty())
+            g.strokes.push_back(current);
         face[32 + static_cast<int>(i)] = g;
     }
     return true;
@@ -125,7 +131,8 @@ Box Bounds(const Glyph& g)
 std::vector<Stroke> Transform(const std::vector<Stroke>& in, double s, double cx, double cy, double dx, double dy,
                               double sy = 0)
 {
-    if (sy == 0) sy = s;
+    if (sy == 0)
+        sy = s;
     std::vector<Stroke> out = in;
     for (Stroke& st : out)
         for (Point& p : st) {
@@ -142,9 +149,9 @@ void Append(Glyph& g, const std::vector<Stroke>& strokes)
 
 // The metrics of a face, in Hershey units.
 struct Metrics {
-    double baseline = 9;     // y of the baseline
-    double capTop = -12;     // y of the top of the capitals
-    double xTop = -5;        // y of the top of the small letters
+    double baseline = 9; // y of the baseline
+    double capTop = -12; // y of the top of the capitals
+    double xTop = -5; // y of the top of the small letters
     double Cap() const { return baseline - capTop; }
 };
 
@@ -161,50 +168,49 @@ struct HandGlyph {
 const std::vector<HandGlyph>& HandGlyphs()
 {
     static const std::vector<HandGlyph> table = {
-        {127, 16, {2, 0, 2, -8, 8, -14, 14, -8, 14, 0, 2, 0, 99}},                         // house
-        {225, 17, {4, 0, 4, -15, 5, -18, 7, -20, 10, -21, 12, -20, 13, -18, 13, -16, 12, -14, 9, -12,
-                   12, -11, 14, -9, 15, -6, 14, -3, 12, -1, 9, 0, 7, 0, 99}},              // sharp s
-        {155, 14, {11, -11, 8, -12, 5, -11, 3, -8, 3, -4, 5, -1, 8, 0, 11, -1, 99, 7, -15, 7, 3, 99}},   // cent
-        {156, 16, {12, -19, 9, -21, 6, -19, 5, -15, 5, -4, 3, 0, 14, 0, 99, 2, -10, 11, -10, 99}},  // pound
-        {158, 22, {2, 0, 2, -21, 8, -21, 10, -18, 10, -14, 8, -11, 2, -11, 99, 15, -14, 15, 0, 18, 0, 99,
-                   12, -9, 19, -9, 99}},                                                    // peseta
-        {159, 14, {2, 4, 4, 5, 6, 3, 7, -16, 9, -21, 12, -21, 99, 3, -10, 11, -10, 99}},     // florin
-        {169, 14, {2, -3, 2, -8, 12, -8, 99}},                                              // reversed not
-        {170, 14, {2, -8, 12, -8, 12, -3, 99}},                                             // not
-        {174, 14, {8, -13, 3, -7, 8, -1, 99, 13, -13, 8, -7, 13, -1, 99}},                  // guillemets
+        {127, 16, {2, 0, 2, -8, 8, -14, 14, -8, 14, 0, 2, 0, 99}}, // house
+        {225, 17, {4, 0,   4,  -15, 5,  -18, 7,  -20, 10, -21, 12, -20, 13, -18, 13, -16, 12, -14,
+                   9, -12, 12, -11, 14, -9,  15, -6,  14, -3,  12, -1,  9,  0,   7,  0,   99}}, // sharp s
+        {155, 14, {11, -11, 8, -12, 5, -11, 3, -8, 3, -4, 5, -1, 8, 0, 11, -1, 99, 7, -15, 7, 3, 99}}, // cent
+        {156, 16, {12, -19, 9, -21, 6, -19, 5, -15, 5, -4, 3, 0, 14, 0, 99, 2, -10, 11, -10, 99}}, // pound
+        {158, 22, {2,  0,  2,   -21, 8, -21, 10, -18, 10, -14, 8,  -11, 2, -11,
+                   99, 15, -14, 15,  0, 18,  0,  99,  12, -9,  19, -9,  99}}, // peseta
+        {159, 14, {2, 4, 4, 5, 6, 3, 7, -16, 9, -21, 12, -21, 99, 3, -10, 11, -10, 99}}, // florin
+        {169, 14, {2, -3, 2, -8, 12, -8, 99}}, // reversed not
+        {170, 14, {2, -8, 12, -8, 12, -3, 99}}, // not
+        {174, 14, {8, -13, 3, -7, 8, -1, 99, 13, -13, 8, -7, 13, -1, 99}}, // guillemets
         {175, 14, {2, -13, 7, -7, 2, -1, 99, 7, -13, 12, -7, 7, -1, 99}},
-        {236, 24, {12, -7, 9, -10, 6, -11, 3, -10, 2, -7, 3, -4, 6, -3, 9, -4, 12, -7, 15, -10, 18, -11,
-                   21, -10, 22, -7, 21, -4, 18, -3, 15, -4, 12, -7, 99}},                   // infinity
-        {239, 18, {3, 0, 3, -8, 5, -12, 9, -14, 13, -12, 15, -8, 15, 0, 99}},               // intersection
-        {240, 18, {3, -11, 15, -11, 99, 3, -7, 15, -7, 99, 3, -3, 15, -3, 99}},             // identical
-        {241, 18, {9, -15, 9, -5, 99, 4, -10, 14, -10, 99, 4, 0, 14, 0, 99}},               // plus-minus
-        {242, 18, {4, -16, 14, -11, 4, -6, 99, 4, -2, 14, -2, 99}},                         // greater or equal
-        {243, 18, {14, -16, 4, -11, 14, -6, 99, 4, -2, 14, -2, 99}},                        // less or equal
-        {244, 14, {7, 7, 7, -17, 9, -21, 12, -20, 99}},                                     // integral top
-        {245, 14, {7, -21, 7, 3, 5, 7, 2, 6, 99}},                                          // integral bottom
-        {246, 18, {3, -8, 15, -8, 99, 9, -14, 9, -13, 99, 9, -3, 9, -2, 99}},               // division
-        {247, 18, {3, -9, 6, -11, 9, -9, 12, -7, 15, -9, 99, 3, -4, 6, -6, 9, -4, 12, -2, 15, -4, 99}},  // approx
-        {248, 12, {6, -21, 4, -20, 3, -18, 4, -16, 6, -15, 8, -16, 9, -18, 8, -20, 6, -21, 99}},   // degree
-        {249, 10, {5, -9, 4, -8, 5, -7, 6, -8, 5, -9, 99}},                                 // bullet
-        {250, 10, {5, -8, 5, -8, 99}},                                                      // middle dot
-        {251, 20, {2, -10, 5, -12, 9, 0, 17, -25, 99}},                                     // square root
-        {252, 12, {3, -21, 3, -14, 99, 3, -19, 5, -21, 8, -21, 9, -19, 9, -14, 99}},        // superscript n
-        {253, 12, {3, -19, 5, -21, 8, -21, 9, -19, 3, -14, 9, -14, 99}},                    // superscript 2
-        {254, 14, {3, -12, 11, -12, 11, -4, 3, -4, 3, -12, 99, 3, -10, 11, -10, 99, 3, -8, 11, -8, 99,
-                   3, -6, 11, -6, 99}},                                                     // small square
-        {255, 16, {}},                                                                      // hard blank
+        {236, 24, {12, -7,  9,  -10, 6,  -11, 3,  -10, 2,  -7, 3,  -4, 6,  -3, 9,  -4, 12, -7,
+                   15, -10, 18, -11, 21, -10, 22, -7,  21, -4, 18, -3, 15, -4, 12, -7, 99}}, // infinity
+        {239, 18, {3, 0, 3, -8, 5, -12, 9, -14, 13, -12, 15, -8, 15, 0, 99}}, // intersection
+        {240, 18, {3, -11, 15, -11, 99, 3, -7, 15, -7, 99, 3, -3, 15, -3, 99}}, // identical
+        {241, 18, {9, -15, 9, -5, 99, 4, -10, 14, -10, 99, 4, 0, 14, 0, 99}}, // plus-minus
+        {242, 18, {4, -16, 14, -11, 4, -6, 99, 4, -2, 14, -2, 99}}, // greater or equal
+        {243, 18, {14, -16, 4, -11, 14, -6, 99, 4, -2, 14, -2, 99}}, // less or equal
+        {244, 14, {7, 7, 7, -17, 9, -21, 12, -20, 99}}, // integral top
+        {245, 14, {7, -21, 7, 3, 5, 7, 2, 6, 99}}, // integral bottom
+        {246, 18, {3, -8, 15, -8, 99, 9, -14, 9, -13, 99, 9, -3, 9, -2, 99}}, // division
+        {247, 18, {3, -9, 6, -11, 9, -9, 12, -7, 15, -9, 99, 3, -4, 6, -6, 9, -4, 12, -2, 15, -4, 99}}, // approx
+        {248, 12, {6, -21, 4, -20, 3, -18, 4, -16, 6, -15, 8, -16, 9, -18, 8, -20, 6, -21, 99}}, // degree
+        {249, 10, {5, -9, 4, -8, 5, -7, 6, -8, 5, -9, 99}}, // bullet
+        {250, 10, {5, -8, 5, -8, 99}}, // middle dot
+        {251, 20, {2, -10, 5, -12, 9, 0, 17, -25, 99}}, // square root
+        {252, 12, {3, -21, 3, -14, 99, 3, -19, 5, -21, 8, -21, 9, -19, 9, -14, 99}}, // superscript n
+        {253, 12, {3, -19, 5, -21, 8, -21, 9, -19, 3, -14, 9, -14, 99}}, // superscript 2
+        {254, 14, {3,  -12, 11, -12, 11, -4, 3,  -4, 3, -12, 99, 3,  -10,
+                   11, -10, 99, 3,   -8, 11, -8, 99, 3, -6,  11, -6, 99}}, // small square
+        {255, 16, {}}, // hard blank
     };
     return table;
 }
 
 // Box drawing 179..218: arms up, down, left, right (0 none, 1 single, 2 double).
 const int kBoxArms[40][4] = {
-    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0}, {2, 2, 2, 0},
-    {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0}, {0, 1, 1, 0}, {1, 0, 0, 1},
-    {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1},
-    {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2}, {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2},
-    {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2},
-    {0, 2, 0, 1}, {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1}};
+    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0}, {2, 2, 2, 0}, {2, 2, 0, 0},
+    {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0}, {0, 1, 1, 0}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1},
+    {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2},
+    {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 2, 2}, {0, 2, 1, 1},
+    {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 1}, {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1}};
 
 // The cell of box drawing and block glyphs on the 21-unit grid.
 constexpr double kCellWidth = 16, kCellTop = -26, kCellBottom = 7;
@@ -218,14 +224,17 @@ Glyph BoxGlyph(const int arms[4])
     const double cx = kCellWidth / 2, cy = -10;
     const double gap = 2;
     auto arm = [&](int kind, double ex, double ey, bool vertical) {
-        if (kind == 0) return;
+        if (kind == 0)
+            return;
         if (kind == 1) {
             g.strokes.push_back({{cx, cy}, {ex, ey}});
             return;
         }
         for (double o : {-gap, gap}) {
-            if (vertical) g.strokes.push_back({{cx + o, cy + (ey < cy ? gap : -gap)}, {ex + o, ey}});
-            else g.strokes.push_back({{cx + (ex < cx ? gap : -gap), cy + o}, {ex, ey + o}});
+            if (vertical)
+                g.strokes.push_back({{cx + o, cy + (ey < cy ? gap : -gap)}, {ex + o, ey}});
+            else
+                g.strokes.push_back({{cx + (ex < cx ? gap : -gap), cy + o}, {ex, ey + o}});
         }
     };
     arm(arms[0], cx, kCellTop, true);
@@ -253,7 +262,8 @@ Glyph ShadeGlyph(int code)
     case 223: y2 = (kCellTop + kCellBottom) / 2; break;
     default: break;
     }
-    for (double y = y1; y <= y2 + 0.01; y += step) g.strokes.push_back({{x1, y}, {x2, y}});
+    for (double y = y1; y <= y2 + 0.01; y += step)
+        g.strokes.push_back({{x1, y}, {x2, y}});
     if (code >= 219) {
         g.strokes.push_back({{x1, y1}, {x1, y2}});
         g.strokes.push_back({{x2, y1}, {x2, y2}});
@@ -269,16 +279,16 @@ struct Composite {
     Accent accent;
 };
 const Composite kComposites[] = {
-    {128, 'C', Accent::Cedilla},   {129, 'u', Accent::Diaeresis}, {130, 'e', Accent::Acute},
+    {128, 'C', Accent::Cedilla},    {129, 'u', Accent::Diaeresis}, {130, 'e', Accent::Acute},
     {131, 'a', Accent::Circumflex}, {132, 'a', Accent::Diaeresis}, {133, 'a', Accent::Grave},
-    {134, 'a', Accent::Ring},      {135, 'c', Accent::Cedilla},   {136, 'e', Accent::Circumflex},
-    {137, 'e', Accent::Diaeresis}, {138, 'e', Accent::Grave},     {139, 'i', Accent::Diaeresis},
-    {140, 'i', Accent::Circumflex}, {141, 'i', Accent::Grave},    {142, 'A', Accent::Diaeresis},
-    {143, 'A', Accent::Ring},      {144, 'E', Accent::Acute},     {147, 'o', Accent::Circumflex},
-    {148, 'o', Accent::Diaeresis}, {149, 'o', Accent::Grave},     {150, 'u', Accent::Circumflex},
-    {151, 'u', Accent::Grave},     {152, 'y', Accent::Diaeresis}, {153, 'O', Accent::Diaeresis},
-    {154, 'U', Accent::Diaeresis}, {160, 'a', Accent::Acute},     {161, 'i', Accent::Acute},
-    {162, 'o', Accent::Acute},     {163, 'u', Accent::Acute},     {164, 'n', Accent::Tilde},
+    {134, 'a', Accent::Ring},       {135, 'c', Accent::Cedilla},   {136, 'e', Accent::Circumflex},
+    {137, 'e', Accent::Diaeresis},  {138, 'e', Accent::Grave},     {139, 'i', Accent::Diaeresis},
+    {140, 'i', Accent::Circumflex}, {141, 'i', Accent::Grave},     {142, 'A', Accent::Diaeresis},
+    {143, 'A', Accent::Ring},       {144, 'E', Accent::Acute},     {147, 'o', Accent::Circumflex},
+    {148, 'o', Accent::Diaeresis},  {149, 'o', Accent::Grave},     {150, 'u', Accent::Circumflex},
+    {151, 'u', Accent::Grave},      {152, 'y', Accent::Diaeresis}, {153, 'O', Accent::Diaeresis},
+    {154, 'U', Accent::Diaeresis},  {160, 'a', Accent::Acute},     {161, 'i', Accent::Acute},
+    {162, 'o', Accent::Acute},      {163, 'u', Accent::Acute},     {164, 'n', Accent::Tilde},
     {165, 'N', Accent::Tilde},
 };
 
@@ -303,13 +313,18 @@ public:
 
     Glyph Build(int code) const
     {
-        if (code < 127) return Get(code);
+        if (code < 127)
+            return Get(code);
         for (const Composite& c : kComposites)
-            if (c.code == code) return Compose(c.base, c.accent);
+            if (c.code == code)
+                return Compose(c.base, c.accent);
         for (const HandGlyph& h : HandGlyphs())
-            if (h.code == code) return Hand(h);
-        if (code >= 179 && code <= 218) return FromGrid(BoxGlyph(kBoxArms[code - 179]));
-        if ((code >= 176 && code <= 178) || (code >= 219 && code <= 223)) return FromGrid(ShadeGlyph(code));
+            if (h.code == code)
+                return Hand(h);
+        if (code >= 179 && code <= 218)
+            return FromGrid(BoxGlyph(kBoxArms[code - 179]));
+        if ((code >= 176 && code <= 178) || (code >= 219 && code <= 223))
+            return FromGrid(ShadeGlyph(code));
         switch (code) {
         case 145: return Join('a', 'e');
         case 146: return Join('A', 'E');
@@ -322,11 +337,12 @@ public:
         case 173: return Turned('!');
         default: break;
         }
-        static const std::map<int, char> greekLetters = {
-            {224, 'a'}, {226, 'C'}, {227, 'p'}, {228, 'R'}, {229, 'r'}, {230, 'l'},
-            {231, 's'}, {232, 'U'}, {233, 'H'}, {234, 'X'}, {235, 'd'}, {237, 'u'}, {238, 'e'}};
+        static const std::map<int, char> greekLetters = {{224, 'a'}, {226, 'C'}, {227, 'p'}, {228, 'R'}, {229, 'r'},
+                                                         {230, 'l'}, {231, 's'}, {232, 'U'}, {233, 'H'}, {234, 'X'},
+                                                         {235, 'd'}, {237, 'u'}, {238, 'e'}};
         auto it = greekLetters.find(code);
-        if (it != greekLetters.end()) return Greek(it->second);
+        if (it != greekLetters.end())
+            return Greek(it->second);
         return Get(' ');
     }
 
@@ -349,7 +365,8 @@ private:
         Stroke s;
         for (size_t i = 0; i + 1 < h.data.size() || (i < h.data.size() && h.data[i] == 99);) {
             if (h.data[i] == 99) {
-                if (!s.empty()) g.strokes.push_back(s);
+                if (!s.empty())
+                    g.strokes.push_back(s);
                 s.clear();
                 ++i;
                 continue;
@@ -357,7 +374,8 @@ private:
             s.push_back({static_cast<double>(h.data[i]), static_cast<double>(h.data[i + 1])});
             i += 2;
         }
-        if (!s.empty()) g.strokes.push_back(s);
+        if (!s.empty())
+            g.strokes.push_back(s);
         return FromGrid(g);
     }
 
@@ -368,7 +386,8 @@ private:
         const double gap = 0.12 * cap;
         auto place = [&](const Glyph& g, double height) {
             const Box b = Bounds(g);
-            if (b.Empty()) return std::vector<Stroke>{};
+            if (b.Empty())
+                return std::vector<Stroke>{};
             const double s = std::min(1.0, height / std::max(1.0, b.y2 - b.y1));
             const double cx = (b.x1 + b.x2) / 2;
             return Transform(g.strokes, s, cx, b.y2, centre - cx, top - gap - b.y2);
@@ -417,8 +436,12 @@ private:
         case Accent::Cedilla: {
             const double u = cap / 21.0;
             const double y = metrics_.baseline;
-            return {{{centre, y}, {centre + 1 * u, y + 2 * u}, {centre + 3 * u, y + 3 * u},
-                     {centre + 3 * u, y + 5 * u}, {centre + 1 * u, y + 6 * u}, {centre - 2 * u, y + 6 * u}}};
+            return {{{centre, y},
+                     {centre + 1 * u, y + 2 * u},
+                     {centre + 3 * u, y + 3 * u},
+                     {centre + 3 * u, y + 5 * u},
+                     {centre + 1 * u, y + 6 * u},
+                     {centre - 2 * u, y + 6 * u}}};
         }
         }
         return {};
@@ -438,13 +461,15 @@ private:
                 for (const Point& p : s) {
                     sb.y2 = std::max(sb.y2, p.y);
                 }
-                if (sb.y2 < metrics_.xTop - 0.05 * metrics_.Cap()) continue;
+                if (sb.y2 < metrics_.xTop - 0.05 * metrics_.Cap())
+                    continue;
                 kept.push_back(s);
             }
             g.strokes = kept;
             top = metrics_.xTop;
         }
-        if (accent != Accent::Cedilla && std::islower(static_cast<unsigned char>(base))) top = std::min(top, metrics_.xTop);
+        if (accent != Accent::Cedilla && std::islower(static_cast<unsigned char>(base)))
+            top = std::min(top, metrics_.xTop);
         if (accent == Accent::Cedilla) {
             centre = (b.x1 + b.x2) / 2;
         }
@@ -524,7 +549,8 @@ private:
     Glyph Greek(char letter) const
     {
         auto it = greek_.find(letter);
-        if (it == greek_.end()) return Get(letter);
+        if (it == greek_.end())
+            return Get(letter);
         Glyph g = it->second;
         // Greek faces share the roman grid; match their capital height.
         const double s = scale_;
@@ -546,10 +572,7 @@ void PutWord(std::string& out, size_t at, unsigned value)
     out[at + 1] = static_cast<char>((value >> 8) & 0xff);
 }
 
-int Clamp7(long v)
-{
-    return static_cast<int>(std::clamp(v, -64L, 63L));
-}
+int Clamp7(long v) { return static_cast<int>(std::clamp(v, -64L, 63L)); }
 
 // Encodes a glyph's strokes relative to its origin (left bound, baseline).
 std::string EncodeGlyph(const Glyph& g, const Metrics& m, bool& clipped)
@@ -559,14 +582,17 @@ std::string EncodeGlyph(const Glyph& g, const Metrics& m, bool& clipped)
     auto command = [&](bool draw, double hx, double hy) {
         const long fx = std::lround(hx - g.left);
         const long fy = std::lround(m.baseline - hy);
-        if (fx != Clamp7(fx) || fy != Clamp7(fy)) clipped = true;
+        if (fx != Clamp7(fx) || fy != Clamp7(fy))
+            clipped = true;
         const int x = Clamp7(fx), y = Clamp7(fy);
-        if (draw && x == lastX && y == lastY) return;
+        if (draw && x == lastX && y == lastY)
+            return;
         if (!draw && out.size() >= 2) {
             // Two moves in a row: the second replaces the first.
             const uint8_t a = static_cast<uint8_t>(out[out.size() - 2]);
             const uint8_t b = static_cast<uint8_t>(out[out.size() - 1]);
-            if ((a & 0x80) && !(b & 0x80)) out.resize(out.size() - 2);
+            if ((a & 0x80) && !(b & 0x80))
+                out.resize(out.size() - 2);
         }
         out.push_back(static_cast<char>(0x80 | (x & 0x7f)));
         out.push_back(static_cast<char>((draw ? 0x80 : 0) | (y & 0x7f)));
@@ -574,10 +600,12 @@ std::string EncodeGlyph(const Glyph& g, const Metrics& m, bool& clipped)
         lastY = y;
     };
     for (const Stroke& s : g.strokes) {
-        if (s.empty()) continue;
+        if (s.empty())
+            continue;
         command(false, s[0].x, s[0].y);
         const size_t before = out.size();
-        for (size_t i = 1; i < s.size(); ++i) command(true, s[i].x, s[i].y);
+        for (size_t i = 1; i < s.size(); ++i)
+            command(true, s[i].x, s[i].y);
         if (out.size() == before) {
             // A stroke that never leaves its point is a dot: one zero-length line.
             out.push_back(static_cast<char>(0x80 | (lastX & 0x7f)));
@@ -617,10 +645,10 @@ bool WriteFont(const std::string& path, const std::string& name, const std::stri
         strokes += EncodeGlyph(g, m, clipped);
     }
     file += header + offsets + widths + strokes;
-    if (clipped) std::fprintf(stderr, "strokefont: %s: coordinates clipped to the 7-bit range\n", name.c_str());
+    if (clipped)
+        std::fprintf(stderr, "strokefont: %s: coordinates clipped to the 7-bit range\n", name.c_str());
     if (file.size() > 20001) {
-        std::fprintf(stderr, "strokefont: %s is %zu bytes, more than a font image holds\n", name.c_str(),
-                     file.size());
+        std::fprintf(stderr, "strokefont: %s is %zu bytes, more than a font image holds\n", name.c_str(), file.size());
         return false;
     }
     std::ofstream out(path, std::ios::binary);
@@ -643,9 +671,9 @@ int main(int argc, char** argv)
         const char* greek;
     };
     const Entry entries[] = {
-        {"TRIP", "rowmant", "greekc"}, {"LITT", "futural", "greeks"},   {"SANS", "futuram", "greekc"},
+        {"TRIP", "rowmant", "greekc"},   {"LITT", "futural", "greeks"}, {"SANS", "futuram", "greekc"},
         {"GOTH", "gothiceng", "greekc"}, {"SCRI", "scripts", "greeks"}, {"SIMP", "rowmans", "greeks"},
-        {"TSCR", "scriptc", "greekc"},  {"LCOM", "timesr", "greekc"},   {"EURO", "rowmand", "greekc"},
+        {"TSCR", "scriptc", "greekc"},   {"LCOM", "timesr", "greekc"},  {"EURO", "rowmand", "greekc"},
         {"BOLD", "timesrb", "greekc"},
     };
     int failures = 0;
@@ -657,7 +685,8 @@ int main(int argc, char** argv)
             continue;
         }
         const Builder builder(face, greek);
-        if (!WriteFont(out + e.name + ".chr", e.name, e.face, builder)) ++failures;
+        if (!WriteFont(out + e.name + ".chr", e.name, e.face, builder))
+            ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -50,17 +50,17 @@ enum class SettingKind { Text, Real, Switch, Millimetres, Dpi };
 // What --set NAME=VALUE asks for, gathered before anything is applied:
 // the log switches go first (they rescale the axis), the ranges after them.
 struct Settings {
-    std::optional<std::string> xText, yText, caption;   // code page 437
-    std::optional<double> xMin, xMax, yMin, yMax;       // real units
+    std::optional<std::string> xText, yText, caption; // code page 437
+    std::optional<double> xMin, xMax, yMin, yMax; // real units
     std::optional<bool> xLog, yLog, grid;
-    std::optional<double> width, height;                // mm, every device
+    std::optional<double> width, height; // mm, every device
     std::optional<int> dpi;
 };
 
 struct SettingRow {
     std::string_view name;
     SettingKind kind;
-    std::string_view shown;   // the form --help shows; empty: shown with the row before
+    std::string_view shown; // the form --help shows; empty: shown with the row before
     std::string_view help;
     void (*store)(Settings&, const std::string& text, double number);
 };
@@ -152,11 +152,11 @@ std::string StoreSetting(const std::string& assignment, Settings& settings)
 
 struct BatchState {
     bool active = false;
-    bool scriptRunning = false;   // boxes wait for the script's keys
+    bool scriptRunning = false; // boxes wait for the script's keys
     bool failed = false;
     bool finished = false;
     int exitCode = 0;
-    std::string subject;          // UTF-8: what a message is about
+    std::string subject; // UTF-8: what a message is about
     BatchRequest request;
     Settings settings;
 };
@@ -281,12 +281,18 @@ void ApplyRange(Axis axis, const std::optional<double>& low, const std::optional
 void ApplySettings()
 {
     const Settings& s = batch.settings;
-    if (s.xText) plot.x.text = *s.xText;
-    if (s.yText) plot.y.text = *s.yText;
-    if (s.caption) plot.caption = *s.caption;
-    if (s.grid) plot.grid = *s.grid;
-    if (s.xLog) ApplyLog(Axis::X, *s.xLog);
-    if (s.yLog) ApplyLog(Axis::Y, *s.yLog);
+    if (s.xText)
+        plot.x.text = *s.xText;
+    if (s.yText)
+        plot.y.text = *s.yText;
+    if (s.caption)
+        plot.caption = *s.caption;
+    if (s.grid)
+        plot.grid = *s.grid;
+    if (s.xLog)
+        ApplyLog(Axis::X, *s.xLog);
+    if (s.yLog)
+        ApplyLog(Axis::Y, *s.yLog);
     ApplyRange(Axis::X, s.xMin, s.xMax);
     ApplyRange(Axis::Y, s.yMin, s.yMax);
     if (s.width) {
@@ -299,7 +305,8 @@ void ApplySettings()
         config.psHeight = config.printerHeight = static_cast<int16_t>(std::lround(h));
         config.plotHeight = config.texHeight = config.cadHeight = h;
     }
-    if (s.dpi) config.pictureDpi = static_cast<int16_t>(*s.dpi);
+    if (s.dpi)
+        config.pictureDpi = static_cast<int16_t>(*s.dpi);
     UpdateAxes();
 }
 
@@ -313,10 +320,10 @@ struct ExportRow {
 };
 
 constexpr ExportRow kExports[] = {
-    {".ps", ExportKind::PostScript}, {".eps", ExportKind::Eps},   {".pdf", ExportKind::Pdf},
-    {".svg", ExportKind::Svg},       {".png", ExportKind::Png},   {".plt", ExportKind::Hpgl},
-    {".pcl", ExportKind::Pcl},       {".pcx", ExportKind::Pcx},   {".prn", ExportKind::Prn},
-    {".tex", ExportKind::Latex},     {".scr", ExportKind::Cad},   {".krv", ExportKind::Graphic},
+    {".ps", ExportKind::PostScript}, {".eps", ExportKind::Eps}, {".pdf", ExportKind::Pdf},
+    {".svg", ExportKind::Svg},       {".png", ExportKind::Png}, {".plt", ExportKind::Hpgl},
+    {".pcl", ExportKind::Pcl},       {".pcx", ExportKind::Pcx}, {".prn", ExportKind::Prn},
+    {".tex", ExportKind::Latex},     {".scr", ExportKind::Cad}, {".krv", ExportKind::Graphic},
     {".txt", ExportKind::Values},
 };
 
@@ -348,8 +355,8 @@ void ShowWriteError(int error)
 void WritePicture(CairoFormat format, const OutputTarget& target)
 {
     int writeError = 0;
-    const DeviceResult result = WriteCairoPicture(target.disk, format, config.psWidth, config.psHeight,
-                                                  config.psFont, config.psTextSize, config.pictureDpi, writeError);
+    const DeviceResult result = WriteCairoPicture(target.disk, format, config.psWidth, config.psHeight, config.psFont,
+                                                  config.psTextSize, config.pictureDpi, writeError);
     if (result != DeviceResult::Ok)
         MessageBox("Grafik-Fehler: " + GraphErrorMsg(static_cast<int>(result)));
     else
@@ -436,8 +443,7 @@ std::string SplitBatchOptions(std::vector<std::string>& arguments, BatchRequest&
         for (std::string_view known : {"--export", "--keys", "--set"}) {
             if (a == known) {
                 option = known;
-            } else if (a.size() > known.size() && a.compare(0, known.size(), known) == 0 &&
-                       a[known.size()] == '=') {
+            } else if (a.size() > known.size() && a.compare(0, known.size(), known) == 0 && a[known.size()] == '=') {
                 option = known;
                 value = a.substr(known.size() + 1);
                 hasValue = true;

@@ -19,10 +19,9 @@ struct TypeSwitch {
 };
 
 constexpr TypeSwitch kTypeSwitches[] = {
-    {'T', 0}, {'B', 1}, {'W', 2}, {'I', 3}, {'L', 4}, {'R', 5},
+    {'T', 0}, {'B', 1}, {'W', 2}, {'I', 3}, {'L', 4},  {'R', 5},
     {'S', 6}, {'D', 7}, {'E', 8}, {'U', 9}, {'N', 10}, {'G', 11},
 };
-
 
 // The text as a 16-bit signed integer, the whole text or nothing.
 bool ToInt16(const std::string& text, int& value)
@@ -43,8 +42,7 @@ bool ToInt16(const std::string& text, int& value)
 
 } // namespace
 
-std::string ApplySwitches(const std::vector<std::string>& switches, int curvesInTable,
-                          SwitchOptions& options)
+std::string ApplySwitches(const std::vector<std::string>& switches, int curvesInTable, SwitchOptions& options)
 {
     const std::string badSwitch = Cp437("Ungültiger Schalter ");
     for (const std::string& typed : switches) {
@@ -90,8 +88,7 @@ std::string ApplySwitches(const std::vector<std::string>& switches, int curvesIn
 
 bool IsHelpRequest(const std::string& argument)
 {
-    return argument == "?" || argument == "/?" || argument == "/h" || argument == "/H" ||
-           argument == "--help";
+    return argument == "?" || argument == "/?" || argument == "/h" || argument == "/H" || argument == "--help";
 }
 
 std::string UsageLine(const std::string& baseName)
@@ -102,7 +99,8 @@ std::string UsageLine(const std::string& baseName)
 
 std::string HelpText(const std::string& baseName)
 {
-    return UsageLine(baseName) + "\n"
+    return UsageLine(baseName) +
+           "\n"
            "\n"
            "Kurvo zeigt Messkurven, wertet sie aus und gibt sie aus. Datei wird zuerst gelesen.\n"
            "  /T /B /W /I /L /R /S /D /E   Dateityp Text, Byte, Word, Integer, Longinteger,\n"
@@ -116,7 +114,9 @@ std::string HelpText(const std::string& baseName)
            "  ?  /?  /h  /H                nur die Aufrufzeile;  --version  die Version\n"
            "\n"
            "Stapelbetrieb (ohne Fenster und Bildschirm):\n"
-           "  " + UpperAscii(baseName) + " Datei [Schalter] --export AUS.ext [--export ...] [--keys SKRIPT]"
+           "  " +
+           UpperAscii(baseName) +
+           " Datei [Schalter] --export AUS.ext [--export ...] [--keys SKRIPT]"
            " [--set NAME=WERT ...]\n"
            "  --export AUS.ext             schreibt AUS.ext (eine vorhandene Datei wird ersetzt);\n"
            "                               die Endung wählt die Ausgabe:\n"
@@ -132,22 +132,17 @@ std::string HelpText(const std::string& baseName)
            "  Suchergebnisse) auf die Standardausgabe. Exit-Code 0: jede Datei geschrieben und\n"
            "  keine Meldung; sonst 1 (die anderen Dateien werden trotzdem geschrieben).\n"
            "\n"
-           "Umgebung: " + UpperAscii(baseName) + "GRAPH (Grafik, z. B. GD:HEADLESS), "
+           "Umgebung: " +
+           UpperAscii(baseName) +
+           "GRAPH (Grafik, z. B. GD:HEADLESS), "
            "KURVO_INPUT, KURVO_TRACE, KURVO_MOUSE.\n";
 }
 
-std::string BannerLine()
-{
-    return "Kurvo 3.31 - Darstellung und Auswertung von Messkurven";
-}
+std::string BannerLine() { return "Kurvo 3.31 - Darstellung und Auswertung von Messkurven"; }
 
-std::string VersionText(const std::string& baseName)
-{
-    return baseName + " (Kurvo) 3.31\n";
-}
+std::string VersionText(const std::string& baseName) { return baseName + " (Kurvo) 3.31\n"; }
 
-void SplitProgramPath(const std::string& path, std::string& directory, std::string& base,
-                      std::string& extension)
+void SplitProgramPath(const std::string& path, std::string& directory, std::string& base, std::string& extension)
 {
     const size_t slash = path.rfind('/');
     directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -27,8 +27,7 @@ const std::array<Scheme, kSchemeCount> schemes{{
 // A colour row: the choice closes the box, which comes back after the redraw.
 constexpr Row<int> ColourRow(std::string_view label, int setting, uint8_t hotkey = 0)
 {
-    return {label, hotkey, 0, ColourOf(&config.colours[static_cast<size_t>(setting)]),
-            Then::EditThenClose};
+    return {label, hotkey, 0, ColourOf(&config.colours[static_cast<size_t>(setting)]), Then::EditThenClose};
 }
 
 // The tag of the first four rows is the scheme they apply.
@@ -68,8 +67,7 @@ void ApplyScheme(int scheme)
 
 void RandomPalette()
 {
-    std::mt19937 random(static_cast<uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937 random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int colour = 255; colour >= 16; --colour) {
         const int r = 50 + static_cast<int>(random() % 200);
         const int g = 50 + static_cast<int>(random() % 200);

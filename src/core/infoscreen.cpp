@@ -69,8 +69,7 @@ std::vector<std::string> InfoLines()
     const int coprocessor = CoprocessorClass();
     std::vector<std::string> lines = {
         Cp437(std::string("Prozessor: ") + kProcessors[std::clamp(processor, 0, 2)]),
-        Cp437(std::string("Coprozessor: ") +
-              (coprocessor < 0 ? "----" : kCoprocessors[std::clamp(coprocessor, 0, 2)])),
+        Cp437(std::string("Coprozessor: ") + (coprocessor < 0 ? "----" : kCoprocessors[std::clamp(coprocessor, 0, 2)])),
         std::to_string(LargestFreeBlock() / 1024) + Cp437(" kB für Daten!"),
         GraphicsActive() ? GetModeName(GetGraphMode()) : std::string(),
         OverlayStatusText(startup.overlayStatus),
@@ -93,8 +92,7 @@ void InfoScreen()
         TitleScreen();
 }
 
-void TitleBox(int w, int h, int maxX, int maxY, int& x0, int& y0, int& left, int& top,
-              int& right, int& bottom)
+void TitleBox(int w, int h, int maxX, int maxY, int& x0, int& y0, int& left, int& top, int& right, int& bottom)
 {
     x0 = (maxX - w) / 2;
     y0 = (maxY - h) / 2;

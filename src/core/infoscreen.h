@@ -20,5 +20,4 @@ std::string OverlayStatusText(int status);
 // The largest block the heap would give now, in bytes.
 long LargestFreeBlock();
 // The title box for a picture of w x h on a screen of maxX x maxY.
-void TitleBox(int w, int h, int maxX, int maxY, int& x0, int& y0, int& left, int& top,
-              int& right, int& bottom);
+void TitleBox(int w, int h, int maxX, int maxY, int& x0, int& y0, int& left, int& top, int& right, int& bottom);

@@ -42,10 +42,12 @@ struct Letter {
 const Letter kLetterK = {{{{{0, 0}, {0, 6}}, 2}, {{{4, 0}, {0, 3.6}}, 2}, {{{1.3, 2.6}, {4, 6}}, 2}}, 3};
 const Letter kLetterU = {{{{{0, 0}, {0, 4.4}, {0.5, 5.5}, {1.4, 6}, {2.6, 6}, {3.5, 5.5}, {4, 4.4}, {4, 0}}, 8}}, 1};
 const Letter kLetterR = {{{{{0, 6}, {0, 0}, {2.8, 0}, {3.7, 0.5}, {4, 1.5}, {3.7, 2.6}, {2.8, 3.1}, {0, 3.1}}, 8},
-                          {{{2.2, 3.1}, {4, 6}}, 2}}, 2};
+                          {{{2.2, 3.1}, {4, 6}}, 2}},
+                         2};
 const Letter kLetterV = {{{{{0, 0}, {2, 6}, {4, 0}}, 3}}, 1};
 const Letter kLetterO = {{{{{1.4, 0}, {2.6, 0}, {3.6, 0.7}, {4, 2}, {4, 4}, {3.6, 5.3}, {2.6, 6}, {1.4, 6}}, 8},
-                          {{{1.4, 6}, {0.4, 5.3}, {0, 4}, {0, 2}, {0.4, 0.7}, {1.4, 0}}, 6}}, 2};
+                          {{{1.4, 6}, {0.4, 5.3}, {0, 4}, {0, 2}, {0.4, 0.7}, {1.4, 0}}, 6}},
+                         2};
 
 // Draws the word at x, y with letters of the given grid unit, pitch and pen.
 void DrawWord(Bitmap& b, double x, double y, double unit, double pitch, double pen)
@@ -131,11 +133,11 @@ void PutLe16(std::vector<uint8_t>& out, size_t at, int value)
 std::vector<uint8_t> EncodePcx(const Bitmap& bitmap)
 {
     std::vector<uint8_t> out(128, 0);
-    const int bytesPerLine = ((bitmap.width + 15) / 16) * 2;   // even, as PCX wants
-    out[0] = 10;   // manufacturer
-    out[1] = 3;    // version 3: no palette information needed
-    out[2] = 1;    // run-length encoding
-    out[3] = 1;    // bits per pixel
+    const int bytesPerLine = ((bitmap.width + 15) / 16) * 2; // even, as PCX wants
+    out[0] = 10; // manufacturer
+    out[1] = 3; // version 3: no palette information needed
+    out[2] = 1; // run-length encoding
+    out[3] = 1; // bits per pixel
     PutLe16(out, 4, 0);
     PutLe16(out, 6, 0);
     PutLe16(out, 8, bitmap.width - 1);
@@ -145,7 +147,7 @@ std::vector<uint8_t> EncodePcx(const Bitmap& bitmap)
     // The two-colour map: black ink on white paper.
     for (int i = 3; i < 6; ++i)
         out[16 + i] = 255;
-    out[65] = 1;   // planes
+    out[65] = 1; // planes
     PutLe16(out, 66, bytesPerLine);
     PutLe16(out, 68, 1);
     std::vector<uint8_t> line(static_cast<size_t>(bytesPerLine));

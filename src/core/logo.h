@@ -20,8 +20,7 @@ struct Bitmap {
     }
     bool At(int x, int y) const
     {
-        return x >= 0 && y >= 0 && x < width && y < height &&
-               pixels[static_cast<size_t>(y) * width + x] != 0;
+        return x >= 0 && y >= 0 && x < width && y < height && pixels[static_cast<size_t>(y) * width + x] != 0;
     }
 };
 

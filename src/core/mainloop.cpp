@@ -77,9 +77,15 @@ void DispatchKey(KeyCode key)
         if (plot.cursorOn)
             ZoomCommand();
         break;
-    case 'x': case 'X': case 'y': case 'Y': case 'm': case 'M': case 'G': case 'l': case 'L':
-        AxisCommand(key);
-        break;
+    case 'x':
+    case 'X':
+    case 'y':
+    case 'Y':
+    case 'm':
+    case 'M':
+    case 'G':
+    case 'l':
+    case 'L': AxisCommand(key); break;
     case 'B': LabelCommand(); break;
     case 'D': DisplayStyleCommand(); break;
     case 'A': ShowSelectedCurves(); break;
@@ -106,8 +112,8 @@ void MainLoop()
 
 void MainMenuCommand()
 {
-    startup.mainMenuSelection = static_cast<uint8_t>(
-        RunMenu(kMainMenuRows, Place{60, 7}, Start::Fixed, startup.mainMenuSelection));
+    startup.mainMenuSelection =
+        static_cast<uint8_t>(RunMenu(kMainMenuRows, Place{60, 7}, Start::Fixed, startup.mainMenuSelection));
     if (startup.mainMenuSelection >= 1 && startup.mainMenuSelection <= kMainMenuRows.size())
         DispatchKey(kMainMenuRows[startup.mainMenuSelection - 1u].tag);
 }
@@ -125,10 +131,7 @@ void ClearAllCommand()
     Redraw();
 }
 
-void QuitCommand()
-{
-    RunMenu(QuitRows(), Place{95, 7}, Start::Fixed, 1);
-}
+void QuitCommand() { RunMenu(QuitRows(), Place{95, 7}, Start::Fixed, 1); }
 
 void RecomputeCommand()
 {

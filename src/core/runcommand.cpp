@@ -26,7 +26,7 @@ int RunProgram(const std::string& commandLine)
     if (SplitWords(ToUtf8(arguments), words))
         result = StartAndWait(ToUtf8(program), words);
     if (!StartGraphics())
-        EndProgram(0);   // StartGraphics has said why on the terminal
+        EndProgram(0); // StartGraphics has said why on the terminal
     Redraw();
     const std::string text = RunResultText(result);
     if (!text.empty())

@@ -97,10 +97,7 @@ void EndProgram(int code)
     std::exit(code);
 }
 
-int HeapErrorHook(size_t /*size*/)
-{
-    return AskYesNo("HEAP-ERROR!! Programm abbrechen ? (J/N)") ? 0 : 1;
-}
+int HeapErrorHook(size_t /*size*/) { return AskYesNo("HEAP-ERROR!! Programm abbrechen ? (J/N)") ? 0 : 1; }
 
 void InstallHeapErrorHook() { std::set_new_handler(NewHandler); }
 
@@ -159,8 +156,7 @@ void StartProgram(int argc, char** argv)
     // a help request keeps its first place.
     BatchRequest request;
     std::string badOption;
-    if (startup.arguments.empty() ||
-        (startup.arguments[0] != "--help" && startup.arguments[0] != "--version"))
+    if (startup.arguments.empty() || (startup.arguments[0] != "--help" && startup.arguments[0] != "--version"))
         badOption = SplitBatchOptions(startup.arguments, request);
     // A help form answers as it always did, batch options or not.
     if (!startup.arguments.empty() && IsHelpRequest(startup.arguments[0])) {
@@ -188,13 +184,11 @@ void StartProgram(int argc, char** argv)
     startup.mousePresent = MousePresent();
     // 6.
     SetProgramPathFallback(argc > 0 ? argv[0] : nullptr);
-    SplitProgramPath(ProgramPath(), startup.programDir, startup.baseName,
-                     startup.extension);
+    SplitProgramPath(ProgramPath(), startup.programDir, startup.baseName, startup.extension);
     startup.startDir = CurrentDirectory();
 
     // GNU's forms answer before anything else, whatever the configuration.
-    if (!startup.arguments.empty() &&
-        (startup.arguments[0] == "--help" || startup.arguments[0] == "--version"))
+    if (!startup.arguments.empty() && (startup.arguments[0] == "--help" || startup.arguments[0] == "--version"))
         ShowUsage();
 
     // 7.

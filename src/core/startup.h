@@ -13,21 +13,21 @@
 // arguments) and by the main menu (its selection); read by the configuration file,
 // the info screen and the main loop. Paths are as the disk names them.
 struct StartupState {
-    std::string programDir;          // directory of the program file, with a trailing "/"
-    std::string baseName = "kurvo";  // names kurvo.cfg, kurvo.hlp and KURVOGRAPH
-    std::string extension;           // the program file's extension (empty on Linux)
-    std::string startDir;            // current directory at start, with a trailing "/"
+    std::string programDir; // directory of the program file, with a trailing "/"
+    std::string baseName = "kurvo"; // names kurvo.cfg, kurvo.hlp and KURVOGRAPH
+    std::string extension; // the program file's extension (empty on Linux)
+    std::string startDir; // current directory at start, with a trailing "/"
     // -7 before the overlay set-up; this platform has no expanded memory,
     // so the set-up always ends with -5 ("EMS-Treiber nicht installiert").
     int16_t overlayStatus = -7;
     bool mousePresent = false;
-    uint8_t mainMenuSelection = 2;   // item highlighted when the main menu opens
-    std::vector<std::string> arguments;   // arguments 1..n of the command line
+    uint8_t mainMenuSelection = 2; // item highlighted when the main menu opens
+    std::vector<std::string> arguments; // arguments 1..n of the command line
 };
 
 extern StartupState startup;
 
-void ResetStartupState();   // tests
+void ResetStartupState(); // tests
 
 // The reader options the switches act on, as plain values (the reader's own
 // record is copied in and out by ParseSwitches).
@@ -45,8 +45,7 @@ struct SwitchOptions {
 // curve count to 128 - curvesInTable. Returns the message of the first bad
 // switch (code page 437), after which nothing more is applied; empty when
 // all were good.
-std::string ApplySwitches(const std::vector<std::string>& switches, int curvesInTable,
-                          SwitchOptions& options);
+std::string ApplySwitches(const std::vector<std::string>& switches, int curvesInTable, SwitchOptions& options);
 
 // "?", "/?", "/h", "/H" and GNU's "--help".
 bool IsHelpRequest(const std::string& argument);
@@ -57,8 +56,7 @@ std::string BannerLine();
 std::string HelpText(const std::string& baseName);
 std::string VersionText(const std::string& baseName);
 // Splits the program's path into directory (with "/"), base name and extension.
-void SplitProgramPath(const std::string& path, std::string& directory, std::string& base,
-                      std::string& extension);
+void SplitProgramPath(const std::string& path, std::string& directory, std::string& base, std::string& extension);
 
 // Processor and coprocessor generations as the run-time tests report them:
 // 0 = 8086/8087, 1 = 80286/80287, 2 = 80386/80387 or newer; -1 = no coprocessor.

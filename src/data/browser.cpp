@@ -26,9 +26,12 @@ char Upper(char c)
     const unsigned char u = static_cast<unsigned char>(c);
     if (u >= 'a' && u <= 'z')
         return static_cast<char>(u - 32);
-    if (u == 132) return static_cast<char>(142);
-    if (u == 148) return static_cast<char>(153);
-    if (u == 129) return static_cast<char>(154);
+    if (u == 132)
+        return static_cast<char>(142);
+    if (u == 148)
+        return static_cast<char>(153);
+    if (u == 129)
+        return static_cast<char>(154);
     return c;
 }
 
@@ -37,9 +40,12 @@ char Lower(char c)
     const unsigned char u = static_cast<unsigned char>(c);
     if (u >= 'A' && u <= 'Z')
         return static_cast<char>(u + 32);
-    if (u == 142) return static_cast<char>(132);
-    if (u == 153) return static_cast<char>(148);
-    if (u == 154) return static_cast<char>(129);
+    if (u == 142)
+        return static_cast<char>(132);
+    if (u == 153)
+        return static_cast<char>(148);
+    if (u == 154)
+        return static_cast<char>(129);
     return c;
 }
 

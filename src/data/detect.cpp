@@ -33,8 +33,7 @@ int DetectFileType(const std::string& name)
     // but blanks and line breaks.
     const std::string_view first(head, got < 128 ? got : 128);
     const size_t at = first.find("Kurvo");
-    if (at != std::string_view::npos
-        && first.substr(0, at).find_first_not_of(" \r\n") == std::string_view::npos) {
+    if (at != std::string_view::npos && first.substr(0, at).find_first_not_of(" \r\n") == std::string_view::npos) {
         config.fileType = static_cast<uint8_t>(FileType::Graphic);
         return config.fileType;
     }

@@ -12,10 +12,7 @@
 
 namespace {
 
-bool IsAsciiAlnum(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool IsAsciiAlnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 } // namespace
 
@@ -39,8 +36,8 @@ std::string ExportText(int k, int from, int to)
     for (int i = from; i <= to && i <= c.count; ++i) {
         if (i < 1)
             continue;
-        out += FormatReal(static_cast<float>(static_cast<long double>(c.x[i]) * plot.x.scale), 10) + " "
-               + FormatReal(static_cast<float>(static_cast<long double>(c.y[i]) * plot.y.scale), 10) + "\r\n";
+        out += FormatReal(static_cast<float>(static_cast<long double>(c.x[i]) * plot.x.scale), 10) + " " +
+               FormatReal(static_cast<float>(static_cast<long double>(c.y[i]) * plot.y.scale), 10) + "\r\n";
     }
     return out;
 }

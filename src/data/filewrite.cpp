@@ -55,10 +55,7 @@ std::string ReplacedTarget(const std::string& name)
     return current;
 }
 
-void SetOutputTimeout(int milliseconds)
-{
-    outputTimeoutMs = milliseconds;
-}
+void SetOutputTimeout(int milliseconds) { outputTimeoutMs = milliseconds; }
 
 int CreateTemporaryBeside(const std::string& target, std::string& path)
 {

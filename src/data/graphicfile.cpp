@@ -24,8 +24,8 @@
 #include "data/export.h"
 #include "data/filewrite.h"
 #include "data/reader.h"
-#include "data/savetext.h"
 #include "data/readerror.h"
+#include "data/savetext.h"
 #include "model/config.h"
 #include "model/curves.h"
 #include "model/errors.h"
@@ -40,8 +40,7 @@ std::time_t (*graphicFileClock)() = [] { return std::time(nullptr); };
 
 namespace {
 
-const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
+const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // A stored value as the real value the file holds.
 float RealValue(float stored, bool logAxis, float scale)
@@ -81,8 +80,7 @@ std::string FreeTextLine(const FreeText& t)
         letters += kV[t.vJustify];
     if (t.direction >= 0 && t.direction <= 1)
         letters += kD[t.direction];
-    return "! TEXT = " + letters + " " + FormatReal(t.relX, 6) + " " + FormatReal(t.relY, 6) + " "
-           + t.text.Str();
+    return "! TEXT = " + letters + " " + FormatReal(t.relX, 6) + " " + FormatReal(t.relY, 6) + " " + t.text.Str();
 }
 
 std::string CurveHeader(const Curve& c)
@@ -93,8 +91,8 @@ std::string CurveHeader(const Curve& c)
     else if (c.style == 1)
         s += "LINE ";
     else if (c.style == 2)
-        s += std::string(c.symbol < kSymbolNames.size() ? kSymbolNames[c.symbol] : "")
-             + " SYMBOLSIZE:" + std::to_string(c.symbolSize) + " ";
+        s += std::string(c.symbol < kSymbolNames.size() ? kSymbolNames[c.symbol] : "") +
+             " SYMBOLSIZE:" + std::to_string(c.symbolSize) + " ";
     s += "NAME-NR:" + std::to_string(c.nameNumber) + " ";
     if (c.hasXError)
         s += "X-ERRORBAR:" + OnOff(c.showXError) + " ";
@@ -111,8 +109,8 @@ std::string CurveHeader(const Curve& c)
 
 std::string AxisLine(const char* label, float low, float high, bool logAxis, float scale)
 {
-    return std::string("! ") + label + " = " + FormatReal(RealValue(low, logAxis, scale), 11) + " "
-           + FormatReal(RealValue(high, logAxis, scale), 11) + " " + (logAxis ? "LOG" : "LIN");
+    return std::string("! ") + label + " = " + FormatReal(RealValue(low, logAxis, scale), 11) + " " +
+           FormatReal(RealValue(high, logAxis, scale), 11) + " " + (logAxis ? "LOG" : "LIN");
 }
 
 // The whole file as text, lines ending in CR LF.
@@ -124,13 +122,13 @@ std::string GraphicFileText()
         out += "\r\n";
     };
     const std::time_t now = graphicFileClock();
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     line("Kurvo graphicfile");
-    line(std::string("! DATE = ") + kDayNames[local.tm_wday % 7] + " " + std::to_string(local.tm_mday) + "."
-         + std::to_string(local.tm_mon + 1) + "." + std::to_string(local.tm_year + 1900));
-    line("! TIME = " + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":"
-         + std::to_string(local.tm_sec));
+    line(std::string("! DATE = ") + kDayNames[local.tm_wday % 7] + " " + std::to_string(local.tm_mday) + "." +
+         std::to_string(local.tm_mon + 1) + "." + std::to_string(local.tm_year + 1900));
+    line("! TIME = " + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":" +
+         std::to_string(local.tm_sec));
     line(AxisLine("X-AXIS", plot.x.min, plot.x.max, plot.x.log, plot.x.scale));
     line(AxisLine("Y-AXIS", plot.y.min, plot.y.max, plot.y.log, plot.y.scale));
     line("! GRID = " + OnOff(plot.grid));
@@ -164,10 +162,7 @@ std::string GraphicFileText()
 
 } // namespace
 
-int WriteGraphicFileTo(const std::string& diskName)
-{
-    return WriteFileSafely(diskName, GraphicFileText());
-}
+int WriteGraphicFileTo(const std::string& diskName) { return WriteFileSafely(diskName, GraphicFileText()); }
 
 void WriteGraphicFile()
 {
@@ -182,9 +177,8 @@ void GraphicFileCommand() { WriteGraphicFile(); }
 
 namespace {
 
-constexpr size_t kMaxLine = 65535;     // as the data reader
+constexpr size_t kMaxLine = 65535; // as the data reader
 constexpr long double kLogFactor = 0.4342944819L;
-
 
 std::string Trim(const std::string& s)
 {
@@ -309,7 +303,7 @@ private:
     std::vector<char> buffer_;
     long long offset_ = 0;
     size_t pos_ = 0, fill_ = 0;
-    bool skipLf_ = false;       // the last line ended in a CR
+    bool skipLf_ = false; // the last line ended in a CR
     bool failed_ = false;
     int32_t number_ = 0;
 };
@@ -340,8 +334,8 @@ void ReadAxis(const std::string& value, AxisLineResult& axis)
         axis.high = v[1];
     }
     // A limit beyond the single range is no range: the data decide.
-    axis.given = found && std::isfinite(axis.low) && std::isfinite(axis.high) && axis.low < axis.high
-                 && (!axis.log || (axis.low >= 0 && axis.high >= 0));
+    axis.given = found && std::isfinite(axis.low) && std::isfinite(axis.high) && axis.low < axis.high &&
+                 (!axis.log || (axis.low >= 0 && axis.high >= 0));
 }
 
 void ReadFreeText(const std::string& value)
@@ -351,8 +345,14 @@ void ReadFreeText(const std::string& value)
     size_t i = 0;
     for (; i < value.size() && !IsNumberCharacter(value[i]); ++i) {
         switch (std::toupper(static_cast<unsigned char>(value[i]))) {
-        case 'L': h = 0; horizontalSeen = true; break;
-        case 'R': h = 2; horizontalSeen = true; break;
+        case 'L':
+            h = 0;
+            horizontalSeen = true;
+            break;
+        case 'R':
+            h = 2;
+            horizontalSeen = true;
+            break;
         case 'C':
             if (horizontalSeen) {
                 v = 1;
@@ -428,10 +428,7 @@ void ReadCurveHeader(const std::string& value, Curve& c)
             c.pattern = static_cast<uint8_t>(n);
 }
 
-float LogOf(float v)
-{
-    return v > 0 ? static_cast<float>(std::log(static_cast<long double>(v)) * kLogFactor) : -45.0f;
-}
+float LogOf(float v) { return v > 0 ? static_cast<float>(std::log(static_cast<long double>(v)) * kLogFactor) : -45.0f; }
 
 void ToLogAxis(std::vector<float>& values, std::vector<float>* errors, int count)
 {

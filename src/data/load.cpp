@@ -84,24 +84,15 @@ ReadResult OpenColumnFile(const std::string& diskName, DataFile& file)
 ReadResult ReadErrorOf(ReadError kind, long number, const std::string& name)
 {
     switch (kind) {
-    case ReadError::ReadFailure:
-        return {5, "Auslesefehler in Zeile " + std::to_string(number)};
-    case ReadError::Missing:
-        return {7, name + " " + " existiert nicht!"};
-    case ReadError::Refused:
-        return {8, "Datei wurde nicht eingelesen!"};
-    case ReadError::OpenFailure:
-        return {9, ErrorText(static_cast<int>(number))};
-    case ReadError::NotFiniteLine:
-        return {9, Cp437("Ungültiger Zahlenwert in Zeile ") + std::to_string(number)};
-    case ReadError::NotFinitePoint:
-        return {9, Cp437("Ungültiger Zahlenwert bei Punkt ") + std::to_string(number)};
-    case ReadError::NoValues:
-        return {9, Cp437("Keine Werte pro Punkt: Kurvenanzahl 0 ohne X-Werte!")};
-    case ReadError::BadCurveCount:
-        return {9, Cp437("Ungültige Kurvenanzahl!")};
-    case ReadError::NoSuchBlock:
-        return {9, "Kein Block " + std::to_string(number) + " im UNI-File!"};
+    case ReadError::ReadFailure: return {5, "Auslesefehler in Zeile " + std::to_string(number)};
+    case ReadError::Missing: return {7, name + " " + " existiert nicht!"};
+    case ReadError::Refused: return {8, "Datei wurde nicht eingelesen!"};
+    case ReadError::OpenFailure: return {9, ErrorText(static_cast<int>(number))};
+    case ReadError::NotFiniteLine: return {9, Cp437("Ungültiger Zahlenwert in Zeile ") + std::to_string(number)};
+    case ReadError::NotFinitePoint: return {9, Cp437("Ungültiger Zahlenwert bei Punkt ") + std::to_string(number)};
+    case ReadError::NoValues: return {9, Cp437("Keine Werte pro Punkt: Kurvenanzahl 0 ohne X-Werte!")};
+    case ReadError::BadCurveCount: return {9, Cp437("Ungültige Kurvenanzahl!")};
+    case ReadError::NoSuchBlock: return {9, "Kein Block " + std::to_string(number) + " im UNI-File!"};
     }
     return {};
 }
@@ -119,7 +110,7 @@ void NextFileName(std::string& name)
     for (size_t i = start; i < end; ++i) {
         value = value * 10 + (name[i] - '0');
         if (value > INT32_MAX)
-            return;     // no 32-bit number: the name stays
+            return; // no 32-bit number: the name stays
     }
     std::string digits = std::to_string(value + 1);
     if (digits.size() < width)
@@ -200,7 +191,7 @@ void TakeLoadName()
     if (!base.empty())
         baseName = base;
     if (hasExtension) {
-        config.extension = extension;     // empty after a lone dot: no extension
+        config.extension = extension; // empty after a lone dot: no extension
     } else if (!base.empty()) {
         // A name without a dot takes the current extension, unless only
         // the name itself is there: then that file is meant.
@@ -279,8 +270,7 @@ void LoadCommand()
     }
     // The dialog always opens on "Nächste Datei".
     const int chosen = RunMenu(kLoadRows, Place{35, 7}, Start::Fixed, 1);
-    const LoadChoice choice =
-        chosen == 0 ? LoadChoice::Nothing : kLoadRows[static_cast<size_t>(chosen - 1)].tag;
+    const LoadChoice choice = chosen == 0 ? LoadChoice::Nothing : kLoadRows[static_cast<size_t>(chosen - 1)].tag;
     if (choice == LoadChoice::NextFile) {
         loadName = baseName;
         NextFileName(loadName);

@@ -69,19 +69,15 @@ namespace {
 long double DecodeValue(int type, const uint8_t* p)
 {
     switch (type) {
-    case 1:
-        return p[0];
-    case 2:
-        return static_cast<uint16_t>(p[0] | (p[1] << 8));
-    case 3:
-        return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+    case 1: return p[0];
+    case 2: return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    case 3: return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
     case 4: {
-        const uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
-                           | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        const uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
         return static_cast<int32_t>(u);
     }
-    case 5:
-        return DecodeReal48(p);
+    case 5: return DecodeReal48(p);
     case 6: {
         float f;
         std::memcpy(&f, p, 4);
@@ -92,8 +88,7 @@ long double DecodeValue(int type, const uint8_t* p)
         std::memcpy(&d, p, 8);
         return d;
     }
-    default:
-        return DecodeExtended(p);
+    default: return DecodeExtended(p);
     }
 }
 
@@ -140,16 +135,20 @@ ReadResult ReadBinaryFile(const std::string& diskName, bool wasEmpty)
     case 3: decodeAll([](const uint8_t* p) { return DecodeValue(3, p); }); break;
     case 4: decodeAll([](const uint8_t* p) { return DecodeValue(4, p); }); break;
     case 5: decodeAll([](const uint8_t* p) { return DecodeReal48(p); }); break;
-    case 6: decodeAll([](const uint8_t* p) {
-        float f;
-        std::memcpy(&f, p, 4);
-        return f;
-    }); break;
-    case 7: decodeAll([](const uint8_t* p) {
-        double d;
-        std::memcpy(&d, p, 8);
-        return d;
-    }); break;
+    case 6:
+        decodeAll([](const uint8_t* p) {
+            float f;
+            std::memcpy(&f, p, 4);
+            return f;
+        });
+        break;
+    case 7:
+        decodeAll([](const uint8_t* p) {
+            double d;
+            std::memcpy(&d, p, 8);
+            return d;
+        });
+        break;
     default: decodeAll([](const uint8_t* p) { return DecodeExtended(p); }); break;
     }
     if (bad != SIZE_MAX) {

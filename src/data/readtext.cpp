@@ -189,7 +189,7 @@ private:
                 fill_ = static_cast<size_t>(static_cast<const char*>(ctrlZ) - buffer_.data());
                 eof_ = true;
             }
-            buffer_[fill_] = '\n';     // the last line's end when the file has none
+            buffer_[fill_] = '\n'; // the last line's end when the file has none
             return true;
         }
     }
@@ -199,15 +199,15 @@ private:
     size_t pos_ = 0, fill_ = 0;
     bool eof_ = false;
     bool failed_ = false;
-    bool skipLf_ = false;          // the last line ended in a CR at the block's end
-    bool inPartial_ = false;       // a line is being put together in partial_
+    bool skipLf_ = false; // the last line ended in a CR at the block's end
+    bool inPartial_ = false; // a line is being put together in partial_
     std::string partial_;
 };
 
 // The core of ParseDataLine; also reports whether every value is finite
 // as a single.
 // Powers of ten a double holds exactly.
-constexpr double kExactPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 enum class Token { Value, Bad, Slow };
@@ -345,7 +345,7 @@ private:
 bool ParseDataLine(std::string_view line, float* values, int needed)
 {
     bool allFinite = true;
-    const std::string copy(line);     // ends in a NUL
+    const std::string copy(line); // ends in a NUL
     return ParseLine(copy, values, needed, allFinite);
 }
 
@@ -413,7 +413,8 @@ ReadResult ReadTextFile(const std::string& diskName, bool wasEmpty)
         return ReadErrorOf(ReadError::NotFiniteLine, firstBadLine);
     }
     const int before = t.curveCount;
-    if (ReadResult allocated = AllocateCurves(k, dataLines, readerOptions.withXErrors, readerOptions.withYErrors); !allocated)
+    if (ReadResult allocated = AllocateCurves(k, dataLines, readerOptions.withXErrors, readerOptions.withYErrors);
+        !allocated)
         return allocated;
 
     // Pass two hands the kept values out.

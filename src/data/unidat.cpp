@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kFixedHeader = 51;      // length, magic, count, types, four extendeds
+constexpr int kFixedHeader = 51; // length, magic, count, types, four extendeds
 constexpr int kLongestHeader = 307;
 
 // Bytes per stored value of the type codes 0..7; -1 for the codes the
@@ -32,7 +32,7 @@ struct BlockHeader {
     uint16_t count = 0;
     int8_t xType = 0, yType = 0;
     long double x0 = 0, dx = 0, y0 = 0, dy = 0;
-    long long dataOffset = 0;   // file position of the block's data
+    long long dataOffset = 0; // file position of the block's data
     long long dataSize = 0;
 };
 
@@ -98,8 +98,8 @@ long double ColumnValue(const uint8_t* column, int type, int i, long double offs
     case 2: return Word(p);
     case 3: return static_cast<int16_t>(Word(p));
     case 4: {
-        const uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
-                           | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        const uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
         return static_cast<int32_t>(u);
     }
     case 5: return Word(p) * step + offset;
@@ -126,7 +126,8 @@ ReadResult ReadBlock(const DataFile& file, const BlockHeader& h)
     for (int i = 0; i < n; ++i) {
         x[static_cast<size_t>(i) + 1] = static_cast<float>(ColumnValue(xs, h.xType, i, h.x0, h.dx));
         y[static_cast<size_t>(i) + 1] = static_cast<float>(ColumnValue(ys, h.yType, i, h.y0, h.dy));
-        if (n >= 2 && (!std::isfinite(x[static_cast<size_t>(i) + 1]) || !std::isfinite(y[static_cast<size_t>(i) + 1]))) {
+        if (n >= 2 &&
+            (!std::isfinite(x[static_cast<size_t>(i) + 1]) || !std::isfinite(y[static_cast<size_t>(i) + 1]))) {
             return ReadErrorOf(ReadError::NotFinitePoint, i + 1);
         }
     }
@@ -179,12 +180,13 @@ bool IsUniDatFile(const std::string& diskName)
         if (got < 2)
             return false;
         const int length = Word(p);
-        if (length < 7 || length > kLongestHeader || offset + length > size || got < 7
-            || std::memcmp(p + 2, "\x04UniD", 5) != 0)
+        if (length < 7 || length > kLongestHeader || offset + length > size || got < 7 ||
+            std::memcmp(p + 2, "\x04UniD", 5) != 0)
             return false;
         if (length < 11 || TypeBytes(static_cast<int8_t>(p[9])) < 0 || TypeBytes(static_cast<int8_t>(p[10])) < 0)
             return true;
-        offset += length + static_cast<long long>(Word(p + 7)) * (TypeBytes(static_cast<int8_t>(p[9])) + TypeBytes(static_cast<int8_t>(p[10])));
+        offset += length + static_cast<long long>(Word(p + 7)) *
+                               (TypeBytes(static_cast<int8_t>(p[9])) + TypeBytes(static_cast<int8_t>(p[10])));
     } while (offset < size);
     return true;
 }

@@ -45,8 +45,10 @@ public:
             const float y = top_ - t.relY * (top_ - bottom_);
             Line("text " + F(x) + "," + F(y) + " 0 " + t.text.Str());
         }
-        if (curveTable.curveCount > 0) Ticks();
-        for (int k = 1; k <= curveTable.curveCount; ++k) DrawCurve(curveTable[k]);
+        if (curveTable.curveCount > 0)
+            Ticks();
+        for (int k = 1; k <= curveTable.curveCount; ++k)
+            DrawCurve(curveTable[k]);
         Line("zoom grenzen");
     }
 
@@ -94,25 +96,32 @@ private:
         const float step = static_cast<float>(kTickSteps[t.stepIndex]);
         const auto at = [&](float v) { return isX ? CadX(v) : CadY(v); };
         const auto tick = [&](float p) {
-            if (isX) CadLine(p, bottom_, p, bottom_ - s_);
-            else CadLine(left_ - s_, p, left_, p);
+            if (isX)
+                CadLine(p, bottom_, p, bottom_ - s_);
+            else
+                CadLine(left_ - s_, p, left_, p);
         };
         for (int i = 0; i < t.tickCount; ++i) {
             const float v = t.firstTick + i * step;
             const float p = at(v);
             tick(p);
-            if (isX) Line("text zentrieren " + F(p) + "," + F(bottom_ - 2.5f * s_) + " 0 " + TickLabel(v, t.decimals));
-            else Line("text rechts " + F(left_ - 1.5f * s_) + "," + F(p - 0.5f * s_) + " 0 " + TickLabel(v, t.decimals));
+            if (isX)
+                Line("text zentrieren " + F(p) + "," + F(bottom_ - 2.5f * s_) + " 0 " + TickLabel(v, t.decimals));
+            else
+                Line("text rechts " + F(left_ - 1.5f * s_) + "," + F(p - 0.5f * s_) + " 0 " + TickLabel(v, t.decimals));
             if (plot.grid) {
-                if (isX) CadLine(p, bottom_, p, top_);
-                else CadLine(left_, p, right_, p);
+                if (isX)
+                    CadLine(p, bottom_, p, top_);
+                else
+                    CadLine(left_, p, right_, p);
             }
         }
         if (axis.log)
             for (int i = 0; i <= t.tickCount; ++i)
                 for (int k = 2; k <= 10; ++k) {
                     const float v = t.firstTick + (i - 1) * step + static_cast<float>(std::log(k) / std::log(10.0));
-                    if (Inside(axis, v)) tick(at(v));
+                    if (Inside(axis, v))
+                        tick(at(v));
                 }
     }
 
@@ -121,9 +130,11 @@ private:
 
     void DrawCurve(const Curve& c)
     {
-        if (!c.shown) return;
+        if (!c.shown)
+            return;
         const int first = c.first, last = c.last;
-        if (first < 1 || last >= static_cast<int>(c.x.size()) || last >= static_cast<int>(c.y.size())) return;
+        if (first < 1 || last >= static_cast<int>(c.x.size()) || last >= static_cast<int>(c.y.size()))
+            return;
         const float d = c.symbolSize * (top_ - bottom_) / 10000;
         const float cap = static_cast<float>(static_cast<int32_t>(c.symbolSize) * 35) * (top_ - bottom_) / 10000;
         switch (c.style) {
@@ -145,7 +156,8 @@ private:
         default: {
             const SymbolShape& s = kSymbolShapes[c.symbol < 9 ? c.symbol : 0];
             for (int i = first; i <= last; ++i) {
-                if (!InRange(c, i)) continue;
+                if (!InRange(c, i))
+                    continue;
                 const float px = CadX(c.x[i]), py = CadY(c.y[i]);
                 for (int j = 0; j < s.count; ++j) {
                     const SymbolSegment& g = s.segments[j];
@@ -162,7 +174,8 @@ private:
         const int step = c.errorBarStep;
         const auto barAt = [&](int i) { return step > 0 ? i % step == 0 : true; };
         for (int i = first; i <= last && (xErrors || yErrors); ++i) {
-            if (!barAt(i) || !InRange(c, i)) continue;
+            if (!barAt(i) || !InRange(c, i))
+                continue;
             if (xErrors) {
                 const float xl = CadX(c.x[i] - c.xError[i]), xr = CadX(c.x[i] + c.xError[i]), py = CadY(c.y[i]);
                 CadLine(xl, py, xr, py);
@@ -171,7 +184,8 @@ private:
             }
         }
         for (int i = first; i <= last && yErrors; ++i) {
-            if (!barAt(i) || !InRange(c, i)) continue;
+            if (!barAt(i) || !InRange(c, i))
+                continue;
             const float px = CadX(c.x[i]), yl = CadY(c.y[i] - c.yError[i]), yh = CadY(c.y[i] + c.yError[i]);
             CadLine(px, yl, px, yh);
             CadLine(px - cap, yl, px + cap, yl);
@@ -188,7 +202,8 @@ private:
 bool WriteCadScript(const std::string& diskName)
 {
     OutputFile out;
-    if (!out.Open(diskName)) return false;
+    if (!out.Open(diskName))
+        return false;
     CadScript(out).Write();
     return out.Close();
 }

@@ -53,11 +53,14 @@ void NumberSvgGroup(std::string& svg)
 {
     const std::string prefix = "<g id=\"surface";
     const size_t at = svg.find(prefix);
-    if (at == std::string::npos) return;
+    if (at == std::string::npos)
+        return;
     const size_t digits = at + prefix.size();
     size_t end = digits;
-    while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
-    if (end == digits || end >= svg.size() || svg[end] != '"') return;
+    while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9')
+        ++end;
+    if (end == digits || end >= svg.size() || svg[end] != '"')
+        return;
     svg.replace(digits, end - digits, "1");
 }
 
@@ -78,8 +81,10 @@ std::time_t (*cairoPictureClock)() = [] { return std::time(nullptr); };
 struct CairoDevice::Canvas {
     ~Canvas()
     {
-        if (cr != nullptr) cairo_destroy(cr);
-        if (surface != nullptr) cairo_surface_destroy(surface);
+        if (cr != nullptr)
+            cairo_destroy(cr);
+        if (surface != nullptr)
+            cairo_surface_destroy(surface);
     }
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
@@ -100,7 +105,8 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
     // The page in whole points, as the EPS bounding box gives it.
     const double pageWidth = static_cast<double>(Nearest(width * kPointsPerMm));
     const double pageHeight = static_cast<double>(Nearest(height * kPointsPerMm));
-    if (!(pageWidth >= 1.0 && pageHeight >= 1.0 && pageWidth <= kMaxPixels && pageHeight <= kMaxPixels)) return;
+    if (!(pageWidth >= 1.0 && pageHeight >= 1.0 && pageWidth <= kMaxPixels && pageHeight <= kMaxPixels))
+        return;
     const double pixelsPerPoint = format == CairoFormat::Png ? dpi / 72.0 : 1.0;
     const double pixelWidth = std::round(pageWidth * pixelsPerPoint);
     const double pixelHeight = std::round(pageHeight * pixelsPerPoint);
@@ -108,7 +114,8 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
         (dpi < kMinPngDpi || dpi > kMaxPngDpi || pixelWidth > kMaxPixels || pixelHeight > kMaxPixels))
         return;
     result_ = FontLoadResult(LoadFont(font_, fontDirectory_, 1, 0, 0.0f));
-    if (result_ != DeviceResult::Ok) return;
+    if (result_ != DeviceResult::Ok)
+        return;
 
     auto canvas = std::make_unique<Canvas>();
     switch (format) {
@@ -122,8 +129,8 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
         canvas->surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes_, pageWidth, pageHeight);
         break;
     case CairoFormat::Png:
-        canvas->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pixelWidth),
-                                                     static_cast<int>(pixelHeight));
+        canvas->surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
         break;
     }
     canvas->cr = cairo_create(canvas->surface);
@@ -151,7 +158,8 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
 
 int CairoDevice::Close(const std::string& diskName)
 {
-    if (!canvas_) return 0;
+    if (!canvas_)
+        return 0;
     FlushRun();
     std::unique_ptr<Canvas> canvas = std::move(canvas_);
     cairo_stroke(canvas->cr);
@@ -161,24 +169,28 @@ int CairoDevice::Close(const std::string& diskName)
     if (status == CAIRO_STATUS_SUCCESS && format_ == CairoFormat::Png)
         status = cairo_surface_write_to_png_stream(canvas->surface, AppendBytes, &bytes_);
     cairo_surface_finish(canvas->surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(canvas->surface);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(canvas->surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         result_ = DeviceResult::NotOpened;
         return 0;
     }
-    if (format_ == CairoFormat::Svg) NumberSvgGroup(bytes_);
+    if (format_ == CairoFormat::Svg)
+        NumberSvgGroup(bytes_);
     return WriteFileSafely(diskName, bytes_);
 }
 
 void CairoDevice::SetColor(int colour)
 {
     colour_ = colour;
-    if (!colourPage_ || !canvas_) return;
+    if (!colourPage_ || !canvas_)
+        return;
     const int palette = colour < 0 ? 0 : colour & 15;
     const PrintRgb rgb = PrintColour(palette);
     const PrintRgb now = PrintColour(written_);
     written_ = palette;
-    if (rgb.r == now.r && rgb.g == now.g && rgb.b == now.b) return;
+    if (rgb.r == now.r && rgb.g == now.g && rgb.b == now.b)
+        return;
     // The path so far is stroked in its colour; the next line moves first.
     FlushRun();
     cairo_stroke(canvas_->cr);
@@ -189,7 +201,8 @@ void CairoDevice::SetColor(int colour)
 // The PostScript device's "ST x y MT": the path so far is stroked, a new one begins.
 void CairoDevice::WriteMove(float x, float y)
 {
-    if (!canvas_) return;
+    if (!canvas_)
+        return;
     FlushRun();
     cairo_stroke(canvas_->cr);
     cairo_move_to(canvas_->cr, x, y);
@@ -199,7 +212,8 @@ void CairoDevice::WriteMove(float x, float y)
 
 void CairoDevice::WriteDraw(float x, float y)
 {
-    if (!canvas_) return;
+    if (!canvas_)
+        return;
     Feed(x, y);
 }
 
@@ -208,7 +222,8 @@ void CairoDevice::PutPixel(float x, float y, int)
 {
     MoveTo(x, y);
     FlushMove();
-    if (!canvas_) return;
+    if (!canvas_)
+        return;
     FlushRun();
     cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * std::numbers::pi);
     double endX = 0.0, endY = 0.0;
@@ -257,8 +272,10 @@ void CairoDevice::Feed(float x, float y)
                 wedge_ = true;
             } else {
                 // The narrower bound on each side.
-                if (lx * leftY_ - ly * leftX_ > 0.0) leftX_ = lx, leftY_ = ly;
-                if (rightX_ * ry - rightY_ * rx > 0.0) rightX_ = rx, rightY_ = ry;
+                if (lx * leftY_ - ly * leftX_ > 0.0)
+                    leftX_ = lx, leftY_ = ly;
+                if (rightX_ * ry - rightY_ * rx > 0.0)
+                    rightX_ = rx, rightY_ = ry;
             }
             pending_ = true;
             pendingX_ = x;
@@ -283,13 +300,14 @@ void CairoDevice::FlushRun()
 }
 
 DeviceResult WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,
-                      float textSize, int dpi, int& writeError)
+                               float textSize, int dpi, int& writeError)
 {
     writeError = 0;
     CairoDevice device;
     device.Open(format, widthMm, heightMm, dpi, ToUtf8(screenSettings.driverPath.Str()));
     const DeviceResult result = device.Result();
-    if (result != DeviceResult::Ok) return result;
+    if (result != DeviceResult::Ok)
+        return result;
     // Points to millimetres, times the stroke fonts' capital height per
     // point size, as the PostScript output sizes its texts.
     const float size = static_cast<float>(std::fabs(textSize) * 0.3527777777777778 * 0.72);

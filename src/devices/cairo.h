@@ -60,7 +60,7 @@ private:
     // tolerance of every point of the run lie between right and left.
     bool pending_ = false, wedge_ = false;
     bool colourPage_ = false;
-    int written_ = 0;   // the palette number the page draws in (black at first)
+    int written_ = 0; // the palette number the page draws in (black at first)
     double anchorX_ = 0.0, anchorY_ = 0.0, pendingX_ = 0.0, pendingY_ = 0.0;
     double leftX_ = 0.0, leftY_ = 0.0, rightX_ = 0.0, rightY_ = 0.0, reach_ = 0.0;
 };
@@ -76,5 +76,5 @@ extern std::time_t (*cairoPictureClock)();
 // "Farbe:" is on. Returns the device result (Ok, or FontNotFound, NotOpened,
 // InvalidFont as GraphErrorMsg shows them); writeError receives 0 or the
 // error number (ErrorText) of a failed write, which keeps the old file.
-DeviceResult WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm,
-                               int font, float textSize, int dpi, int& writeError);
+DeviceResult WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,
+                               float textSize, int dpi, int& writeError);

@@ -18,16 +18,13 @@ enum class DeviceResult : int16_t {
 };
 
 // The stroke font loader's code (0, 8 or 13) as a device result.
-inline DeviceResult FontLoadResult(int code)
-{
-    return static_cast<DeviceResult>(code);
-}
+inline DeviceResult FontLoadResult(int code) { return static_cast<DeviceResult>(code); }
 
 // Where one output goes.
 struct OutputTarget {
-    std::string full;    // code page 437, as the user sees it
-    std::string title;   // the name without directory (PostScript's header)
-    std::string disk;    // UTF-8, the file the device opens
+    std::string full; // code page 437, as the user sees it
+    std::string title; // the name without directory (PostScript's header)
+    std::string disk; // UTF-8, the file the device opens
 };
 
 // What a device run reports: the device result, a failed write (the

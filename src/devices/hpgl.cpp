@@ -38,14 +38,16 @@ void PlotterDevice::Open(const std::string& diskName, float width, float height,
     out_.PutInt(Nearest(height));
     out_.Put(";VS ");
     float speed = std::fabs(penSpeed);
-    if (speed > 127.0f) speed = 127.0f;
+    if (speed > 127.0f)
+        speed = 127.0f;
     out_.PutFixed3(speed);
     out_.Put(';');
 }
 
 bool PlotterDevice::Close()
 {
-    if (!out_.IsOpen()) return !out_.Failed();
+    if (!out_.IsOpen())
+        return !out_.Failed();
     out_.Put("PU0,0;SP0;");
     return out_.Close();
 }
@@ -53,8 +55,10 @@ bool PlotterDevice::Close()
 void PlotterDevice::SetColor(int colour)
 {
     int pen = static_cast<int>(static_cast<uint16_t>(colour) % 6) + 1;
-    if (fixedPen_ != 0) pen = fixedPen_;
-    if (pen == pen_) return;
+    if (fixedPen_ != 0)
+        pen = fixedPen_;
+    if (pen == pen_)
+        return;
     pen_ = pen;
     out_.Put("SP");
     out_.PutInt(pen);

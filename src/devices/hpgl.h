@@ -11,8 +11,8 @@ constexpr float kPointMark = 0.25f;
 
 class PlotterDevice : public VectorDevice {
 public:
-    void Open(const std::string& diskName, float width, float height, float xOffset, float yOffset,
-              float penSpeed, int fixedPen, const std::string& fontPath);
+    void Open(const std::string& diskName, float width, float height, float xOffset, float yOffset, float penSpeed,
+              int fixedPen, const std::string& fontPath);
     // Ends the stream; false when a write failed.
     bool Close();
 
@@ -26,8 +26,8 @@ protected:
 
 private:
     void PutPoint(float x, float y);
-    int pen_ = 0;        // 0 until the first pen is selected
-    int fixedPen_ = 0;   // 1..6 draws everything with this pen
+    int pen_ = 0; // 0 until the first pen is selected
+    int fixedPen_ = 0; // 1..6 draws everything with this pen
 };
 
 // The plotter output run of the output command (dialog "Plotten").

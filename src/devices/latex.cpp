@@ -11,12 +11,9 @@
 
 namespace {
 
-constexpr float kPoint = 0.35146f;   // a printer's point in mm (25.4 / 72.27)
+constexpr float kPoint = 0.35146f; // a printer's point in mm (25.4 / 72.27)
 
-std::string F3(double v)
-{
-    return Fixed(v, 3);
-}
+std::string F3(double v) { return Fixed(v, 3); }
 
 // How a code page 437 sign above 127 is written: a text form (an accent
 // or a letter command, put into \mbox{} inside math), a math form (put
@@ -37,33 +34,151 @@ constexpr TexForm B(const char* form) { return {FormKind::Both, form}; }
 // (box drawing, shades, currency signs it lacks).
 const std::array<TexForm, 128> kCp437Forms = {{
     // 0x80
-    T("\\c{C}"), T("\\\"u"), T("\\'e"), T("\\^a"), T("\\\"a"), T("\\`a"), T("\\aa{}"), T("\\c{c}"),
-    T("\\^e"), T("\\\"e"), T("\\`e"), T("\\\"\\i{}"), T("\\^\\i{}"), T("\\`\\i{}"), T("\\\"A"), T("\\AA{}"),
+    T("\\c{C}"),
+    T("\\\"u"),
+    T("\\'e"),
+    T("\\^a"),
+    T("\\\"a"),
+    T("\\`a"),
+    T("\\aa{}"),
+    T("\\c{c}"),
+    T("\\^e"),
+    T("\\\"e"),
+    T("\\`e"),
+    T("\\\"\\i{}"),
+    T("\\^\\i{}"),
+    T("\\`\\i{}"),
+    T("\\\"A"),
+    T("\\AA{}"),
     // 0x90
-    T("\\'E"), T("\\ae{}"), T("\\AE{}"), T("\\^o"), T("\\\"o"), T("\\`o"), T("\\^u"), T("\\`u"),
-    T("\\\"y"), T("\\\"O"), T("\\\"U"), B("?"), T("\\pounds{}"), B("?"), B("Pts"), M("f"),
+    T("\\'E"),
+    T("\\ae{}"),
+    T("\\AE{}"),
+    T("\\^o"),
+    T("\\\"o"),
+    T("\\`o"),
+    T("\\^u"),
+    T("\\`u"),
+    T("\\\"y"),
+    T("\\\"O"),
+    T("\\\"U"),
+    B("?"),
+    T("\\pounds{}"),
+    B("?"),
+    B("Pts"),
+    M("f"),
     // 0xA0
-    T("\\'a"), T("\\'\\i{}"), T("\\'o"), T("\\'u"), T("\\~n"), T("\\~N"), M("^{\\rm a}"), M("^{\\rm o}"),
-    T("?`"), B("?"), M("\\neg "), M("\\frac{1}{2}"), M("\\frac{1}{4}"), T("!`"), M("\\ll "), M("\\gg "),
+    T("\\'a"),
+    T("\\'\\i{}"),
+    T("\\'o"),
+    T("\\'u"),
+    T("\\~n"),
+    T("\\~N"),
+    M("^{\\rm a}"),
+    M("^{\\rm o}"),
+    T("?`"),
+    B("?"),
+    M("\\neg "),
+    M("\\frac{1}{2}"),
+    M("\\frac{1}{4}"),
+    T("!`"),
+    M("\\ll "),
+    M("\\gg "),
     // 0xB0..0xDF: shades and box drawing
-    B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"),
-    B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"),
-    B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"), B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
+    B("?"),
     // 0xE0
-    M("\\alpha "), T("\\ss{}"), M("\\Gamma "), M("\\pi "), M("\\Sigma "), M("\\sigma "), M("\\mu "), M("\\tau "),
-    M("\\Phi "), M("\\Theta "), M("\\Omega "), M("\\delta "), M("\\infty "), M("\\phi "), M("\\varepsilon "), M("\\cap "),
+    M("\\alpha "),
+    T("\\ss{}"),
+    M("\\Gamma "),
+    M("\\pi "),
+    M("\\Sigma "),
+    M("\\sigma "),
+    M("\\mu "),
+    M("\\tau "),
+    M("\\Phi "),
+    M("\\Theta "),
+    M("\\Omega "),
+    M("\\delta "),
+    M("\\infty "),
+    M("\\phi "),
+    M("\\varepsilon "),
+    M("\\cap "),
     // 0xF0
-    M("\\equiv "), M("\\pm "), M("\\geq "), M("\\leq "), B("?"), B("?"), M("\\div "), M("\\approx "),
-    M("{}^\\circ "), M("\\cdot "), M("\\cdot "), M("\\surd "), M("{}^n"), M("{}^2"), T("\\rule{0.4em}{0.4em}"), B("~"),
+    M("\\equiv "),
+    M("\\pm "),
+    M("\\geq "),
+    M("\\leq "),
+    B("?"),
+    B("?"),
+    M("\\div "),
+    M("\\approx "),
+    M("{}^\\circ "),
+    M("\\cdot "),
+    M("\\cdot "),
+    M("\\surd "),
+    M("{}^n"),
+    M("{}^2"),
+    T("\\rule{0.4em}{0.4em}"),
+    B("~"),
 }};
 
 // Appends a sign of code page 437 above 127 in the form for text or math.
 void PutSign(std::string& out, unsigned char c, bool math)
 {
     const TexForm& f = kCp437Forms[c - 128];
-    if (f.kind == FormKind::Both) out += f.form;
-    else if (f.kind == FormKind::Text) out += math ? std::string("\\mbox{") + f.form + "}" : f.form;
-    else out += math ? std::string(f.form) : std::string("$") + f.form + "$";
+    if (f.kind == FormKind::Both)
+        out += f.form;
+    else if (f.kind == FormKind::Text)
+        out += math ? std::string("\\mbox{") + f.form + "}" : f.form;
+    else
+        out += math ? std::string(f.form) : std::string("$") + f.form + "$";
 }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -74,8 +189,8 @@ std::string LatexText(const std::string& text)
 {
     std::string out;
     bool math = false;
-    int depth = 0;       // open braces of the text
-    int mathDepth = 0;   // of them, those opened before the open $
+    int depth = 0; // open braces of the text
+    int mathDepth = 0; // of them, those opened before the open $
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
@@ -85,10 +200,11 @@ std::string LatexText(const std::string& text)
                 out += math ? "\\backslash " : "$\\backslash$";
             } else if (IsLetter(text[i + 1])) {
                 out += c;
-                while (i + 1 < text.size() && IsLetter(text[i + 1])) out += text[++i];
+                while (i + 1 < text.size() && IsLetter(text[i + 1]))
+                    out += text[++i];
             } else if (static_cast<unsigned char>(text[i + 1]) >= 32 && static_cast<unsigned char>(text[i + 1]) < 127) {
                 out += c;
-                out += text[++i];   // \%, \$, \{, \\ ... as typed
+                out += text[++i]; // \%, \$, \{, \\ ... as typed
             } else {
                 out += math ? "\\backslash " : "$\\backslash$";
             }
@@ -112,7 +228,10 @@ std::string LatexText(const std::string& text)
         case '|': out += math ? "|" : "$|$"; break;
         case '<': out += math ? "<" : "$<$"; break;
         case '>': out += math ? ">" : "$>$"; break;
-        case '{': ++depth; out += c; break;
+        case '{':
+            ++depth;
+            out += c;
+            break;
         case '}':
             // A brace without its opening one would end the box early.
             if (depth > 0) {
@@ -140,7 +259,8 @@ std::string RomanSize(int size)
 {
     static const char* const kTens[4] = {"", "x", "xx", "xxx"};
     static const char* const kOnes[10] = {"", "i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix"};
-    if (size < 1 || size > 30) return {};
+    if (size < 1 || size > 30)
+        return {};
     return std::string(kTens[size / 10]) + kOnes[size % 10];
 }
 
@@ -153,7 +273,8 @@ void LatexDevice::PutLine(const std::string& text)
     }
     out_.Put(text);
     out_.Put("\r\n");
-    if (out_.Failed()) result_ = DeviceResult::CannotCreate;
+    if (out_.Failed())
+        result_ = DeviceResult::CannotCreate;
 }
 
 void LatexDevice::Open(const std::string& diskName, float width, float height, bool emlines, bool fragment,
@@ -192,12 +313,14 @@ void LatexDevice::Open(const std::string& diskName, float width, float height, b
     body_.clear();
     inPicture_ = true;
     pictureHeight_ = height;
-    if (!out_.Failed()) result_ = DeviceResult::Ok;
+    if (!out_.Failed())
+        result_ = DeviceResult::Ok;
 }
 
 bool LatexDevice::Close()
 {
-    if (!out_.IsOpen()) return !out_.Failed();
+    if (!out_.IsOpen())
+        return !out_.Failed();
     inPicture_ = false;
     PutLine("\\begin{picture}(" + F3(width_) + "," + F3(pictureHeight_) + ")");
     out_.Put(body_);
@@ -207,14 +330,16 @@ bool LatexDevice::Close()
         PutLine("\\end{center}");
         PutLine("\\end{document}");
     }
-    if (!out_.Close()) result_ = DeviceResult::CannotCreate;
+    if (!out_.Close())
+        result_ = DeviceResult::CannotCreate;
     return !out_.Failed();
 }
 
 void LatexDevice::SetStyle(const std::string& fontCommand, int size)
 {
     const std::string font = fontCommand.substr(0, 8);
-    if (size == currentSize_ && font == currentFont_) return;
+    if (size == currentSize_ && font == currentFont_)
+        return;
     if (size < 1 || size > 30) {
         result_ = DeviceResult::BadTextSize;
         return;
@@ -230,11 +355,13 @@ void LatexDevice::ProvideSize(int size)
 {
     // LaTeX's compatibility mode knows these sizes; a LaTeX2e document none.
     static constexpr int kCompatibilitySizes[] = {5, 6, 7, 8, 9, 10, 11, 12, 14, 17, 20, 25};
-    if (provided_[static_cast<size_t>(size)]) return;
+    if (provided_[static_cast<size_t>(size)])
+        return;
     provided_[static_cast<size_t>(size)] = true;
     if (!fragment_)
         for (int known : kCompatibilitySizes)
-            if (known == size) return;
+            if (known == size)
+                return;
     // A definition of the picture's own, so the picture sets in any size
     // without a style; one a style or LaTeX made already is kept.
     const std::string n = std::to_string(size);
@@ -252,14 +379,12 @@ float LatexDevice::TextWidth(const std::string& text)
     return static_cast<float>(text.size()) * currentSize_ * kPoint / 2;
 }
 
-float LatexDevice::TextHeight(const std::string&)
-{
-    return currentSize_ * kPoint * 0.75f;
-}
+float LatexDevice::TextHeight(const std::string&) { return currentSize_ * kPoint * 0.75f; }
 
 void LatexDevice::DotStyle()
 {
-    if (dotStyle_) return;
+    if (dotStyle_)
+        return;
     SetStyle("\\rm", 5);
     dotStyle_ = currentSize_ == 5 && currentFont_ == "\\rm";
 }
@@ -281,9 +406,11 @@ void LatexDevice::Line(float x1, float y1, float x2, float y2)
         return;
     }
     DotStyle();
-    const double length = std::sqrt(static_cast<double>(bx - ax) * (bx - ax) + static_cast<double>(by - ay) * (by - ay));
-    long k = std::lrint(length / 0.12);   // halves to the even neighbour
-    if (k < 1) k = 1;
+    const double length =
+        std::sqrt(static_cast<double>(bx - ax) * (bx - ax) + static_cast<double>(by - ay) * (by - ay));
+    long k = std::lrint(length / 0.12); // halves to the even neighbour
+    if (k < 1)
+        k = 1;
     PutLine("\\multiput(" + F3(ax - 0.45f) + "," + F3(ay - 0.13f) + ")(" + Fixed((bx - ax) / k, 5) + "," +
             Fixed((by - ay) / k, 5) + "){" + std::to_string(k) + "}{.}");
 }
@@ -291,8 +418,10 @@ void LatexDevice::Line(float x1, float y1, float x2, float y2)
 void LatexDevice::Rectangle(float x1, float y1, float x2, float y2)
 {
     float ax = x1, ay = height_ - y1, bx = x2, by = height_ - y2;
-    if (ax > bx) std::swap(ax, bx);
-    if (ay > by) std::swap(ay, by);
+    if (ax > bx)
+        std::swap(ax, bx);
+    if (ay > by)
+        std::swap(ay, by);
     const std::string w = F3(bx - ax), h = F3(by - ay);
     PutLine("\\put(" + F3(ax) + "," + F3(ay) + "){\\line(1,0){" + w + "}}");
     PutLine("\\put(" + F3(ax) + "," + F3(ay) + "){\\line(0,1){" + h + "}}");
@@ -321,10 +450,14 @@ void LatexDevice::OutTextXY(float x, float y, const std::string& text)
         v = 0;
     }
     std::string letters;
-    if (h == 0) letters += "l";
-    else if (h == 2) letters += "r";
-    if (v == 0) letters += "b";
-    else if (v == 2) letters += "t";
+    if (h == 0)
+        letters += "l";
+    else if (h == 2)
+        letters += "r";
+    if (v == 0)
+        letters += "b";
+    else if (v == 2)
+        letters += "t";
     PutLine("\\put(" + F3(px) + "," + F3(py) + "){\\makebox(0,0)[" + letters + "]{" + LatexText(text) + "}}");
 }
 
@@ -335,7 +468,8 @@ RunOutcome LatexOutputRun(const OutputTarget& target)
                 config.texFont.Str());
     RunOutcome outcome;
     outcome.result = device.Result();
-    if (outcome.result != DeviceResult::Ok) return outcome;
+    if (outcome.result != DeviceResult::Ok)
+        return outcome;
     Compose(device, CurrentScene(), 1, static_cast<float>(std::abs(config.texFontSize)));
     outcome.writeFailed = !device.Close();
     return outcome;

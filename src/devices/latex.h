@@ -60,7 +60,7 @@ private:
     int currentSize_ = 10;
     bool dotStyle_ = false;
     int direction_ = 0;
-    std::bitset<31> provided_;   // sizes whose command the file has defined
+    std::bitset<31> provided_; // sizes whose command the file has defined
     int lineNumber_ = 1;
     DeviceResult result_ = DeviceResult::NotOpened;
 };

@@ -42,7 +42,8 @@ std::string CurrentDirectory()
 {
     std::error_code error;
     std::string dir = std::filesystem::current_path(error).string();
-    if (dir.empty() || dir.back() != '/') dir += '/';
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
     return Cp437(dir);
 }
 
@@ -56,37 +57,37 @@ struct OutputName {
     ~OutputName()
     {
         Keep();
-        if (held >= 0) ::close(held);
+        if (held >= 0)
+            ::close(held);
     }
 
     // The temporary takes its kept name; a rename replaces whatever was
     // planted under that name instead of writing through it.
     void Keep()
     {
-        if (keepAs.empty()) return;
+        if (keepAs.empty())
+            return;
         ::rename(disk.c_str(), keepAs.c_str());
         Drop();
     }
     // The temporary is gone (sent and deleted) or never came to exist.
     void Drop()
     {
-        if (keepAs.empty()) return;
+        if (keepAs.empty())
+            return;
         ForgetTemporary(disk);
         keepAs.clear();
     }
 
-    std::string full;    // code page 437
-    std::string title;   // the name without directory
-    std::string disk;    // UTF-8, as opened
-    std::string keepAs;  // UTF-8, set while disk is a port temporary
-    int held = -1;       // the creation test's descriptor of a pipe or device
+    std::string full; // code page 437
+    std::string title; // the name without directory
+    std::string disk; // UTF-8, as opened
+    std::string keepAs; // UTF-8, set while disk is a port temporary
+    int held = -1; // the creation test's descriptor of a pipe or device
 };
 
 // The system's reason why a name cannot be created, as a message.
-void ShowCreateError(int err)
-{
-    MessageBox(ErrorText(DosErrorNumber(err, FileAccess::Write)));
-}
+void ShowCreateError(int err) { MessageBox(ErrorText(DosErrorNumber(err, FileAccess::Write))); }
 
 // The name of every output command: the suggested name, the overwrite
 // question and the creation test, or the port temporary. False when the user cancels
@@ -108,7 +109,8 @@ bool ChooseOutputName(const std::string& extension, bool toFile, OutputName& nam
         return true;
     }
     const std::optional<std::string> asked = AskText("Datei: ", baseName + "." + extension);
-    if (!asked) return false;
+    if (!asked)
+        return false;
     const std::string& edited = *asked;
     // An absolute name stands for itself; any other is taken from the
     // current directory.
@@ -116,7 +118,8 @@ bool ChooseOutputName(const std::string& extension, bool toFile, OutputName& nam
     const size_t slash = edited.find_last_of('/');
     name.title = slash == std::string::npos ? edited : edited.substr(slash + 1);
     name.disk = ToUtf8(name.full);
-    if (FileExists(name.full) && !AskYesNo(Cp437("Datei existiert. Überschreiben ?"))) return false;
+    if (FileExists(name.full) && !AskYesNo(Cp437("Datei existiert. Überschreiben ?")))
+        return false;
     // The creation test. A pipe or device stays open until the command
     // ends: closing the test open would end a reader's input before the
     // output starts.
@@ -137,10 +140,7 @@ bool ChooseOutputName(const std::string& extension, bool toFile, OutputName& nam
     return true;
 }
 
-void ShowWaitBox()
-{
-    ShowNotice("Einen Augenblick bitte ...");
-}
+void ShowWaitBox() { ShowNotice("Einen Augenblick bitte ..."); }
 
 // A failed write keeps the partial file and ends the command. A run that
 // knows its error number has it shown; otherwise a pipe or device that took
@@ -160,11 +160,15 @@ void ReportWriteError(const RunOutcome& outcome)
 // False when the user declines (the file stays, the command ends).
 bool CopyToPort(OutputName& name, int port, std::string_view question, std::string_view progress)
 {
-    if (!AskYesNo(Cp437(std::string(question)))) return false;
-    if (!progress.empty()) ShowNotice(Cp437(std::string(progress)));
+    if (!AskYesNo(Cp437(std::string(question))))
+        return false;
+    if (!progress.empty())
+        ShowNotice(Cp437(std::string(progress)));
     const int result = SendFileToPort(name.disk, port);
-    if (!progress.empty()) HideNotice();
-    if (result != 0) MessageBox(ErrorText(result));
+    if (!progress.empty())
+        HideNotice();
+    if (result != 0)
+        MessageBox(ErrorText(result));
     // Nothing stays behind, as when the output itself was kurvo.tmp: an
     // earlier one kept there would have been overwritten by this output.
     DeleteTempFile(name.disk);
@@ -179,7 +183,8 @@ const OutputKind* openKind = nullptr;
 
 void RunOpenKind()
 {
-    if (openKind != nullptr) RunOutput(*openKind);
+    if (openKind != nullptr)
+        RunOutput(*openKind);
 }
 
 // The settings dialog of a kind, centred, opening on no row.
@@ -221,18 +226,12 @@ constexpr Row<> kLatexSettings[] = {
 };
 
 constexpr Row<> kPlotterSettings[] = {
-    {"Plotten", 1, 83, {}, Then::RunClose, RunOpenKind},
-    {"Schriftgröße (mm):", 8, 84, &config.plotTextSize},
-    {"Schrift:", 1, 85, StrokeFontOf(&config.plotFont)},
-    {"Stift Nr (0=bunt):", 7, 86, &config.plotPen},
-    {"Breite (mm):", 1, 87, &config.plotWidth},
-    {"Höhe (mm):", 1, 88, &config.plotHeight},
-    {"X-Offset (mm):", 1, 89, &config.plotXOffset},
-    {"Y-Offset (mm):", 1, 90, &config.plotYOffset},
-    {"Stiftgeschw. (cm/s):", 2, 91, &config.penSpeed},
-    {"Ausgabe in Datei:", 12, 92, &config.plotToFile},
-    {"Extention:", 1, 93, &config.plotExtension},
-    {"Plotter-Anschluss:", 9, 94, PortOf(&config.plotPort)},
+    {"Plotten", 1, 83, {}, Then::RunClose, RunOpenKind}, {"Schriftgröße (mm):", 8, 84, &config.plotTextSize},
+    {"Schrift:", 1, 85, StrokeFontOf(&config.plotFont)}, {"Stift Nr (0=bunt):", 7, 86, &config.plotPen},
+    {"Breite (mm):", 1, 87, &config.plotWidth},          {"Höhe (mm):", 1, 88, &config.plotHeight},
+    {"X-Offset (mm):", 1, 89, &config.plotXOffset},      {"Y-Offset (mm):", 1, 90, &config.plotYOffset},
+    {"Stiftgeschw. (cm/s):", 2, 91, &config.penSpeed},   {"Ausgabe in Datei:", 12, 92, &config.plotToFile},
+    {"Extention:", 1, 93, &config.plotExtension},        {"Plotter-Anschluss:", 9, 94, PortOf(&config.plotPort)},
 };
 
 constexpr Row<> kCadSettings[] = {
@@ -304,19 +303,41 @@ RunOutcome PictureOutputRun(const OutputTarget& target)
 // plus one row here, with its settings rows above and the count in
 // output.h; the menu, the flow and the result texts need nothing else.
 constexpr std::array<OutputKind, 6> kOutputKinds{{
-    {{"Ausgabe auf Drucker...", 13, 21}, kPrinterSettings, &config.printerExtension, &config.printerToFile,
-     &config.printerPort, "Ist der Drucker eingeschaltet ?", "Drucke ...", PrinterOutputRun,
+    {{"Ausgabe auf Drucker...", 13, 21},
+     kPrinterSettings,
+     &config.printerExtension,
+     &config.printerToFile,
+     &config.printerPort,
+     "Ist der Drucker eingeschaltet ?",
+     "Drucke ...",
+     PrinterOutputRun,
      BeepOrder::BeforeWaitBoxCloses},
-    {{"TeX-File erzeugen...", 1, 22}, kLatexSettings, &config.texExtension, nullptr, nullptr, "", "",
-     LatexOutputRun},
-    {{"Plot-File erzeugen...", 1, 23}, kPlotterSettings, &config.plotExtension, &config.plotToFile,
-     &config.plotPort, "Ist der Plotter eingeschaltet ?", "Plotte ...", PlotterOutputRun},
-    {{"ACAD-script-file erzeugen...", 6, 24}, kCadSettings, &config.cadExtension, nullptr, nullptr, "", "",
+    {{"TeX-File erzeugen...", 1, 22}, kLatexSettings, &config.texExtension, nullptr, nullptr, "", "", LatexOutputRun},
+    {{"Plot-File erzeugen...", 1, 23},
+     kPlotterSettings,
+     &config.plotExtension,
+     &config.plotToFile,
+     &config.plotPort,
+     "Ist der Plotter eingeschaltet ?",
+     "Plotte ...",
+     PlotterOutputRun},
+    {{"ACAD-script-file erzeugen...", 6, 24},
+     kCadSettings,
+     &config.cadExtension,
+     nullptr,
+     nullptr,
+     "",
+     "",
      CadOutputRun},
-    {{"Postscript-Ausgabe...", 2, 25}, kPostScriptSettings, &config.psExtension, &config.psToFile,
-     &config.psPort, "Ist der Drucker eingeschaltet ?", "", PostScriptOutputRun},
-    {{"PDF/SVG/PNG-Datei...", 3, 194}, kPictureSettings, &pictureExtension, nullptr, nullptr, "", "",
-     PictureOutputRun},
+    {{"Postscript-Ausgabe...", 2, 25},
+     kPostScriptSettings,
+     &config.psExtension,
+     &config.psToFile,
+     &config.psPort,
+     "Ist der Drucker eingeschaltet ?",
+     "",
+     PostScriptOutputRun},
+    {{"PDF/SVG/PNG-Datei...", 3, 194}, kPictureSettings, &pictureExtension, nullptr, nullptr, "", "", PictureOutputRun},
 }};
 
 // Every settings dialog opens with the row that runs its output.
@@ -328,9 +349,12 @@ bool OutcomeWhole(const RunOutcome& outcome)
 {
     if (outcome.result != DeviceResult::Ok)
         MessageBox("Grafik-Fehler: " + GraphErrorMsg(static_cast<int>(outcome.result)));
-    else if (outcome.writeFailed || outcome.conversion == 101) ReportWriteError(outcome);
-    else if (outcome.conversion != 0) MessageBox("Grafik-Konvertierungsfehler !");
-    else return true;
+    else if (outcome.writeFailed || outcome.conversion == 101)
+        ReportWriteError(outcome);
+    else if (outcome.conversion != 0)
+        MessageBox("Grafik-Konvertierungsfehler !");
+    else
+        return true;
     return false;
 }
 
@@ -350,7 +374,8 @@ void RunOutput(const OutputKind& kind)
     }
     const bool toFile = kind.toFile == nullptr || *kind.toFile;
     OutputName name;
-    if (!ChooseOutputName(kind.extension->Str(), toFile, name)) return;
+    if (!ChooseOutputName(kind.extension->Str(), toFile, name))
+        return;
     ShowWaitBox();
     const RunOutcome outcome = kind.run(OutputTarget{name.full, name.title, name.disk});
     // A picture that was not made whole ends the command without the beep.
@@ -367,11 +392,13 @@ void RunOutput(const OutputKind& kind)
     if (kind.beep == BeepOrder::BeforeWaitBoxCloses) {
         Beep();
         HideNotice();
-        if (!toFile) CopyToPort(name, *kind.port, kind.portQuestion, kind.progress);
+        if (!toFile)
+            CopyToPort(name, *kind.port, kind.portQuestion, kind.progress);
         return;
     }
     HideNotice();
-    if (!toFile && !CopyToPort(name, *kind.port, kind.portQuestion, kind.progress)) return;
+    if (!toFile && !CopyToPort(name, *kind.port, kind.portQuestion, kind.progress))
+        return;
     Beep();
 }
 
@@ -394,8 +421,8 @@ constexpr std::array<Row<OutputChoice>, kOutputKinds.size() + 2> OutputMenuRows(
     std::array<Row<OutputChoice>, kOutputKinds.size() + 2> rows{};
     for (size_t i = 0; i < kOutputKinds.size(); ++i) {
         const Row<>& row = kOutputKinds[i].menuRow;
-        rows[i < kFirstKinds ? i : i + 2] = {row.label, row.hotkey, row.help, {}, Then::Close, nullptr,
-                                             {&kOutputKinds[i], nullptr}};
+        rows[i < kFirstKinds ? i : i + 2] = {
+            row.label, row.hotkey, row.help, {}, Then::Close, nullptr, {&kOutputKinds[i], nullptr}};
     }
     rows[kFirstKinds] = {"Kurvo-Grafikdatei erzeugen", 7, 26, {}, Then::Close, nullptr, {nullptr, WriteGraphicFile}};
     rows[kFirstKinds + 1] = {"ASCII-File ausgeben", 1, 27, {}, Then::Close, nullptr, {nullptr, ExportValues}};
@@ -409,10 +436,13 @@ constexpr auto kOutputMenuRows = OutputMenuRows();
 void OutputMenu()
 {
     const int chosen = RunMenu(kOutputMenuRows, Place{20, 7}, Start::Fixed, 1);
-    if (chosen == 0) return;
+    if (chosen == 0)
+        return;
     const OutputChoice& choice = kOutputMenuRows[static_cast<size_t>(chosen - 1)].tag;
-    if (choice.kind != nullptr) OpenSettings(*choice.kind);
-    else choice.command();
+    if (choice.kind != nullptr)
+        OpenSettings(*choice.kind);
+    else
+        choice.command();
 }
 
 std::vector<RowView> OutputMenuRowViews()

@@ -25,7 +25,8 @@ public:
     void Put(std::string_view text);
     void Put(char c)
     {
-        if (used_ == sizeof(buffer_)) Flush();
+        if (used_ == sizeof(buffer_))
+            Flush();
         buffer_[used_++] = c;
     }
     // value with exactly three decimals, no blanks ("12.000", "-0.250").

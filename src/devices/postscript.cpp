@@ -25,7 +25,8 @@ void PostScriptDevice::Open(const std::string& diskName, const std::string& titl
     result_ = DeviceResult::NoMemory;
     eps_ = eps;
     written_ = 0;
-    if (eps) xOffset = yOffset = 0.0f;
+    if (eps)
+        xOffset = yOffset = 0.0f;
     StartPage(width, height, fontPath);
     if (!out_.Open(diskName)) {
         result_ = DeviceResult::CannotCreate;
@@ -73,21 +74,25 @@ void PostScriptDevice::Open(const std::string& diskName, const std::string& titl
 
 bool PostScriptDevice::Close()
 {
-    if (!out_.IsOpen()) return !out_.Failed();
+    if (!out_.IsOpen())
+        return !out_.Failed();
     PutLine(out_, "ST grestore");
-    if (!eps_) PutLine(out_, "showpage");
+    if (!eps_)
+        PutLine(out_, "showpage");
     return out_.Close();
 }
 
 void PostScriptDevice::SetColor(int colour)
 {
     colour_ = colour;
-    if (!colourPage_ || !out_.IsOpen()) return;
+    if (!colourPage_ || !out_.IsOpen())
+        return;
     const int palette = colour < 0 ? 0 : colour & 15;
     const PrintRgb rgb = PrintColour(palette);
     const PrintRgb now = PrintColour(written_);
     written_ = palette;
-    if (rgb.r == now.r && rgb.g == now.g && rgb.b == now.b) return;
+    if (rgb.r == now.r && rgb.g == now.g && rgb.b == now.b)
+        return;
     // The path so far keeps the colour it was drawn in; the next line
     // starts a new path with its move.
     out_.Put("ST ");

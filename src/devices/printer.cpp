@@ -18,34 +18,34 @@
 
 namespace {
 
-int Round(double v)
-{
-    return static_cast<int>(std::lround(v));
-}
+int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 } // namespace
 
 int PrinterRowBytes(int widthDots)
 {
     int r = (widthDots + 7) / 8;
-    if (r % 2 != 0) ++r;
+    if (r % 2 != 0)
+        ++r;
     return r;
 }
 
 PrinterDevice::~PrinterDevice()
 {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr)
+        std::fclose(file_);
 }
 
-void PrinterDevice::Open(const std::string& diskName, float widthDots, float heightDots,
-                         const std::string& fontPath, int maxWindowRows)
+void PrinterDevice::Open(const std::string& diskName, float widthDots, float heightDots, const std::string& fontPath,
+                         int maxWindowRows)
 {
     result_ = DeviceResult::NoMemory;
     fontDirectory_ = StrokeFontDirectory(fontPath);
     font_ = IntStrokeFont{};
     width_ = Round(widthDots);
     height_ = Round(heightDots);
-    if (width_ < 1 || height_ < 1) return;
+    if (width_ < 1 || height_ < 1)
+        return;
     rowBytes_ = PrinterRowBytes(width_);
     windowRows_ = std::min(std::max(maxWindowRows, 1), height_);
     window_.assign(static_cast<size_t>(windowRows_) * rowBytes_, 0);
@@ -77,9 +77,11 @@ void PrinterDevice::Open(const std::string& diskName, float widthDots, float hei
 
 bool PrinterDevice::Close()
 {
-    if (file_ == nullptr) return !failed_;
+    if (file_ == nullptr)
+        return !failed_;
     PageTo(-1);
-    if (std::fclose(file_) != 0) failed_ = true;
+    if (std::fclose(file_) != 0)
+        failed_ = true;
     file_ = nullptr;
     window_.clear();
     return !failed_;
@@ -94,12 +96,15 @@ void PrinterDevice::PageTo(int row)
             std::fwrite(window_.data(), 1, bytes, file_) != bytes)
             failed_ = true;
     }
-    if (row < 0) return;
+    if (row < 0)
+        return;
     ++pages_;
     const int n = windowRows_ - 1;
     first_ = row - n / 2;
-    if (first_ + n > height_ - 1) first_ = height_ - 1 - n;
-    if (first_ < 0) first_ = 0;
+    if (first_ + n > height_ - 1)
+        first_ = height_ - 1 - n;
+    if (first_ < 0)
+        first_ = 0;
     std::fill(window_.begin(), window_.end(), 0);
     if (std::fseek(file_, static_cast<long>(first_) * rowBytes_, SEEK_SET) != 0 ||
         std::fread(window_.data(), 1, bytes, file_) != bytes)
@@ -108,17 +113,22 @@ void PrinterDevice::PageTo(int row)
 
 void PrinterDevice::SetPixel(int x, int y, int colour)
 {
-    if (x < 0 || x >= width_ || y < 0 || y >= height_ || file_ == nullptr) return;
-    if (y < first_ || y >= first_ + windowRows_) PageTo(y);
+    if (x < 0 || x >= width_ || y < 0 || y >= height_ || file_ == nullptr)
+        return;
+    if (y < first_ || y >= first_ + windowRows_)
+        PageTo(y);
     uint8_t& byte = window_[static_cast<size_t>(y - first_) * rowBytes_ + x / 8];
     const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
-    if (colour != 0) byte |= bit;
-    else byte &= static_cast<uint8_t>(~bit);
+    if (colour != 0)
+        byte |= bit;
+    else
+        byte &= static_cast<uint8_t>(~bit);
 }
 
 void PrinterDevice::FillSpan(int y, int xFrom, int xTo)
 {
-    for (int x = xFrom; x <= xTo; ++x) SetPixel(x, y, colour_);
+    for (int x = xFrom; x <= xTo; ++x)
+        SetPixel(x, y, colour_);
 }
 
 void PrinterDevice::LineDots(int x1, int y1, int x2, int y2)
@@ -183,7 +193,8 @@ void PrinterDevice::PutPixel(float x, float y, int colour)
     cx_ = Round(x);
     cy_ = Round(y);
     for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) SetPixel(cx_ + dx, cy_ + dy, colour);
+        for (int dx = -1; dx <= 1; ++dx)
+            SetPixel(cx_ + dx, cy_ + dy, colour);
 }
 
 void PrinterDevice::SetTextStyle(int font, int direction, float size)
@@ -192,7 +203,8 @@ void PrinterDevice::SetTextStyle(int font, int direction, float size)
     // size (loaded when the bitmap was opened); the output command names
     // the missing font afterwards.
     const int result = LoadFont(font_, fontDirectory_, font, direction, static_cast<int>(size));
-    if (result == 0) return;
+    if (result == 0)
+        return;
     missingFont_ = font;
     missingCode_ = result;
     LoadFont(font_, fontDirectory_, 1, direction, static_cast<int>(size));
@@ -204,15 +216,9 @@ void PrinterDevice::SetTextJustify(int horizontal, int vertical)
     SetStrokeJustify(font_, horizontal, vertical);
 }
 
-float PrinterDevice::TextWidth(const std::string& text)
-{
-    return static_cast<float>(StrokeTextWidth(font_, text));
-}
+float PrinterDevice::TextWidth(const std::string& text) { return static_cast<float>(StrokeTextWidth(font_, text)); }
 
-float PrinterDevice::TextHeight(const std::string& text)
-{
-    return static_cast<float>(StrokeTextHeight(font_, text));
-}
+float PrinterDevice::TextHeight(const std::string& text) { return static_cast<float>(StrokeTextHeight(font_, text)); }
 
 void PrinterDevice::OutTextXY(float x, float y, const std::string& text)
 {
@@ -234,20 +240,24 @@ void PrinterDevice::OutTextXY(float x, float y, const std::string& text)
 
 int ConvertBitmap(const std::string& diskName, int rowBytes, int type)
 {
-    if (rowBytes == 0) return 0;
+    if (rowBytes == 0)
+        return 0;
     namespace fs = std::filesystem;
     std::error_code error;
     const uintmax_t size = fs::file_size(diskName, error);
-    if (error || size == 0 || size % static_cast<uintmax_t>(rowBytes) != 0) return 1;
+    if (error || size == 0 || size % static_cast<uintmax_t>(rowBytes) != 0)
+        return 1;
     const uintmax_t rows = size / static_cast<uintmax_t>(rowBytes);
     // The converted stream is written beside the bitmap (beside a link's
     // target) into a new file of its own, which then takes the bitmap's
     // name and permissions.
     const std::string target = ReplacedTarget(diskName);
     struct stat bitmap {};
-    if (::stat(target.c_str(), &bitmap) != 0) return 1;
+    if (::stat(target.c_str(), &bitmap) != 0)
+        return 1;
     std::FILE* in = std::fopen(target.c_str(), "rb");
-    if (in == nullptr) return 1;
+    if (in == nullptr)
+        return 1;
     std::string temporary;
     const int fd = CreateTemporaryBeside(target, temporary);
     std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
@@ -263,7 +273,8 @@ int ConvertBitmap(const std::string& diskName, int rowBytes, int type)
     ::fchmod(fd, bitmap.st_mode & 07777);
     bool ok = true;
     auto put = [&](const std::string& bytes) {
-        if (ok && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) ok = false;
+        if (ok && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+            ok = false;
     };
     std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
     std::string code;
@@ -282,7 +293,8 @@ int ConvertBitmap(const std::string& diskName, int rowBytes, int type)
         }
         code.clear();
         if (type == 2) {
-            for (uint8_t& b : row) b = static_cast<uint8_t>(~b);
+            for (uint8_t& b : row)
+                b = static_cast<uint8_t>(~b);
             PcxEncodeRow(row.data(), rowBytes, code);
         } else {
             code = prefix;
@@ -290,17 +302,20 @@ int ConvertBitmap(const std::string& diskName, int rowBytes, int type)
         }
         put(code);
     }
-    if (type != 2) put(esc + "*rB" + esc + "E");
+    if (type != 2)
+        put(esc + "*rB" + esc + "E");
     std::fclose(in);
-    if (std::fclose(out) != 0) ok = false;
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temporary.c_str());
+    if (std::fclose(out) != 0)
+        ok = false;
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0)
+        ok = false;
+    if (!ok)
+        ::unlink(temporary.c_str());
     ForgetTemporary(temporary);
     return ok ? 0 : 101;
 }
 
-DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, bool& writeFailed,
-                                 RunOutcome* fonts)
+DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, bool& writeFailed, RunOutcome* fonts)
 {
     const int font = config.printerFont;
     const int size = Round(std::abs(config.printerTextSize) * 300.0 / 72.0 * 0.72);
@@ -310,7 +325,8 @@ DeviceResult RenderPrinterBitmap(const std::string& diskName, int& rowBytes, boo
     writeFailed = false;
     rowBytes = 0;
     const DeviceResult result = device.Result();
-    if (result != DeviceResult::Ok) return result;
+    if (result != DeviceResult::Ok)
+        return result;
     rowBytes = device.RowLength();
     Compose(device, CurrentScene(), font, static_cast<float>(size));
     if (fonts != nullptr) {
@@ -326,7 +342,8 @@ RunOutcome PrinterOutputRun(const OutputTarget& target)
     RunOutcome outcome;
     int rowBytes = 0;
     outcome.result = RenderPrinterBitmap(target.disk, rowBytes, outcome.writeFailed, &outcome);
-    if (outcome.result != DeviceResult::Ok || outcome.writeFailed) return outcome;
+    if (outcome.result != DeviceResult::Ok || outcome.writeFailed)
+        return outcome;
     outcome.conversion = ConvertBitmap(target.disk, rowBytes, config.printerType);
     return outcome;
 }

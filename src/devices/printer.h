@@ -63,7 +63,7 @@ private:
     bool failed_ = false;
     DeviceResult result_ = DeviceResult::NoMemory;
     int width_ = 0, height_ = 0, rowBytes_ = 0;
-    std::vector<uint8_t> window_;   // rows first_ .. first_ + windowRows_ - 1
+    std::vector<uint8_t> window_; // rows first_ .. first_ + windowRows_ - 1
     int windowRows_ = 0, first_ = 0, pages_ = 0;
     int cx_ = 0, cy_ = 0;
     int thickness_ = 2;

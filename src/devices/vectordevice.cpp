@@ -24,7 +24,8 @@ void VectorDevice::SetTextStyle(int font, int direction, float size)
     // size (font 1 was loaded when the page was opened); the output command
     // names the missing font afterwards.
     const int result = LoadFont(font_, fontDirectory_, font, direction, size);
-    if (result == 0) return;
+    if (result == 0)
+        return;
     missingFont_ = font;
     missingCode_ = result;
     LoadFont(font_, fontDirectory_, 1, direction, size);
@@ -38,13 +39,15 @@ void VectorDevice::SetTextJustify(int horizontal, int vertical)
 
 void VectorDevice::OutTextXY(float x, float y, const std::string& text)
 {
-    OutStrokeText(font_, x, y, text, [this](float px, float py) { MoveTo(px, py); },
-                  [this](float px, float py) { LineTo(px, py); });
+    OutStrokeText(
+        font_, x, y, text, [this](float px, float py) { MoveTo(px, py); },
+        [this](float px, float py) { LineTo(px, py); });
 }
 
 void VectorDevice::MoveTo(float x, float y)
 {
-    if (hasPoint_ && x == cx_ && y == cy_) return;
+    if (hasPoint_ && x == cx_ && y == cy_)
+        return;
     hasPoint_ = true;
     cx_ = x;
     cy_ = y;
@@ -53,7 +56,8 @@ void VectorDevice::MoveTo(float x, float y)
 
 void VectorDevice::FlushMove()
 {
-    if (!movePending_) return;
+    if (!movePending_)
+        return;
     movePending_ = false;
     hasWritten_ = true;
     writtenX_ = cx_;
@@ -63,7 +67,8 @@ void VectorDevice::FlushMove()
 
 void VectorDevice::Line(float x1, float y1, float x2, float y2)
 {
-    if (!hasPoint_ || x1 != cx_ || y1 != cy_) MoveTo(x1, y1);
+    if (!hasPoint_ || x1 != cx_ || y1 != cy_)
+        MoveTo(x1, y1);
     FlushMove();
     cx_ = x2;
     cy_ = y2;
@@ -87,10 +92,9 @@ PrintRgb PrintColour(int palette)
     // light blue, light green, light cyan, light red, light magenta,
     // yellow, white.
     static constexpr PrintRgb kPaper[16] = {
-        {0.0, 0.0, 0.0},    {0.0, 0.0, 0.67},   {0.0, 0.5, 0.0},   {0.0, 0.5, 0.5},
-        {0.67, 0.0, 0.0},   {0.6, 0.0, 0.6},    {0.6, 0.3, 0.0},   {0.45, 0.45, 0.45},
-        {0.3, 0.3, 0.3},    {0.2, 0.3, 1.0},    {0.0, 0.65, 0.0},  {0.0, 0.6, 0.7},
-        {0.9, 0.1, 0.1},    {0.8, 0.0, 0.8},    {0.8, 0.55, 0.0},  {0.0, 0.0, 0.0},
+        {0.0, 0.0, 0.0}, {0.0, 0.0, 0.67},   {0.0, 0.5, 0.0},  {0.0, 0.5, 0.5}, {0.67, 0.0, 0.0}, {0.6, 0.0, 0.6},
+        {0.6, 0.3, 0.0}, {0.45, 0.45, 0.45}, {0.3, 0.3, 0.3},  {0.2, 0.3, 1.0}, {0.0, 0.65, 0.0}, {0.0, 0.6, 0.7},
+        {0.9, 0.1, 0.1}, {0.8, 0.0, 0.8},    {0.8, 0.55, 0.0}, {0.0, 0.0, 0.0},
     };
     return kPaper[palette & 15];
 }

@@ -41,10 +41,7 @@ constexpr std::array<Row<int>, 12> kFitRows{{
     {"FitParameter zeigen", 14, 139, {}, Then::Close, nullptr, kShowParameters},
 }};
 
-bool DegreeValid()
-{
-    return config.polynomialDegree >= 1 && config.polynomialDegree <= 29;
-}
+bool DegreeValid() { return config.polynomialDegree >= 1 && config.polynomialDegree <= 29; }
 
 std::string ParameterLabel(int model, int k)
 {
@@ -103,8 +100,8 @@ void RunFit(int item)
         return;
     const std::string name = fitModels[model].name;
     ShowNotice(name + "-" + Cp437("Fit wird berechnet. Abbruch mit <ESC>"));
-    const bool ok = FitCurve(model, curve.x.data(), curve.y.data(), from, to, fitState.parameters,
-                             fitState.chi, EscPressed);
+    const bool ok =
+        FitCurve(model, curve.x.data(), curve.y.data(), from, to, fitState.parameters, fitState.chi, EscPressed);
     Beep();
     HideNotice();
     if (!ok) {
@@ -112,8 +109,7 @@ void RunFit(int item)
         fitState.resultsValid = false;
         return;
     }
-    FitUncertainties(model, curve.x.data(), curve.y.data(), from, to, fitState.parameters,
-                     fitState.uncertainty);
+    FitUncertainties(model, curve.x.data(), curve.y.data(), from, to, fitState.parameters, fitState.uncertainty);
     const float xFrom = curve.x[from], xTo = curve.x[to];
     const int points = config.fitCurvePoints;
     if (points < 2 || !AllocateCurves(1, points, false, false))
@@ -146,8 +142,8 @@ std::vector<std::string> FitParameterLines()
     const FitUncertainty& u = fitState.uncertainty;
     const int n = std::min(fitModels[model].count, 30);
     for (int k = 1; k <= n; ++k) {
-        std::string line = ParameterLabel(model, k) + " = " +
-                           FormatReal(static_cast<float>(fitState.parameters[k]), 11);
+        std::string line =
+            ParameterLabel(model, k) + " = " + FormatReal(static_cast<float>(fitState.parameters[k]), 11);
         if (u.known[static_cast<size_t>(k)]) {
             // The errors in one column after the widest value.
             line.resize(std::max(line.size(), size_t{17}), ' ');
@@ -158,9 +154,8 @@ std::vector<std::string> FitParameterLines()
     lines.push_back("chi = " + FormatReal(fitState.chi, 8));
     // Without degrees of freedom the points determine the parameters
     // exactly: no reduced chi-square, and no errors above.
-    lines.push_back(Cp437("Chi²/FG = ") +
-                    (u.freedom > 0 ? FormatReal(static_cast<float>(u.reducedChiSquare), 8)
-                                   : Cp437("--- (kein Freiheitsgrad)")));
+    lines.push_back(Cp437("Chi²/FG = ") + (u.freedom > 0 ? FormatReal(static_cast<float>(u.reducedChiSquare), 8)
+                                                         : Cp437("--- (kein Freiheitsgrad)")));
     return lines;
 }
 

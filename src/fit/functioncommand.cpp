@@ -29,7 +29,4 @@ constexpr std::array<Row<>, 14> kFunctionRows{{
 
 } // namespace
 
-void FunctionCommand()
-{
-    RunMenu(kFunctionRows, Place{}, Start::Fixed, 0);
-}
+void FunctionCommand() { RunMenu(kFunctionRows, Place{}, Start::Fixed, 0); }

@@ -71,24 +71,19 @@ float ModelValue(int model, float x, const FitParameters& p)
     switch (static_cast<FitModelKind>(model)) {
     case FitModelKind::Gauss:
     case FitModelKind::GaussOffset:
-    case FitModelKind::GaussLine:
-        return static_cast<float>(GaussPeak(xl, p) + BackgroundValue(model, xl, p));
+    case FitModelKind::GaussLine: return static_cast<float>(GaussPeak(xl, p) + BackgroundValue(model, xl, p));
     case FitModelKind::Lorentz:
     case FitModelKind::LorentzOffset:
-    case FitModelKind::LorentzLine:
-        return static_cast<float>(LorentzPeak(xl, p) + BackgroundValue(model, xl, p));
-    case FitModelKind::Linear:
-        return LinearValue(x, p);
+    case FitModelKind::LorentzLine: return static_cast<float>(LorentzPeak(xl, p) + BackgroundValue(model, xl, p));
+    case FitModelKind::Linear: return LinearValue(x, p);
     case FitModelKind::TimeCourse: {
         if (xl <= p[4])
             return 0.0f;
         const long double t = xl - p[4];
         return static_cast<float>(p[1] * (std::exp(-p[2] * t) - std::exp(-p[3] * t)));
     }
-    case FitModelKind::Polynomial:
-        return PolynomialValue(x, p, fitModels[8].count);
-    case FitModelKind::Formula:
-        return FormulaValue(x, &p[1]);
+    case FitModelKind::Polynomial: return PolynomialValue(x, p, fitModels[8].count);
+    case FitModelKind::Formula: return FormulaValue(x, &p[1]);
     }
     return 0.0f;
 }
@@ -128,10 +123,7 @@ void ModelDerivatives(int model, float x, const FitParameters& p, std::array<lon
     }
 }
 
-int ReductionStep(int pointCount)
-{
-    return pointCount / kMaxReducedPoints + 1;
-}
+int ReductionStep(int pointCount) { return pointCount / kMaxReducedPoints + 1; }
 
 void ReducePoints(const float* x, const float* y, int from, int to, ReducedData& data)
 {
@@ -155,16 +147,12 @@ bool EstimatePeak(int model, const ReducedData& data, FitParameters& p)
     const int n = data.count;
     long double u = 0.0L, g = 0.0L;
     switch (Background(model)) {
-    case 1:
-        u = (static_cast<long double>(data.y[n]) + data.y[1]) / 2.0L;
-        break;
+    case 1: u = (static_cast<long double>(data.y[n]) + data.y[1]) / 2.0L; break;
     case 2:
-        g = (static_cast<long double>(data.y[n]) - data.y[1]) /
-            (static_cast<long double>(data.x[n]) - data.x[1]);
+        g = (static_cast<long double>(data.y[n]) - data.y[1]) / (static_cast<long double>(data.x[n]) - data.x[1]);
         u = data.y[1] - g * data.x[1];
         break;
-    default:
-        break;
+    default: break;
     }
     std::array<float, kMaxReducedPoints + 1> r{};
     float s = 0.0f, sx = 0.0f;
@@ -185,8 +173,7 @@ bool EstimatePeak(int model, const ReducedData& data, FitParameters& p)
     const float w2 = moment / weight;
     if (!(w2 > 0.0f))
         return false;
-    const long double width = std::sqrt(static_cast<long double>(w2)) *
-                              (IsGauss(model) ? std::sqrt(2.0L) : 2.0L);
+    const long double width = std::sqrt(static_cast<long double>(w2)) * (IsGauss(model) ? std::sqrt(2.0L) : 2.0L);
     long double area = 0.0L;
     for (int i = 1; i < n; ++i)
         area += (static_cast<long double>(data.y[i]) + data.y[i + 1]) *
@@ -260,7 +247,7 @@ bool GaussJordan(int m, LMMatrix& a, std::array<long double, kMaxFitted>& b)
             }
         }
         if (row < 0)
-            return false;   // nothing but undefined values left
+            return false; // nothing but undefined values left
         ++used[column];
         if (row != column) {
             std::swap(a[row], a[column]);
@@ -335,7 +322,7 @@ void CurvatureSums(int model, const ReducedData& data, const FitParameters& p, i
         const float f = ValueAndDerivatives(model, data.x[i], p, d);
         const float dy = data.y[i] - f;
         for (int j = 0; j < m; ++j) {
-            const long double t = d[list[j]];   // weight 1: every point has sigma 1
+            const long double t = d[list[j]]; // weight 1: every point has sigma 1
             for (int l = 0; l <= j; ++l)
                 alpha[j][l] = static_cast<float>(alpha[j][l] + t * d[list[l]]);
             beta[j] += dy * t;
@@ -367,7 +354,7 @@ bool LMStep(LMState& s, const ReducedData& data)
     if (!GaussJordan(s.m, a, delta))
         return false;
     if (s.lambda == 0.0f)
-        return true;   // the undamped inverse is the covariance matrix
+        return true; // the undamped inverse is the covariance matrix
     s.trial = s.current;
     for (int j = 0; j < s.m; ++j)
         s.trial[s.list[j]] = s.current[s.list[j]] + delta[j];
@@ -472,8 +459,8 @@ bool FitCurve(int model, const float* x, const float* y, int from, int to, FitPa
     return true;
 }
 
-bool FitUncertainties(int model, const float* x, const float* y, int from, int to,
-                      const FitParameters& p, FitUncertainty& u)
+bool FitUncertainties(int model, const float* x, const float* y, int from, int to, const FitParameters& p,
+                      FitUncertainty& u)
 {
     u = FitUncertainty{};
     if (model < 0 || model >= kModelCount || from > to)

@@ -19,7 +19,7 @@ void ModelDerivatives(int model, float x, const FitParameters& p, std::array<lon
 constexpr int kMaxReducedPoints = 512;
 struct ReducedData {
     int count = 0;
-    std::array<float, kMaxReducedPoints + 1> x{}, y{};   // 1..count
+    std::array<float, kMaxReducedPoints + 1> x{}, y{}; // 1..count
 };
 // Every step consecutive points of from..to become one mean point, step =
 // N div 512 + 1; the N mod step points left at the end are not used.
@@ -46,7 +46,7 @@ struct LMState {
     std::array<int, kMaxFitted> list{};
     std::array<std::array<float, kMaxFitted>, kMaxFitted> alpha{};
     std::array<long double, kMaxFitted> beta{};
-    float lambda = -1.0f;     // below 0 before the first step, 0 for the final one
+    float lambda = -1.0f; // below 0 before the first step, 0 for the final one
     float chiSquare = 0.0f;
     float chiSquareOld = 0.0f;
     FitParameters current{};
@@ -67,8 +67,8 @@ bool LMStep(LMState& state, const ReducedData& data);
 // over all picked points; on failure p and chi are unchanged. The iteration
 // asks cancelRequested after every step; true ends it with the parameters
 // reached; without one (the default) the fit runs to its stop rule.
-bool FitCurve(int model, const float* x, const float* y, int from, int to, FitParameters& p,
-              float& chi, bool (*cancelRequested)() = nullptr);
+bool FitCurve(int model, const float* x, const float* y, int from, int to, FitParameters& p, float& chi,
+              bool (*cancelRequested)() = nullptr);
 
 // The uncertainty of the fit p of model over the points from..to (all of
 // them, not the averaged points of the iteration): degrees of freedom and
@@ -77,5 +77,5 @@ bool FitCurve(int model, const float* x, const float* y, int from, int to, FitPa
 // polynomial) except for the straight line, which has its own in p3 and p4.
 // False when the errors could not be computed (no degrees of freedom, a
 // singular matrix, values beyond the number range); u then has none.
-bool FitUncertainties(int model, const float* x, const float* y, int from, int to,
-                      const FitParameters& p, FitUncertainty& u);
+bool FitUncertainties(int model, const float* x, const float* y, int from, int to, const FitParameters& p,
+                      FitUncertainty& u);

@@ -24,10 +24,7 @@ private:
 };
 
 // Partial sums stored as single floats after every addition.
-float AddSingle(float sum, long double term)
-{
-    return static_cast<float>(static_cast<long double>(sum) + term);
-}
+float AddSingle(float sum, long double term) { return static_cast<float>(static_cast<long double>(sum) + term); }
 
 } // namespace
 
@@ -54,10 +51,9 @@ bool FitStraightLine(const float* x, const float* y, int from, int to, FitParame
     const long double D = d;
     const long double slope = (nn * Sxy - Sx * Sy) / D;
     const long double intercept = (Sy * Sxx - Sx * Sxy) / D;
-    const float s2f = static_cast<float>(
-        (Sxx * slope * slope + 2.0L * Sx * slope * intercept - 2.0L * Sxy * slope -
-         2.0L * Sy * intercept + nn * intercept * intercept + Syy) /
-        (nn - 2.0L));
+    const float s2f = static_cast<float>((Sxx * slope * slope + 2.0L * Sx * slope * intercept - 2.0L * Sxy * slope -
+                                          2.0L * Sy * intercept + nn * intercept * intercept + Syy) /
+                                         (nn - 2.0L));
     const long double s2 = s2f;
     const long double slopeQuotient = nn * s2 / D;
     const long double interceptQuotient = Sxx * s2 / D;

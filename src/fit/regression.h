@@ -7,7 +7,6 @@
 
 #include "model/fitstate.h"
 
-
 constexpr int kMaxLinearSize = 30;
 // A system of up to 30 equations: rows and columns 0..n-1.
 using LinearMatrix = std::array<std::array<long double, kMaxLinearSize>, kMaxLinearSize>;

@@ -31,22 +31,19 @@ struct PlanEntry {
     Source aFrom = Source::Slot, bFrom = Source::Slot;
     bool store = false;
     int32_t powerCount = kNoCount;
-    uint8_t kind = 0;   // the evaluator's case: a binary operation with its operand sources, or 0
+    uint8_t kind = 0; // the evaluator's case: a binary operation with its operand sources, or 0
 };
 // Kinds of the four arithmetic operations: base + 4 * a's source + b's source.
 constexpr uint8_t kKindMultiply = 1, kKindDivide = 17, kKindSubtract = 33, kKindAdd = 49;
 struct EvaluationPlan {
-    std::array<PlanEntry, kCodeEntries + 1> entries{};   // 0..49 for code entries 1..50
+    std::array<PlanEntry, kCodeEntries + 1> entries{}; // 0..49 for code entries 1..50
     // Constants of the text whose extended value a double holds exactly
     // (3, 0.5, 1E5 ...), read from here in the cheaper format.
     std::array<double, kSlotCount> narrow{};
 };
 EvaluationPlan plan;
 
-void ResetPlan()
-{
-    plan = EvaluationPlan{};
-}
+void ResetPlan() { plan = EvaluationPlan{}; }
 
 // base^n as the product of |n| factors formed one by one.
 long double PowerByProduct(long double base, int32_t n)
@@ -120,9 +117,9 @@ constexpr bool IsFunction(uint8_t t) { return t >= Code(Op::Sin) && t <= Code(Op
 // Compilation state of one CompileFormula call.
 struct Compiler {
     std::vector<uint8_t> tokens;
-    int nextSlot = kFirstFreeSlot;   // the next free constant or result slot
-    int entries = 0;                 // code entries used
-    bool overflow = false;           // an operation did not fit the code list
+    int nextSlot = kFirstFreeSlot; // the next free constant or result slot
+    int entries = 0; // code entries used
+    bool overflow = false; // an operation did not fit the code list
 };
 
 bool IsAllowed(char c)
@@ -132,10 +129,16 @@ bool IsAllowed(char c)
     if (c >= '0' && c <= '9')
         return true;
     switch (c) {
-    case ' ': case '(': case ')': case '*': case '+': case '-': case '.': case '/': case '^':
-        return true;
-    default:
-        return false;
+    case ' ':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '/':
+    case '^': return true;
+    default: return false;
     }
 }
 
@@ -182,10 +185,8 @@ bool ConvertNumber(const std::string& text, long double& value)
             continue;
         plain += text[k];
     }
-    const auto result =
-        std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == plain.data() + plain.size() &&
-           std::isfinite(value);
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == plain.data() + plain.size() && std::isfinite(value);
 }
 
 bool Scan(const std::string& text, Compiler& c)
@@ -227,7 +228,7 @@ bool Scan(const std::string& text, Compiler& c)
             while (end < text.size() && (IsDigit(text[end]) || text[end] == '.'))
                 ++end;
             if (end < text.size() && text[end] == 'E') {
-                end += 2;   // the "E" and one character, whatever it is
+                end += 2; // the "E" and one character, whatever it is
                 if (end > text.size())
                     end = text.size();
                 while (end < text.size() && IsDigit(text[end]))
@@ -266,9 +267,8 @@ void MarkUnaryMinus(Compiler& c)
         bool unary = i == 0;
         if (!unary) {
             const uint8_t before = c.tokens[i - 1];
-            unary = before == Code(Op::Open) || before == Code(Op::Power) ||
-                    before == Code(Op::Multiply) || before == Code(Op::Divide) ||
-                    before == Code(Op::Subtract) || before == Code(Op::Add);
+            unary = before == Code(Op::Open) || before == Code(Op::Power) || before == Code(Op::Multiply) ||
+                    before == Code(Op::Divide) || before == Code(Op::Subtract) || before == Code(Op::Add);
         }
         if (unary)
             c.tokens[i] = Code(Op::Negate);
@@ -319,7 +319,7 @@ bool InfixSweep(Compiler& c, Op op, std::initializer_list<Op> leftBlock, bool le
                 t[i - 1] = dest;
                 t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(i) + 2);
                 changed = true;
-                continue;   // the token after the new operand is now at i
+                continue; // the token after the new operand is now at i
             }
         }
         ++i;
@@ -405,9 +405,10 @@ void BuildPlan()
         p.aFrom = source(e.a);
         p.bFrom = binary ? source(e.b) : Source::Slot;
         if (binary && e.op != Code(Op::Power)) {
-            const uint8_t base = e.op == Code(Op::Multiply) ? kKindMultiply
-                                 : e.op == Code(Op::Divide) ? kKindDivide
-                                 : e.op == Code(Op::Subtract) ? kKindSubtract : kKindAdd;
+            const uint8_t base = e.op == Code(Op::Multiply)   ? kKindMultiply
+                                 : e.op == Code(Op::Divide)   ? kKindDivide
+                                 : e.op == Code(Op::Subtract) ? kKindSubtract
+                                                              : kKindAdd;
             p.kind = static_cast<uint8_t>(base + 4 * static_cast<int>(p.aFrom) + static_cast<int>(p.bFrom));
         }
         if (e.op == Code(Op::End))
@@ -460,8 +461,7 @@ bool CompileFormula(const std::string& source)
         const uint8_t t = c.tokens[i];
         opens += t == Code(Op::Open);
         closes += t == Code(Op::Close);
-        if (t >= Code(Op::Sin) && t <= Code(Op::Ln) &&
-            (i + 1 >= c.tokens.size() || c.tokens[i + 1] != Code(Op::Open)))
+        if (t >= Code(Op::Sin) && t <= Code(Op::Ln) && (i + 1 >= c.tokens.size() || c.tokens[i + 1] != Code(Op::Open)))
             return false;
     }
     if (opens != closes)
@@ -531,22 +531,24 @@ long double EvaluateFormula(float x, const long double* parameters)
 #define KURVO_OPERAND_1(f) acc
 #define KURVO_OPERAND_2(f) xl
 #define KURVO_OPERAND_3(f) static_cast<long double>(narrow[e->f])
-#define KURVO_BINARY(base, i, j, OPER) \
-        case (base) + 4 * (i) + (j): acc = KURVO_OPERAND_##i(a) OPER KURVO_OPERAND_##j(b); break;
-#define KURVO_BINARY_ROW(base, i, OPER) \
-        KURVO_BINARY(base, i, 0, OPER) KURVO_BINARY(base, i, 1, OPER) \
-        KURVO_BINARY(base, i, 2, OPER) KURVO_BINARY(base, i, 3, OPER)
-#define KURVO_BINARY_ALL(base, OPER) \
-        KURVO_BINARY_ROW(base, 0, OPER) KURVO_BINARY_ROW(base, 1, OPER) \
-        KURVO_BINARY_ROW(base, 2, OPER) KURVO_BINARY_ROW(base, 3, OPER)
+#define KURVO_BINARY(base, i, j, OPER)                                                                                 \
+    case (base) + 4 * (i) + (j):                                                                                       \
+        acc = KURVO_OPERAND_##i(a) OPER KURVO_OPERAND_##j(b);                                                          \
+        break;
+#define KURVO_BINARY_ROW(base, i, OPER)                                                                                \
+    KURVO_BINARY(base, i, 0, OPER)                                                                                     \
+    KURVO_BINARY(base, i, 1, OPER) KURVO_BINARY(base, i, 2, OPER) KURVO_BINARY(base, i, 3, OPER)
+#define KURVO_BINARY_ALL(base, OPER)                                                                                   \
+    KURVO_BINARY_ROW(base, 0, OPER)                                                                                    \
+    KURVO_BINARY_ROW(base, 1, OPER) KURVO_BINARY_ROW(base, 2, OPER) KURVO_BINARY_ROW(base, 3, OPER)
         // The four arithmetic operations have a case for each pair of
         // operand sources, so that they take one jump and no tests of where
         // their operands are; everything else takes the general way below.
         switch (e->kind) {
-        KURVO_BINARY_ALL(kKindMultiply, *)
-        KURVO_BINARY_ALL(kKindDivide, /)
-        KURVO_BINARY_ALL(kKindSubtract, -)
-        KURVO_BINARY_ALL(kKindAdd, +)
+            KURVO_BINARY_ALL(kKindMultiply, *)
+            KURVO_BINARY_ALL(kKindDivide, /)
+            KURVO_BINARY_ALL(kKindSubtract, -)
+            KURVO_BINARY_ALL(kKindAdd, +)
 #undef KURVO_BINARY_ALL
 #undef KURVO_BINARY_ROW
 #undef KURVO_BINARY
@@ -567,12 +569,11 @@ long double EvaluateFormula(float x, const long double* parameters)
             case Op::Ln: acc = std::log(a); break;
             case Op::Negate: acc = -a; break;
             case Op::Power:
-                acc = e->powerCount == 2 ? 1.0L * a * a
+                acc = e->powerCount == 2          ? 1.0L * a * a
                       : e->powerCount != kNoCount ? PowerByProduct(a, e->powerCount)
                                                   : Power(a, Operand(e->bFrom, e->b, acc, xl, s));
                 break;
-            case Op::End:
-                return a;
+            case Op::End: return a;
             case Op::None:
             case Op::Open:
             case Op::Close:
@@ -593,8 +594,7 @@ float FormulaValue(float x, const long double* parameters)
     return static_cast<float>(EvaluateFormula(x, parameters));
 }
 
-void FormulaDerivatives(float x, const long double* parameters, const bool* selected,
-                        long double* derivatives)
+void FormulaDerivatives(float x, const long double* parameters, const bool* selected, long double* derivatives)
 {
     constexpr long double kStep = 1e-7L;
     for (int k = 0; k < 5; ++k) {

@@ -20,8 +20,7 @@ float FormulaValue(float x, const long double* parameters);
 // Central differences with the absolute step 1e-7 for every selected
 // parameter k (selected[0..4] for a..e) into derivatives[0..4]; entries of
 // unselected parameters are left as they were.
-void FormulaDerivatives(float x, const long double* parameters, const bool* selected,
-                        long double* derivatives);
+void FormulaDerivatives(float x, const long double* parameters, const bool* selected, long double* derivatives);
 // The parameters of the most recent evaluation (slots 1..5).
 std::array<long double, 5> LastParameters();
 

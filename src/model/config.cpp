@@ -156,10 +156,7 @@ struct Writer {
         std::memcpy(out + o + 1, s.chars.data(), 79);
     }
     void Int32(unsigned o, const int32_t& v) { PutLe(out + o, static_cast<uint32_t>(v), 4); }
-    void Int16(unsigned o, const int16_t& v)
-    {
-        PutLe(out + o, static_cast<uint16_t>(v), 2);
-    }
+    void Int16(unsigned o, const int16_t& v) { PutLe(out + o, static_cast<uint16_t>(v), 2); }
     // Files written before the picture output hold 0 here: the default
     // resolution is stored as 0, so a default configuration keeps its bytes.
     void Dpi(unsigned o, const int16_t& v) { Int16(o, v == kDefaultPictureDpi ? int16_t{0} : v); }
@@ -183,14 +180,12 @@ struct Reader {
         std::memcpy(s.chars.data(), in + o + 1, 79);
     }
     void Int32(unsigned o, int32_t& v) { v = static_cast<int32_t>(GetLe(in + o, 4)); }
-    void Int16(unsigned o, int16_t& v)
-    {
-        v = static_cast<int16_t>(static_cast<uint16_t>(GetLe(in + o, 2)));
-    }
+    void Int16(unsigned o, int16_t& v) { v = static_cast<int16_t>(static_cast<uint16_t>(GetLe(in + o, 2))); }
     void Dpi(unsigned o, int16_t& v)
     {
         Int16(o, v);
-        if (v == 0) v = kDefaultPictureDpi;
+        if (v == 0)
+            v = kDefaultPictureDpi;
     }
     void Single(unsigned o, float& v)
     {

@@ -6,7 +6,7 @@
 struct CursorState {
     int16_t curve = 1;
     int16_t point = 1;
-    int mouseX = -1;            // mouse x the cursor last followed or was placed at
+    int mouseX = -1; // mouse x the cursor last followed or was placed at
 };
 
 // The cursor of the run (the on/off flag itself is plot.cursorOn). Written by

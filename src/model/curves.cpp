@@ -18,8 +18,7 @@ CurveTable curveTable;
 std::string baseName;
 
 const std::array<const char*, 9> kSymbolNames = {
-    "PLUS", "BOX", "DIAMOND", "TRIANGLERIGHT", "TRIANGLElEFT",
-    "TRIANGLEDOWN", "TRIANGLEUP", "AST", "TIMES",
+    "PLUS", "BOX", "DIAMOND", "TRIANGLERIGHT", "TRIANGLElEFT", "TRIANGLEDOWN", "TRIANGLEUP", "AST", "TIMES",
 };
 
 namespace {
@@ -62,8 +61,8 @@ bool MemoryAvailable(size_t bytes)
 bool ArraysHoldCount(const Curve& c)
 {
     const size_t n = static_cast<size_t>(c.count) + 1;
-    return c.x.size() == n && c.y.size() == n && (!c.hasXError || c.xError.size() == n)
-           && (!c.hasYError || c.yError.size() == n);
+    return c.x.size() == n && c.y.size() == n && (!c.hasXError || c.xError.size() == n) &&
+           (!c.hasYError || c.yError.size() == n);
 }
 
 void FreeArrays(Curve& c)
@@ -202,7 +201,7 @@ void SortByX(int k)
     try {
         idx.resize(static_cast<size_t>(n) + 1);
     } catch (const std::bad_alloc&) {
-        return;     // the curve stays unsorted, without a message
+        return; // the curve stays unsorted, without a message
     }
     // Already in order (the usual case for measured data): nothing to do.
     int i = 2;

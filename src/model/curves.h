@@ -24,13 +24,13 @@ enum class LinePattern : uint8_t { Solid = 0, Dashed = 1, Dotted = 2, DashDot = 
 struct Curve {
     bool shown = true;
     int16_t count = 0;
-    int16_t first = 0;          // visible window, kept by UpdateAxes
+    int16_t first = 0; // visible window, kept by UpdateAxes
     int16_t last = 0;
-    uint8_t style = 1;          // CurveStyle
+    uint8_t style = 1; // CurveStyle
     uint8_t symbolSize = 3;
-    uint8_t symbol = 0;         // 0..8, see the symbol table of the composer
-    uint8_t pattern = 0;        // LinePattern of a line
-    uint8_t nameNumber = 1;     // 1-based index into CurveTable::names
+    uint8_t symbol = 0; // 0..8, see the symbol table of the composer
+    uint8_t pattern = 0; // LinePattern of a line
+    uint8_t nameNumber = 1; // 1-based index into CurveTable::names
     bool hasXError = false;
     bool hasYError = false;
     bool showXError = true;
@@ -52,11 +52,11 @@ struct [[nodiscard]] ReadResult {
 };
 
 struct CurveTable {
-    std::array<Curve, kMaxCurves + 1> curves{};     // slots 1..128; slot 0 unused
-    uint8_t curveCount = 0;                          // slots 1..curveCount in use, no gaps
+    std::array<Curve, kMaxCurves + 1> curves{}; // slots 1..128; slot 0 unused
+    uint8_t curveCount = 0; // slots 1..curveCount in use, no gaps
     std::array<std::string, kMaxCurves + 1> names{}; // 1..nameCount, at most 12 characters
     uint8_t nameCount = 0;
-    std::array<bool, kMaxCurves + 1> curveSelection{};   // last "Kurven: " choice
+    std::array<bool, kMaxCurves + 1> curveSelection{}; // last "Kurven: " choice
 
     Curve& operator[](int k) { return curves[k]; }
     const Curve& operator[](int k) const { return curves[k]; }

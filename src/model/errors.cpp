@@ -11,7 +11,7 @@ namespace {
 
 struct ErrorEntry {
     int number;
-    const char* text;   // UTF-8 source text, converted on lookup
+    const char* text; // UTF-8 source text, converted on lookup
 };
 
 // 1..18 DOS function codes, 100..106 file errors, 150..162 device errors,
@@ -83,32 +83,18 @@ namespace {
 
 struct ErrnoEntry {
     int err;
-    int16_t read;    // the number when reading
-    int16_t write;   // the number when creating or writing
+    int16_t read; // the number when reading
+    int16_t write; // the number when creating or writing
 };
 
 // Every errno that some access tells apart; any other is 100 when reading
 // and 101 when writing.
 constexpr std::array<ErrnoEntry, 19> kErrnoNumbers{{
-    {ENOENT, 2, 3},
-    {ENOTDIR, 3, 3},
-    {ELOOP, 100, 3},
-    {ENAMETOOLONG, 100, 3},
-    {EMFILE, 4, 4},
-    {ENFILE, 4, 4},
-    {EACCES, 5, 5},
-    {EPERM, 5, 5},
-    {EISDIR, 5, 5},
-    {ETXTBSY, 100, 5},
-    {EROFS, 150, 150},
-    {ENXIO, 100, 151},
-    {ENODEV, 100, 151},
-    {ETIMEDOUT, 100, 160},
-    {EPIPE, 100, 160},
-    {ENOSPC, 101, 101},
-    {EFBIG, 101, 101},   // past the file size limit: the disk is full for this file
-    {EDQUOT, 101, 101},
-    {EIO, 100, 101},
+    {ENOENT, 2, 3},     {ENOTDIR, 3, 3},   {ELOOP, 100, 3},    {ENAMETOOLONG, 100, 3}, {EMFILE, 4, 4},
+    {ENFILE, 4, 4},     {EACCES, 5, 5},    {EPERM, 5, 5},      {EISDIR, 5, 5},         {ETXTBSY, 100, 5},
+    {EROFS, 150, 150},  {ENXIO, 100, 151}, {ENODEV, 100, 151}, {ETIMEDOUT, 100, 160},  {EPIPE, 100, 160},
+    {ENOSPC, 101, 101}, {EFBIG, 101, 101}, // past the file size limit: the disk is full for this file
+    {EDQUOT, 101, 101}, {EIO, 100, 101},
 }};
 
 } // namespace

@@ -33,12 +33,6 @@ void ResetFitState()
     ResetFitModels();
 }
 
-void ClearFitResults()
-{
-    fitState.resultsValid = false;
-}
+void ClearFitResults() { fitState.resultsValid = false; }
 
-void ResetFitModels()
-{
-    fitModels = StartModels();
-}
+void ResetFitModels() { fitModels = StartModels(); }

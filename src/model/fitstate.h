@@ -18,8 +18,8 @@ using FitParameters = std::array<long double, 31>;
 // freedom, or with a singular matrix, no parameter has an error.
 struct FitUncertainty {
     int freedom = 0;
-    long double reducedChiSquare = 0.0L;   // valid when freedom > 0
-    std::array<bool, 31> known{};          // known[k]: p[k] has an error
+    long double reducedChiSquare = 0.0L; // valid when freedom > 0
+    std::array<bool, 31> known{}; // known[k]: p[k] has an error
     FitParameters error{};
 };
 
@@ -43,16 +43,24 @@ void ClearFitResults();
 
 // Model numbers; the fit dialog stores the last one fitted.
 enum class FitModelKind : uint8_t {
-    Gauss = 0, GaussOffset = 1, GaussLine = 2, Lorentz = 3, LorentzOffset = 4, LorentzLine = 5,
-    Linear = 6, TimeCourse = 7, Polynomial = 8, Formula = 9,
+    Gauss = 0,
+    GaussOffset = 1,
+    GaussLine = 2,
+    Lorentz = 3,
+    LorentzOffset = 4,
+    LorentzLine = 5,
+    Linear = 6,
+    TimeCourse = 7,
+    Polynomial = 8,
+    Formula = 9,
 };
 constexpr int kModelCount = 10;
 
 struct FitModel {
-    std::string name;                   // curve name of the result, at most 12 characters
-    int count = 0;                      // parameters p1..p(count)
-    std::array<std::string, 5> labels;  // display labels, at most 3 characters
-    std::array<bool, 5> fitted{};       // which of p1..p5 the iteration varies
+    std::string name; // curve name of the result, at most 12 characters
+    int count = 0; // parameters p1..p(count)
+    std::array<std::string, 5> labels; // display labels, at most 3 characters
+    std::array<bool, 5> fitted{}; // which of p1..p5 the iteration varies
 };
 
 // The model table. Written by the fit dialog, which rewrites model 8's name

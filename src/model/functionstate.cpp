@@ -3,7 +3,4 @@
 
 FunctionState functionState;
 
-void ResetFunctionState()
-{
-    functionState = FunctionState{};
-}
+void ResetFunctionState() { functionState = FunctionState{}; }

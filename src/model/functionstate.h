@@ -14,4 +14,3 @@ struct FunctionState {
 extern FunctionState functionState;
 
 void ResetFunctionState();
-

@@ -3,7 +3,4 @@
 
 PlotSettings plot;
 
-void ResetPlotSettings()
-{
-    plot = PlotSettings{};
-}
+void ResetPlotSettings() { plot = PlotSettings{}; }

@@ -9,7 +9,7 @@
 #include "model/pstring.h"
 
 struct AxisTicks {
-    int32_t stepIndex = 10;     // 1..27 into kTickSteps
+    int32_t stepIndex = 10; // 1..27 into kTickSteps
     float firstTick = 0.0f;
     int32_t tickCount = 1;
     int32_t decimals = 0;
@@ -17,11 +17,11 @@ struct AxisTicks {
 
 struct FreeText {
     String79 text;
-    float relX = 0.0f;          // fraction of the plot frame, 0,0 top-left
+    float relX = 0.0f; // fraction of the plot frame, 0,0 top-left
     float relY = 0.0f;
-    int16_t hJustify = 0;       // 0 left, 1 centre, 2 right
-    int16_t vJustify = 0;       // 0 bottom, 1 centre, 2 top
-    int16_t direction = 0;      // 0 horizontal, 1 vertical
+    int16_t hJustify = 0; // 0 left, 1 centre, 2 right
+    int16_t vJustify = 0; // 0 bottom, 1 centre, 2 top
+    int16_t direction = 0; // 0 horizontal, 1 vertical
 };
 
 // One axis of the plot: its range in display units, the exponent and scale
@@ -33,7 +33,7 @@ struct AxisSettings {
     int32_t exponent = 0;
     float scale = 1.0f;
     bool log = false;
-    String79 text;                 // edited by the label dialog
+    String79 text; // edited by the label dialog
     std::string exponentLabel;
     AxisTicks ticks;
 };
@@ -41,8 +41,8 @@ struct AxisSettings {
 struct PlotSettings {
     AxisSettings x, y;
     bool grid = false;
-    String79 caption;              // edited by the label dialog
-    std::vector<FreeText> freeTexts;        // newest first
+    String79 caption; // edited by the label dialog
+    std::vector<FreeText> freeTexts; // newest first
     bool cursorOn = false;
     // The key of the shown curves: 0 none, 1 top right, 2 top left,
     // 3 bottom right, 4 bottom left (inside the frame).
@@ -63,10 +63,7 @@ enum class Axis { X, Y };
 inline constexpr std::array<Axis, 2> kAxes{Axis::X, Axis::Y};
 
 // The record of one axis, so a rule for an axis is written once for both.
-inline AxisSettings& AxisOf(PlotSettings& settings, Axis axis)
-{
-    return axis == Axis::X ? settings.x : settings.y;
-}
+inline AxisSettings& AxisOf(PlotSettings& settings, Axis axis) { return axis == Axis::X ? settings.x : settings.y; }
 inline const AxisSettings& AxisOf(const PlotSettings& settings, Axis axis)
 {
     return axis == Axis::X ? settings.x : settings.y;

@@ -5,10 +5,10 @@
 #include <string>
 
 struct ReaderOptions {
-    bool withX = true;          // "Mit X-Werten:"
-    bool withXErrors = false;   // "X-Fehlerbalken:"
-    bool withYErrors = false;   // "Y-Fehlerbalken:"
-    bool autoSort = true;       // "Auto-Sort:"
+    bool withX = true; // "Mit X-Werten:"
+    bool withXErrors = false; // "X-Fehlerbalken:"
+    bool withYErrors = false; // "Y-Fehlerbalken:"
+    bool autoSort = true; // "Auto-Sort:"
 };
 
 // The options of the "Einlesen" dialog that are not saved. The saved ones
@@ -29,6 +29,16 @@ void ResetReaderOptions();
 
 // The file types of "Datei-Typ:".
 enum class FileType : uint8_t {
-    Text = 0, Byte, Word, Integer, LongInteger, Real, Single, Double, Extended,
-    UniDat, Spectrum, Graphic
+    Text = 0,
+    Byte,
+    Word,
+    Integer,
+    LongInteger,
+    Real,
+    Single,
+    Double,
+    Extended,
+    UniDat,
+    Spectrum,
+    Graphic
 };

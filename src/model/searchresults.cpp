@@ -3,7 +3,4 @@
 
 SearchResults searchResults;
 
-void ResetSearchResults()
-{
-    searchResults = SearchResults{};
-}
+void ResetSearchResults() { searchResults = SearchResults{}; }

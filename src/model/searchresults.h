@@ -9,7 +9,7 @@ constexpr int kMaxSearchResults = 30;
 
 struct SearchResults {
     uint8_t count = 0;
-    std::array<std::string, kMaxSearchResults + 1> names{};   // at most 4 characters
+    std::array<std::string, kMaxSearchResults + 1> names{}; // at most 4 characters
     std::array<long double, kMaxSearchResults + 1> values{};
     bool failed = false;
     std::string message;
@@ -24,7 +24,10 @@ void ResetSearchResults();
 
 // The modes of EvaluateRange.
 enum SearchMode : int {
-    kSearchMinima = 0, kSearchMaxima = 1, kSearchIntegral = 2,
-    kSearchXOfY = 3, kSearchYOfX = 4, kSearchMeans = 5
+    kSearchMinima = 0,
+    kSearchMaxima = 1,
+    kSearchIntegral = 2,
+    kSearchXOfY = 3,
+    kSearchYOfX = 4,
+    kSearchMeans = 5
 };
-

@@ -18,10 +18,7 @@ namespace {
 using Real = long double;
 constexpr Real kPi = 3.141592653589793238462643383279502884L;
 
-bool IsCurve(int k)
-{
-    return k >= 1 && k <= curveTable.curveCount;
-}
+bool IsCurve(int k) { return k >= 1 && k <= curveTable.curveCount; }
 
 // Appends the result curve of n points; false when the table refuses.
 Curve* NewResult(int32_t n)
@@ -59,9 +56,7 @@ bool InsideA(const Curve& a, float v)
 
 OperationResult Combine(CurveOperation op, const Curve& a, const Curve& b)
 {
-    auto usable = [&](int i) {
-        return InsideA(a, b.x[i]) && (op != CurveOperation::Divide || b.y[i] != 0.0f);
-    };
+    auto usable = [&](int i) { return InsideA(a, b.x[i]) && (op != CurveOperation::Divide || b.y[i] != 0.0f); };
     int32_t n = 0;
     for (int i = 1; i <= b.count; ++i)
         if (usable(i))
@@ -130,8 +125,7 @@ OperationResult Integral(const Curve& a)
         return OperationResult::NoResult;
     r->y[1] = 0.0f;
     for (int i = 2; i <= a.count; ++i) {
-        const Real step = (static_cast<Real>(a.x[i]) - a.x[i - 1]) *
-                          (static_cast<Real>(a.y[i]) + a.y[i - 1]) / 2.0L;
+        const Real step = (static_cast<Real>(a.x[i]) - a.x[i - 1]) * (static_cast<Real>(a.y[i]) + a.y[i - 1]) / 2.0L;
         r->y[i] = static_cast<float>(r->y[i - 1] + step);
     }
     const Real xScale = plot.x.scale;
@@ -231,7 +225,7 @@ OperationResult Spline(const Curve& a, int s)
     return OperationResult::Done;
 }
 
-}  // namespace
+} // namespace
 
 long double InterpolateA(const Curve& a, long double v)
 {
@@ -252,8 +246,7 @@ bool FilterCoefficients(int ratio, int h, std::array<long double, 101>& w)
     w[h] = 2.0L / ratio;
     double sum = static_cast<double>(w[h]);
     for (int i = 1; i <= h; ++i) {
-        w[h + i] = std::sin(w[h] * kPi * i) / (i * kPi) *
-                   (0.46L * std::cos(i * kPi / h) + 0.54L);
+        w[h + i] = std::sin(w[h] * kPi * i) / (i * kPi) * (0.46L * std::cos(i * kPi / h) + 0.54L);
         sum += 2.0 * static_cast<double>(w[h + i]);
     }
     if (sum == 0.0)
@@ -292,11 +285,9 @@ std::string OperationMessage(OperationResult result)
     case OperationResult::NotMonotonic: return Cp437("Kein Fit möglich!");
     case OperationResult::BadRatio: return Cp437("Tastverh./Grenzfrq. darf nicht 0 sein!");
     case OperationResult::BadHalfWidth: return Cp437("Halbe Filterbreite muß 0 bis 50 sein!");
-    case OperationResult::BadSplinePoints:
-        return Cp437("Spline-Zwischenpunkte müssen größer 0 sein!");
+    case OperationResult::BadSplinePoints: return Cp437("Spline-Zwischenpunkte müssen größer 0 sein!");
     case OperationResult::OutOfRange: return Cp437("Zahlenbereich überschritten!");
-    case OperationResult::RepeatedX:
-        return Cp437("Gleiche x-Werte: Differenzieren nicht möglich!");
+    case OperationResult::RepeatedX: return Cp437("Gleiche x-Werte: Differenzieren nicht möglich!");
     default: return "";
     }
 }

@@ -37,8 +37,7 @@ void Integrate(const float* x, const float* y, int first, int second)
 
 // Where A crosses v, B interpolated linearly; a point lying on v is found
 // from both of its intervals.
-void Crossings(const float* a, const float* b, const char* label, int first, int second,
-               Real v)
+void Crossings(const float* a, const float* b, const char* label, int first, int second, Real v)
 {
     int found = 0;
     for (int i = first; i < second && searchResults.count < kMaxSearchResults; ++i) {
@@ -113,19 +112,16 @@ void Means(const float* x, const float* y, int first, int second)
     AddResult(sigma + "x", Deviation(sxx, sx, n));
 }
 
-}  // namespace
+} // namespace
 
-void EvaluateRange(int mode, const float* x, const float* y, int first, int second,
-                   float searchValue)
+void EvaluateRange(int mode, const float* x, const float* y, int first, int second, float searchValue)
 {
     searchResults.count = 0;
     searchResults.failed = true;
     searchResults.message.clear();
     switch (mode) {
     case kSearchMinima:
-    case kSearchMaxima:
-        Extrema(x, y, first, second, mode == kSearchMaxima);
-        return;   // sets failed itself
+    case kSearchMaxima: Extrema(x, y, first, second, mode == kSearchMaxima); return; // sets failed itself
     case kSearchIntegral: Integrate(x, y, first, second); break;
     case kSearchXOfY: Crossings(y, x, "x", first, second, searchValue); break;
     case kSearchYOfX: Crossings(x, y, "y", first, second, searchValue); break;
@@ -141,8 +137,7 @@ std::vector<std::string> SearchResultLines()
     for (int k = 1; k <= searchResults.count; ++k) {
         std::string name = searchResults.names[k];
         name.resize(3, ' ');
-        std::string line =
-            name + " = " + FormatReal(static_cast<float>(searchResults.values[k]), 11);
+        std::string line = name + " = " + FormatReal(static_cast<float>(searchResults.values[k]), 11);
         if (line.size() > 30)
             line.resize(30);
         lines.push_back(line);
@@ -202,12 +197,10 @@ void SearchCommand()
         // The two points may be taken on different curves (the cursor
         // changes curve in between): a range that does not lie within the
         // current curve counts as a cancelled pick.
-        if (PickTwoPoints(from, to) && cursor.curve >= 1 &&
-            cursor.curve <= curveTable.curveCount) {
+        if (PickTwoPoints(from, to) && cursor.curve >= 1 && cursor.curve <= curveTable.curveCount) {
             const Curve& c = curveTable[cursor.curve];
             if (from >= 1 && from <= to && to <= c.count)
-                EvaluateRange(choice.mode, c.x.data(), c.y.data(), from, to,
-                              config.searchValue);
+                EvaluateRange(choice.mode, c.x.data(), c.y.data(), from, to, config.searchValue);
         }
     }
     ShowSearchResults();

@@ -14,8 +14,7 @@
 
 // Evaluates the points first..second (1-based arrays x and y, first <=
 // second) in display units; fills searchResults.
-void EvaluateRange(int mode, const float* x, const float* y, int first, int second,
-                   float searchValue);
+void EvaluateRange(int mode, const float* x, const float* y, int first, int second, float searchValue);
 
 // The lines of the result window ("   Parameter:" and one per result).
 std::vector<std::string> SearchResultLines();
@@ -38,12 +37,9 @@ inline constexpr std::array<Row<SearchChoice>, 8> kSearchRows{{
     {"Suche X(Y)", 7, 172, {}, Then::Close, nullptr, {SearchChoice::Kind::Evaluate, kSearchXOfY}},
     {"Suche Y(X)", 7, 173, {}, Then::Close, nullptr, {SearchChoice::Kind::Evaluate, kSearchYOfX}},
     {"Finde", 1, 174, &config.searchValue, Then::Close, nullptr, {SearchChoice::Kind::Value}},
-    {"Integriere", 1, 175, {}, Then::Close, nullptr,
-     {SearchChoice::Kind::Evaluate, kSearchIntegral}},
-    {"Maxima suchen", 2, 176, {}, Then::Close, nullptr,
-     {SearchChoice::Kind::Evaluate, kSearchMaxima}},
-    {"Minima suchen", 2, 177, {}, Then::Close, nullptr,
-     {SearchChoice::Kind::Evaluate, kSearchMinima}},
+    {"Integriere", 1, 175, {}, Then::Close, nullptr, {SearchChoice::Kind::Evaluate, kSearchIntegral}},
+    {"Maxima suchen", 2, 176, {}, Then::Close, nullptr, {SearchChoice::Kind::Evaluate, kSearchMaxima}},
+    {"Minima suchen", 2, 177, {}, Then::Close, nullptr, {SearchChoice::Kind::Evaluate, kSearchMinima}},
     {"Mittelwerte", 1, 178, {}, Then::Close, nullptr, {SearchChoice::Kind::Evaluate, kSearchMeans}},
     {"Werte anzeigen", 9, 179, {}, Then::Close, nullptr, {SearchChoice::Kind::Show}},
 }};

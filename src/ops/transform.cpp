@@ -16,7 +16,7 @@ namespace {
 
 using Real = long double;
 
-}  // namespace
+} // namespace
 
 TransformResult PrepareForLog(float* values, int n, bool raise)
 {
@@ -67,17 +67,14 @@ TransformResult TransformCurve(int k, TransformKind kind, bool onX, float v, boo
     // every one of them fits a single float.
     std::vector<float> newValues(values), newErrors(hasError ? errors : std::vector<float>());
     if (kind == TransformKind::Logarithm || kind == TransformKind::Power)
-        if (const TransformResult prepared = PrepareForLog(&newValues[1], n, raise);
-            prepared != TransformResult::Done)
+        if (const TransformResult prepared = PrepareForLog(&newValues[1], n, raise); prepared != TransformResult::Done)
             return prepared;
     for (int i = 1; i <= n; ++i) {
         const Real x = newValues[i];
         Real e = hasError ? static_cast<Real>(errors[i]) : 0.0L;
         Real result = x;
         switch (kind) {
-        case TransformKind::Add:
-            result = x + rv;
-            break;
+        case TransformKind::Add: result = x + rv; break;
         case TransformKind::Multiply:
             result = x * rv;
             e *= rv;
@@ -98,8 +95,7 @@ TransformResult TransformCurve(int k, TransformKind kind, bool onX, float v, boo
             e = e * rv * std::exp(std::log(x * s) * (rv - 1.0L));
             result = std::exp(std::log(x * s) * rv) / s;
             break;
-        case TransformKind::Sort:
-            break;
+        case TransformKind::Sort: break;
         }
         newValues[i] = static_cast<float>(result);
         if (hasError)
@@ -122,17 +118,11 @@ bool ApplyTransform(int k, TransformKind kind, bool onX, float v)
         result = TransformCurve(k, kind, onX, v, true);
     }
     switch (result) {
-    case TransformResult::Done:
-        return true;
-    case TransformResult::AllNonPositive:
-        MessageBox(Cp437("Alle Werte <= Null!"));
-        return false;
-    case TransformResult::OutOfRange:
-        MessageBox(Cp437("Zahlenbereich überschritten!"));
-        return false;
+    case TransformResult::Done: return true;
+    case TransformResult::AllNonPositive: MessageBox(Cp437("Alle Werte <= Null!")); return false;
+    case TransformResult::OutOfRange: MessageBox(Cp437("Zahlenbereich überschritten!")); return false;
     case TransformResult::AskRaise:
-    case TransformResult::Refused:
-        break;
+    case TransformResult::Refused: break;
     }
     return false;
 }

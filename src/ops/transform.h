@@ -16,10 +16,10 @@ enum class ValueTarget { Y, X, YError, XError };
 // How a transform of one curve ended; only Done changed the curve.
 enum class TransformResult {
     Done,
-    AllNonPositive,   // a logarithm or power of values none of which is positive
-    AskRaise,         // some values <= 0: the user is to say whether to raise them
-    OutOfRange,       // a result would leave the single range
-    Refused,          // no such curve, or a divisor of 0
+    AllNonPositive, // a logarithm or power of values none of which is positive
+    AskRaise, // some values <= 0: the user is to say whether to raise them
+    OutOfRange, // a result would leave the single range
+    Refused, // no such curve, or a divisor of 0
 };
 
 // Before a logarithm: values[0..n-1] must be positive. AllNonPositive when
@@ -61,22 +61,16 @@ struct TransformEntry {
 inline constexpr std::array<Row<TransformEntry>, 13> kTransformRows{{
     {"X-Addition", 3, 140, {}, Then::Close, nullptr, {TransformKind::Add, true, "Summand: ", 0.0f}},
     {"Y-Addition", 4, 141, {}, Then::Close, nullptr, {TransformKind::Add, false, "Summand: ", 0.0f}},
-    {"X-Multiplikation", 3, 142, {}, Then::Close, nullptr,
-     {TransformKind::Multiply, true, "Faktor: ", 1.0f}},
-    {"Y-Multiplikation", 4, 143, {}, Then::Close, nullptr,
-     {TransformKind::Multiply, false, "Faktor: ", 1.0f}},
-    {"X-Division", 4, 144, {}, Then::Close, nullptr,
-     {TransformKind::Divide, true, "Divisor: ", 1.0f}},
-    {"Y-Division", 5, 145, {}, Then::Close, nullptr,
-     {TransformKind::Divide, false, "Divisor: ", 1.0f}},
+    {"X-Multiplikation", 3, 142, {}, Then::Close, nullptr, {TransformKind::Multiply, true, "Faktor: ", 1.0f}},
+    {"Y-Multiplikation", 4, 143, {}, Then::Close, nullptr, {TransformKind::Multiply, false, "Faktor: ", 1.0f}},
+    {"X-Division", 4, 144, {}, Then::Close, nullptr, {TransformKind::Divide, true, "Divisor: ", 1.0f}},
+    {"Y-Division", 5, 145, {}, Then::Close, nullptr, {TransformKind::Divide, false, "Divisor: ", 1.0f}},
     {"X-exponentieren", 5, 146, {}, Then::Close, nullptr, {TransformKind::Exponentiate, true}},
     {"Y-exponentieren", 6, 147, {}, Then::Close, nullptr, {TransformKind::Exponentiate, false}},
     {"X-logarithmieren", 6, 148, {}, Then::Close, nullptr, {TransformKind::Logarithm, true}},
     {"Y-logarithmieren", 7, 149, {}, Then::Close, nullptr, {TransformKind::Logarithm, false}},
-    {"X-potenzieren", 6, 150, {}, Then::Close, nullptr,
-     {TransformKind::Power, true, "Potenz: ", 1.0f}},
-    {"Y-potenzieren", 7, 151, {}, Then::Close, nullptr,
-     {TransformKind::Power, false, "Potenz: ", 1.0f}},
+    {"X-potenzieren", 6, 150, {}, Then::Close, nullptr, {TransformKind::Power, true, "Potenz: ", 1.0f}},
+    {"Y-potenzieren", 7, 151, {}, Then::Close, nullptr, {TransformKind::Power, false, "Potenz: ", 1.0f}},
     {"Werte sortieren", 7, 152, {}, Then::Close, nullptr, {TransformKind::Sort, false}},
 }};
 

@@ -59,7 +59,7 @@ struct BiosState {
     std::deque<uint16_t> liveKeys;
     int pendingScan = -1;
     MouseDriver mouse;
-    int headlessMouse = -1;   // -1: from KURVO_MOUSE
+    int headlessMouse = -1; // -1: from KURVO_MOUSE
     uint32_t virtualTicks = 0;
     int64_t tickOffset = 0;
     void (*exitHandler)(int) = nullptr;
@@ -111,10 +111,7 @@ struct SavedMouse {
     unsigned generation;
 };
 
-bool IsMouseEvent(ScriptKind k)
-{
-    return k == ScriptKind::Click || k == ScriptKind::Move || k == ScriptKind::Point;
-}
+bool IsMouseEvent(ScriptKind k) { return k == ScriptKind::Click || k == ScriptKind::Move || k == ScriptKind::Point; }
 
 bool MousePresent()
 {
@@ -147,8 +144,7 @@ void EnsureScript()
         return;
     std::ifstream in(FromStart(file), std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "kurvo: cannot read the input script %s\n",
-                     EscapeForTerminal(file).c_str());
+        std::fprintf(stderr, "kurvo: cannot read the input script %s\n", EscapeForTerminal(file).c_str());
         return;
     }
     std::ostringstream text;
@@ -162,8 +158,7 @@ void EnsureScript()
 const ScriptEvent* Head()
 {
     EnsureScript();
-    while (bios.next < bios.script.size() && IsMouseEvent(bios.script[bios.next].kind) &&
-           !MousePresent())
+    while (bios.next < bios.script.size() && IsMouseEvent(bios.script[bios.next].kind) && !MousePresent())
         ++bios.next;
     return bios.next < bios.script.size() ? &bios.script[bios.next] : nullptr;
 }
@@ -209,8 +204,7 @@ void TakeMouseHead(int button)
     const ScriptEvent* h = Head();
     if (!h || !IsMouseEvent(h->kind))
         return;
-    const bool wanted = button >= 0 ? (h->kind == ScriptKind::Click && h->a == button)
-                                    : h->kind != ScriptKind::Click;
+    const bool wanted = button >= 0 ? (h->kind == ScriptKind::Click && h->a == button) : h->kind != ScriptKind::Click;
     if (!wanted)
         return;
     ApplyMouseEvent(*h);
@@ -332,7 +326,7 @@ void ResetBiosState()
     const auto handler = bios.exitHandler;
     bios = BiosState{};
     bios.exitHandler = handler;
-    bios.scriptLoaded = true;   // tests load their scripts themselves
+    bios.scriptLoaded = true; // tests load their scripts themselves
 }
 
 // ---- keyboard ------------------------------------------------------------
@@ -341,7 +335,7 @@ void LiveKey(uint16_t keyCode)
 {
     if (keyCode == 0 || keyCode > 511)
         return;
-    if (bios.liveKeys.size() < 64)   // the BIOS buffer was smaller still
+    if (bios.liveKeys.size() < 64) // the BIOS buffer was smaller still
         bios.liveKeys.push_back(keyCode);
 }
 
@@ -388,7 +382,7 @@ uint8_t ReadKeyChar()
             continue;
         } else {
             ScriptUsedUp();
-            return 27;   // only reached when the exit handler returns
+            return 27; // only reached when the exit handler returns
         }
         if (code >= 256) {
             bios.pendingScan = code - 256;
@@ -571,8 +565,7 @@ uint32_t BiosTicks()
 {
     if (HeadlessRun())
         return bios.virtualTicks;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
     return static_cast<uint32_t>(static_cast<int64_t>(seconds * 18.2065) + bios.tickOffset);
 }
 

@@ -12,9 +12,9 @@
 #include "platform/program.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -27,10 +27,9 @@ namespace {
 
 // The sixteen colours of the EGA/VGA default palette.
 constexpr uint8_t kDefaultPalette[16][3] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 int lastResult = grOk;
@@ -43,13 +42,11 @@ struct ModeInfo {
 constexpr ModeInfo kVgaModes[] = {
     {640, 200, "640 x 200 VGA"}, {640, 350, "640 x 350 VGA"}, {640, 480, "640 x 480 VGA"}};
 constexpr ModeInfo kVesaModes[] = {
-    {800, 600, "800 x 600 VESA16"}, {1024, 768, "1024 x 768 VESA16"},
-    {1280, 1024, "1280 x 1024 VESA16"}};
+    {800, 600, "800 x 600 VESA16"}, {1024, 768, "1024 x 768 VESA16"}, {1280, 1024, "1280 x 1024 VESA16"}};
 // HEADLESS offers the usual sizes so that tests can try every layout.
-constexpr ModeInfo kHeadlessModes[] = {
-    {640, 480, "640 x 480 HEADLESS"},   {800, 600, "800 x 600 HEADLESS"},
-    {1024, 768, "1024 x 768 HEADLESS"}, {1280, 1024, "1280 x 1024 HEADLESS"},
-    {640, 200, "640 x 200 HEADLESS"},   {640, 350, "640 x 350 HEADLESS"}};
+constexpr ModeInfo kHeadlessModes[] = {{640, 480, "640 x 480 HEADLESS"},   {800, 600, "800 x 600 HEADLESS"},
+                                       {1024, 768, "1024 x 768 HEADLESS"}, {1280, 1024, "1280 x 1024 HEADLESS"},
+                                       {640, 200, "640 x 200 HEADLESS"},   {640, 350, "640 x 350 HEADLESS"}};
 
 // User drivers: VESA16 is 16, HEADLESS 17 (fixed so that the numbers the
 // program may write down stay the same); other names follow in the order
@@ -327,9 +324,8 @@ std::string GraphErrorMsg(int code)
     case grNoInitGraph: return "(BGI) graphics not installed";
     case grNotDetected: return "Graphics hardware not detected";
     case grFileNotFound:
-        return graph.missingDriver.empty()
-                   ? "Device driver file not found"
-                   : "Device driver file not found (" + graph.missingDriver + ".BGI)";
+        return graph.missingDriver.empty() ? "Device driver file not found"
+                                           : "Device driver file not found (" + graph.missingDriver + ".BGI)";
     case grInvalidDriver: return "Invalid device driver file";
     case grNoLoadMem: return "Not enough memory to load driver";
     case grNoScanMem: return "Out of memory in scan fill";
@@ -431,8 +427,7 @@ void FillScreenRect(int x1, int y1, int x2, int y2, uint8_t value)
     if (x1 > x2 || y1 > y2)
         return;
     for (int y = y1; y <= y2; ++y)
-        std::memset(&graph.pixels[static_cast<size_t>(y) * graph.width + x1], value,
-                    static_cast<size_t>(x2 - x1 + 1));
+        std::memset(&graph.pixels[static_cast<size_t>(y) * graph.width + x1], value, static_cast<size_t>(x2 - x1 + 1));
     graph.dirty = true;
 }
 
@@ -513,7 +508,7 @@ void ScreenLine(int x1, int y1, int x2, int y2, uint8_t value)
                 p = value;
             drew = true;
         } else if (drew) {
-            break;   // the minor coordinate only moves one way: the line has left
+            break; // the minor coordinate only moves one way: the line has left
         }
         m += majorStep;
         r += 2 * minor;
@@ -546,12 +541,11 @@ constexpr int64_t kFar = int64_t{1} << 30;
 
 int Clamped(int64_t v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); }
 
-
 // The same steps as ScreenLine in plain int arithmetic, for a line whose
 // end points both lie inside the clip rectangle.
 template <bool Xor>
-inline void InsideLine(uint8_t* p, int major, int minor, std::ptrdiff_t majorStep,
-                       std::ptrdiff_t minorStep, uint8_t value)
+inline void InsideLine(uint8_t* p, int major, int minor, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep,
+                       uint8_t value)
 {
     const int den = 2 * major, inc = 2 * minor;
     int r = major;
@@ -576,8 +570,8 @@ void Line(int x1, int y1, int x2, int y2)
     const int64_t ox = graph.view.x1, oy = graph.view.y1;
     int64_t ax = x1 + ox, ay = y1 + oy, bx = x2 + ox, by = y2 + oy;
     // Most lines of a plot are short segments well inside the window.
-    if (ax >= graph.clipX1 && ax <= graph.clipX2 && bx >= graph.clipX1 && bx <= graph.clipX2 &&
-        ay >= graph.clipY1 && ay <= graph.clipY2 && by >= graph.clipY1 && by <= graph.clipY2) {
+    if (ax >= graph.clipX1 && ax <= graph.clipX2 && bx >= graph.clipX1 && bx <= graph.clipX2 && ay >= graph.clipY1 &&
+        ay <= graph.clipY2 && by >= graph.clipY1 && by <= graph.clipY2) {
         const int dx = static_cast<int>(bx > ax ? bx - ax : ax - bx);
         const int dy = static_cast<int>(by > ay ? by - ay : ay - by);
         const std::ptrdiff_t width = graph.width;
@@ -628,8 +622,7 @@ void Line(int x1, int y1, int x2, int y2)
         bx = nbx;
         by = nby;
     }
-    DrawScreenLine(Clamped(ax), Clamped(ay), Clamped(bx), Clamped(by), graph.colour,
-                   graph.writeMode == XorPut);
+    DrawScreenLine(Clamped(ax), Clamped(ay), Clamped(bx), Clamped(by), graph.colour, graph.writeMode == XorPut);
 }
 
 void LineTo(int x, int y)
@@ -800,8 +793,7 @@ void PutImage(int x, int y, const void* buffer, int mode)
             continue;
         uint8_t* dst = &graph.pixels[static_cast<size_t>(sy) * graph.width];
         for (int b = 0; b < bpl; ++b) {
-            const uint64_t v = spread.v[row[b]] | (spread.v[row[bpl + b]] << 1) |
-                               (spread.v[row[2 * bpl + b]] << 2) |
+            const uint64_t v = spread.v[row[b]] | (spread.v[row[bpl + b]] << 1) | (spread.v[row[2 * bpl + b]] << 2) |
                                (spread.v[row[3 * bpl + b]] << 3);
             const int px0 = sx + 8 * b;
             const int n = std::min(8, w - 8 * b);

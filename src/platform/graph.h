@@ -11,7 +11,7 @@
 // Driver numbers handed to InitGraph.
 constexpr int Detect = 0;
 constexpr int VGA = 9;
-constexpr int VgaLo = 0, VgaMed = 1, VgaHi = 2;   // 640x200, 640x350, 640x480
+constexpr int VgaLo = 0, VgaMed = 1, VgaHi = 2; // 640x200, 640x350, 640x480
 
 // GraphResult codes (negative: the library's own failures).
 constexpr int grOk = 0;
@@ -33,11 +33,11 @@ constexpr int grInvalidFontNum = -14;
 // Write modes and text settings.
 constexpr int CopyPut = 0;
 constexpr int XorPut = 1;
-constexpr int DefaultFont = 0;      // built-in 8x8 bitmap font; 1..10 stroke fonts
+constexpr int DefaultFont = 0; // built-in 8x8 bitmap font; 1..10 stroke fonts
 constexpr int HorizDir = 0;
 constexpr int VertDir = 1;
 constexpr int LeftText = 0, CenterText = 1, RightText = 2;
-constexpr int BottomText = 0, TopText = 2;   // vertical: 0 bottom, 1 centre, 2 top
+constexpr int BottomText = 0, TopText = 2; // vertical: 0 bottom, 1 centre, 2 top
 constexpr int SolidFill = 1;
 constexpr int EmptyFill = 0;
 
@@ -51,9 +51,9 @@ struct ViewPortType {
 void InitGraph(int& driver, int& mode, const std::string& driverPath);
 void CloseGraph();
 void GraphDefaults();
-int GraphResult();                       // last result, reset to grOk by reading it
-std::string GraphErrorMsg(int code);     // positive codes: "Graphics error (N)"
-int InstallUserDriver(const std::string& name);   // "VESA16", "HEADLESS", ...
+int GraphResult(); // last result, reset to grOk by reading it
+std::string GraphErrorMsg(int code); // positive codes: "Graphics error (N)"
+int InstallUserDriver(const std::string& name); // "VESA16", "HEADLESS", ...
 int GetGraphMode();
 std::string GetModeName(int mode);
 std::string GetDriverName();

@@ -24,7 +24,7 @@ struct GraphState {
     std::string driverName;
     std::string modeName;
     std::string driverPath;
-    std::string missingDriver;   // user driver name without a driver file
+    std::string missingDriver; // user driver name without a driver file
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
     uint8_t palette[256][3] = {};

@@ -61,8 +61,7 @@ bool SplitWords(const std::string& text, std::vector<std::string>& words)
                     break;
                 }
                 // Inside double quotes a backslash escapes only these.
-                if (text[i] == '\\' && i + 1 < n &&
-                    std::strchr("\"\\$`", text[i + 1]) != nullptr) {
+                if (text[i] == '\\' && i + 1 < n && std::strchr("\"\\$`", text[i + 1]) != nullptr) {
                     word += text[i + 1];
                     i += 2;
                 } else {
@@ -106,7 +105,7 @@ int ResultOfErrno(int error)
     }
 }
 
-}  // namespace
+} // namespace
 
 int StartAndWait(const std::string& program, const std::vector<std::string>& words)
 {
@@ -127,7 +126,8 @@ int StartAndWait(const std::string& program, const std::vector<std::string>& wor
         return kRunFailed;
     // Like a shell waiting for its child: Ctrl+C and Ctrl+\ reach the child
     // only, not the plot behind it.
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
@@ -157,8 +157,7 @@ int StartAndWait(const std::string& program, const std::vector<std::string>& wor
         if (got == static_cast<ssize_t>(sizeof error))
             result = ResultOfErrno(error);
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }
     close(report[0]);
     sigaction(SIGINT, &oldInt, nullptr);

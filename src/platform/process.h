@@ -6,8 +6,7 @@
 #include <vector>
 
 // Result codes of a run (0 = the program ran, whatever it returned).
-constexpr int kRunOk = 0, kRunNotFound = 2, kRunNoAccess = 5, kRunTooBig = 8,
-              kRunFailed = 255;
+constexpr int kRunOk = 0, kRunNotFound = 2, kRunNoAccess = 5, kRunTooBig = 8, kRunFailed = 255;
 
 // The program name is the leading run up to the first NUL, tab, blank,
 // "<", ">" or "|"; blanks and tabs after it are skipped and the rest is the

@@ -28,7 +28,4 @@ std::string ProgramDirectory()
     return slash == std::string::npos ? "" : program.substr(0, slash + 1);
 }
 
-void SetProgramPathFallback(const char* argument0)
-{
-    fallback = argument0 ? argument0 : "kurvo";
-}
+void SetProgramPathFallback(const char* argument0) { fallback = argument0 ? argument0 : "kurvo"; }

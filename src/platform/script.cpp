@@ -17,16 +17,35 @@ struct KeyName {
 
 // The names of the script's "key" lines (see platform/keys.h for the codes).
 constexpr KeyName kKeyNames[] = {
-    {"enter", Key::Enter},         {"esc", Key::Esc},           {"escape", Key::Esc},
-    {"backspace", Key::Backspace}, {"tab", Key::Tab},           {"space", Key::Space},
-    {"f1", Key::F1},               {"f2", Key::F2},             {"f3", Key::F3},
-    {"f4", Key::F4},               {"f5", Key::F5},             {"f6", Key::F6},
-    {"f7", Key::F7},               {"f8", Key::F8},             {"f9", Key::F9},
-    {"f10", Key::F10},             {"up", Key::Up},             {"down", Key::Down},
-    {"left", Key::Left},           {"right", Key::Right},       {"home", Key::Home},
-    {"end", Key::End},             {"pgup", Key::PgUp},         {"pgdn", Key::PgDn},
-    {"ins", Key::Ins},             {"del", Key::Del},           {"ctrl+left", Key::CtrlLeft},
-    {"ctrl+right", Key::CtrlRight}, {"ctrl+f10", Key::CtrlF10},
+    {"enter", Key::Enter},
+    {"esc", Key::Esc},
+    {"escape", Key::Esc},
+    {"backspace", Key::Backspace},
+    {"tab", Key::Tab},
+    {"space", Key::Space},
+    {"f1", Key::F1},
+    {"f2", Key::F2},
+    {"f3", Key::F3},
+    {"f4", Key::F4},
+    {"f5", Key::F5},
+    {"f6", Key::F6},
+    {"f7", Key::F7},
+    {"f8", Key::F8},
+    {"f9", Key::F9},
+    {"f10", Key::F10},
+    {"up", Key::Up},
+    {"down", Key::Down},
+    {"left", Key::Left},
+    {"right", Key::Right},
+    {"home", Key::Home},
+    {"end", Key::End},
+    {"pgup", Key::PgUp},
+    {"pgdn", Key::PgDn},
+    {"ins", Key::Ins},
+    {"del", Key::Del},
+    {"ctrl+left", Key::CtrlLeft},
+    {"ctrl+right", Key::CtrlRight},
+    {"ctrl+f10", Key::CtrlF10},
 };
 
 std::string Lower(std::string s)
@@ -161,7 +180,7 @@ bool ParseScriptLine(const std::string& raw, std::vector<ScriptEvent>& out)
         if (!ParseInt(arg, 1, Key::MouseMoveDown, code) || code == 256)
             return false;
         if (code == Key::None)
-            return true;   // "no event"
+            return true; // "no event"
         if (code > Key::None) {
             MouseCodeEvent(code, out, 0);
             return true;
@@ -281,8 +300,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text)
         ++number;
         const size_t before = events.size();
         if (!ParseScriptLine(text.substr(pos, end - pos), events)) {
-            const std::string shown =
-                EscapeForTerminal(text.substr(pos, std::min<size_t>(end - pos, 60)));
+            const std::string shown = EscapeForTerminal(text.substr(pos, std::min<size_t>(end - pos, 60)));
             std::fprintf(stderr, "kurvo: input script line %d skipped: %s\n", number, shown.c_str());
         }
         for (size_t i = before; i < events.size(); ++i)

@@ -58,16 +58,14 @@ bool EncodeScreen(std::vector<uint8_t>& out)
     }
     png_set_write_fn(png, &out, AppendBytes, FlushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
     for (int i = 0; i < 16; ++i)
         PaletteEntry(i, palette[i].red, palette[i].green, palette[i].blue);
     png_set_PLTE(png, info, palette, 16);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] =
-            const_cast<png_bytep>(pixels + static_cast<size_t>(y) * width);
+        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(pixels + static_cast<size_t>(y) * width);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -98,7 +96,7 @@ bool RealTarget(const std::string& name, std::string& target)
         if (n < 0)
             return false;
         if (static_cast<size_t>(n) >= buffer.size()) {
-            errno = ENAMETOOLONG;   // the link changed while it was read
+            errno = ENAMETOOLONG; // the link changed while it was read
             return false;
         }
         const std::string link(buffer.data(), static_cast<size_t>(n));
@@ -113,7 +111,8 @@ bool RealTarget(const std::string& name, std::string& target)
 // goes away is EPIPE, not the end of the program.
 bool WriteAll(int fd, const std::vector<uint8_t>& bytes)
 {
-    struct sigaction ignore{}, previous{};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, &previous);
@@ -156,7 +155,7 @@ bool WriteDirect(const std::string& target, const std::vector<uint8_t>& bytes)
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0;
     if (ok && S_ISREG(st.st_mode)) {
-        errno = EBUSY;   // became a file after it was looked at: not written blind
+        errno = EBUSY; // became a file after it was looked at: not written blind
         ok = false;
     }
     ok = ok && WriteAll(fd, bytes);
@@ -169,8 +168,7 @@ bool WriteDirect(const std::string& target, const std::vector<uint8_t>& bytes)
 
 // A file (or a new name): the picture goes to a temporary of our own beside
 // it, which replaces it only when complete.
-bool WriteReplacing(const std::string& target, const struct stat* old,
-                    const std::vector<uint8_t>& bytes)
+bool WriteReplacing(const std::string& target, const struct stat* old, const std::vector<uint8_t>& bytes)
 {
     if (old && ::access(target.c_str(), W_OK) != 0)
         return false;

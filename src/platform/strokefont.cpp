@@ -6,19 +6,16 @@
 
 namespace {
 
-const char* const kBaseNames[10] = {"TRIP", "LITT", "SANS", "GOTH", "SCRI",
-                                    "SIMP", "TSCR", "LCOM", "EURO", "BOLD"};
+const char* const kBaseNames[10] = {"TRIP", "LITT", "SANS", "GOTH", "SCRI", "SIMP", "TSCR", "LCOM", "EURO", "BOLD"};
 
-unsigned Word(const std::vector<uint8_t>& b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8);
-}
+unsigned Word(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
 
 // Reads the file into bytes; false when it cannot be opened or read.
 bool ReadFontFile(const std::string& name, std::vector<uint8_t>& bytes)
 {
     std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
@@ -27,7 +24,8 @@ bool ReadFontFile(const std::string& name, std::vector<uint8_t>& bytes)
 int ReadFont(const std::string& directory, int number, StrokeFontImage& image)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadFontFile(directory + StrokeFontBaseName(number) + ".chr", bytes)) return 8;
+    if (!ReadFontFile(directory + StrokeFontBaseName(number) + ".chr", bytes))
+        return 8;
     return ParseStrokeFont(bytes, image);
 }
 
@@ -35,27 +33,34 @@ int ReadFont(const std::string& directory, int number, StrokeFontImage& image)
 
 std::string StrokeFontBaseName(int number)
 {
-    if (number < 1 || number > 10) return {};
+    if (number < 1 || number > 10)
+        return {};
     return kBaseNames[number - 1];
 }
 
 std::string StrokeFontDirectory(const std::string& path)
 {
-    if (path.empty() || path.back() == '/') return path;
+    if (path.empty() || path.back() == '/')
+        return path;
     return path + "/";
 }
 
 int ParseStrokeFont(const std::vector<uint8_t>& bytes, StrokeFontImage& image)
 {
     // Files larger than the devices' file image are rejected rather than cut.
-    if (bytes.size() > kStrokeFontMaxBytes) return 13;
+    if (bytes.size() > kStrokeFontMaxBytes)
+        return 13;
     size_t mark = 0;
-    while (mark < bytes.size() && mark < 128 && bytes[mark] != 26) ++mark;
-    if (mark >= bytes.size() || mark >= 128) return 13;
-    if (mark + 3 > bytes.size()) return 13;
+    while (mark < bytes.size() && mark < 128 && bytes[mark] != 26)
+        ++mark;
+    if (mark >= bytes.size() || mark >= 128)
+        return 13;
+    if (mark + 3 > bytes.size())
+        return 13;
     StrokeFontImage read;
     read.headerOffset = Word(bytes, mark + 1);
-    if (static_cast<size_t>(read.headerOffset) + 16 > bytes.size()) return 13;
+    if (static_cast<size_t>(read.headerOffset) + 16 > bytes.size())
+        return 13;
     const std::vector<uint8_t>& b = bytes;
     const unsigned h = read.headerOffset;
     read.charCount = b[h + 1];
@@ -65,12 +70,16 @@ int ParseStrokeFont(const std::vector<uint8_t>& bytes, StrokeFontImage& image)
     read.descender = static_cast<int8_t>(b[h + 10]);
     read.offsetTable = h + 16;
     read.widthTable = read.offsetTable + 2 * read.charCount;
-    if (read.capitalHeight == 0) return 13;
-    if (static_cast<size_t>(read.widthTable) + read.charCount > b.size()) return 13;
-    if (read.strokeBase > b.size()) return 13;
+    if (read.capitalHeight == 0)
+        return 13;
+    if (static_cast<size_t>(read.widthTable) + read.charCount > b.size())
+        return 13;
+    if (read.strokeBase > b.size())
+        return 13;
     for (unsigned i = 0; i < read.charCount; ++i) {
         const size_t start = static_cast<size_t>(read.strokeBase) + Word(b, read.offsetTable + 2 * i);
-        if (start + 2 > b.size()) return 13;
+        if (start + 2 > b.size())
+            return 13;
     }
     read.bytes = bytes;
     image = std::move(read);
@@ -85,7 +94,8 @@ int LoadFont(StrokeFontIn<Unit>& font, const std::string& directory, int number,
         font.number = kNoFont;
         StrokeFontImage image;
         const int result = ReadFont(directory, number, image);
-        if (result != 0) return result;   // the previous image and scales stay
+        if (result != 0)
+            return result; // the previous image and scales stay
         font.image = std::move(image);
         font.number = number;
         font.hJustify = font.vJustify = 0;
@@ -109,9 +119,11 @@ StrokeMeasure<Unit> StrokeTextWidth(const StrokeFontIn<Unit>& font, const std::s
 {
     const StrokeFontImage& image = font.image;
     StrokeMeasure<Unit> width{0};
-    if (image.bytes.empty()) return width;
+    if (image.bytes.empty())
+        return width;
     for (unsigned char c : text) {
-        if (c < image.firstChar || c >= image.firstChar + image.charCount) continue;
+        if (c < image.firstChar || c >= image.firstChar + image.charCount)
+            continue;
         width += ScaleStroke(image.bytes[image.widthTable + c - image.firstChar], font.xScale, image.capitalHeight);
     }
     return width;

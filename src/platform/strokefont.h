@@ -26,13 +26,13 @@
 struct StrokeFontImage {
     unsigned headerOffset = 0;
     unsigned firstChar = 0;
-    unsigned offsetTable = 0;      // headerOffset + 16
+    unsigned offsetTable = 0; // headerOffset + 16
     unsigned charCount = 0;
-    unsigned widthTable = 0;       // offsetTable + 2 * charCount
+    unsigned widthTable = 0; // offsetTable + 2 * charCount
     unsigned strokeBase = 0;
     unsigned capitalHeight = 1;
-    int descender = 0;             // read, not used
-    std::vector<uint8_t> bytes;    // the whole file
+    int descender = 0; // read, not used
+    std::vector<uint8_t> bytes; // the whole file
 };
 
 // The largest font file the loader accepts (the devices' file image).
@@ -44,10 +44,10 @@ constexpr int kNoFont = 255;
 // the capital height in those units.
 template <class Unit>
 struct StrokeFontIn {
-    int number = kNoFont;          // 1..10, kNoFont when none is loaded
-    int direction = 0;             // 0 horizontal, 1 vertical
-    int hJustify = 0;              // 0 left, 1 centre, 2 right
-    int vJustify = 0;              // 0 bottom, 1 centre, 2 top
+    int number = kNoFont; // 1..10, kNoFont when none is loaded
+    int direction = 0; // 0 horizontal, 1 vertical
+    int hJustify = 0; // 0 left, 1 centre, 2 right
+    int vJustify = 0; // 0 bottom, 1 centre, 2 top
     Unit xScale{}, yScale{};
     StrokeFontImage image;
 };
@@ -113,7 +113,8 @@ StrokeMeasure<Unit> StrokeTextHeight(const StrokeFontIn<Unit>& font, const std::
 template <class Visit>
 int WalkGlyph(const StrokeFontImage& image, unsigned char code, Visit&& visit)
 {
-    if (code < image.firstChar || code >= image.firstChar + image.charCount) return -1;
+    if (code < image.firstChar || code >= image.firstChar + image.charCount)
+        return -1;
     const unsigned index = code - image.firstChar;
     const std::vector<uint8_t>& b = image.bytes;
     const unsigned entry = image.offsetTable + 2 * index;
@@ -122,11 +123,15 @@ int WalkGlyph(const StrokeFontImage& image, unsigned char code, Visit&& visit)
         const uint8_t first = b[pos], second = b[pos + 1];
         pos += 2;
         const int command = ((first >> 7) << 1) | (second >> 7);
-        if (command == 0) break;
-        if (command == 1) continue;
+        if (command == 0)
+            break;
+        if (command == 1)
+            continue;
         int fx = first & 0x7f, fy = second & 0x7f;
-        if (fx >= 64) fx -= 128;
-        if (fy >= 64) fy -= 128;
+        if (fx >= 64)
+            fx -= 128;
+        if (fy >= 64)
+            fy -= 128;
         visit(command == 3, fx, fy);
     }
     return b[image.widthTable + index];
@@ -136,11 +141,12 @@ int WalkGlyph(const StrokeFontImage& image, unsigned char code, Visit&& visit)
 // the font's measure. The integer form starts at (x, y) rounded to whole
 // dots; the printer sets its pen to StrokePenWidthInt for the text.
 template <class Unit, class MoveFn, class LineFn>
-void OutStrokeText(const StrokeFontIn<Unit>& font, float x, float y, const std::string& text,
-                   MoveFn&& moveTo, LineFn&& lineTo)
+void OutStrokeText(const StrokeFontIn<Unit>& font, float x, float y, const std::string& text, MoveFn&& moveTo,
+                   LineFn&& lineTo)
 {
     using M = StrokeMeasure<Unit>;
-    if (font.image.bytes.empty()) return;
+    if (font.image.bytes.empty())
+        return;
     const unsigned capital = font.image.capitalHeight;
     const bool vertical = font.direction == 1;
     const M width = StrokeTextWidth(font, text);
@@ -169,13 +175,18 @@ void OutStrokeText(const StrokeFontIn<Unit>& font, float x, float y, const std::
                 tx = a - dx + u;
                 ty = b + dy - v;
             }
-            if (draw) lineTo(tx, ty);
-            else moveTo(tx, ty);
+            if (draw)
+                lineTo(tx, ty);
+            else
+                moveTo(tx, ty);
         });
-        if (advance < 0) continue;
+        if (advance < 0)
+            continue;
         const M step = ScaleStroke(advance, font.xScale, capital);
-        if (vertical) b -= step;
-        else a += step;
+        if (vertical)
+            b -= step;
+        else
+            a += step;
         moveTo(a, b);
     }
 }

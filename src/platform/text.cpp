@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "font8x8.inc"   // kFont8x8[256][8], generated at build time
+#include "font8x8.inc" // kFont8x8[256][8], generated at build time
 
 namespace {
 
@@ -94,8 +94,8 @@ void BitmapText(int x, int y, const std::string& text)
         else if (graph.vJustify == 1)
             y0 = y - h / 2;
         for (size_t i = 0; i < text.size(); ++i)
-            DrawGlyph(static_cast<unsigned char>(text[i]), x0 + static_cast<int>(i) * 8 * size, y0,
-                      size, false, colour);
+            DrawGlyph(static_cast<unsigned char>(text[i]), x0 + static_cast<int>(i) * 8 * size, y0, size, false,
+                      colour);
     } else {
         // Turned a quarter counter-clockwise: across x the box is h wide, the
         // text runs upwards over w pixels.
@@ -109,8 +109,8 @@ void BitmapText(int x, int y, const std::string& text)
         else if (graph.vJustify == TopText)
             yStart = y + w - 1;
         for (size_t i = 0; i < text.size(); ++i)
-            DrawGlyph(static_cast<unsigned char>(text[i]), x0,
-                      yStart - static_cast<int>(i) * 8 * size, size, true, colour);
+            DrawGlyph(static_cast<unsigned char>(text[i]), x0, yStart - static_cast<int>(i) * 8 * size, size, true,
+                      colour);
     }
 }
 
@@ -134,8 +134,8 @@ void SetTextStyle(int font, int direction, int size)
         SetGraphResult(grInvalidFontNum);
         return;
     }
-    const int result = LoadFont(screenFont, StrokeFontDirectory(graph.driverPath), font,
-                                graph.direction, StrokeSize(graph.size));
+    const int result =
+        LoadFont(screenFont, StrokeFontDirectory(graph.driverPath), font, graph.direction, StrokeSize(graph.size));
     if (result != 0) {
         // The previous font, with its scale, stays in use.
         SetGraphResult(result == 8 ? grFontNotFound : grInvalidFont);

@@ -34,9 +34,9 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    std::string program;     // the title's first part
+    std::string program; // the title's first part
     int width = 0, height = 0, tall = 1;
-    int forcedScale = 0;     // KURVO_SCALE, 0 when not given
+    int forcedScale = 0; // KURVO_SCALE, 0 when not given
     SDL_Rect picture{};
     double pointX = 1, pointY = 1;
     std::vector<uint32_t> rgb;
@@ -50,10 +50,7 @@ WindowState win;
 // graphics mode's window names it too.
 std::string titleFile;
 
-std::string WindowTitle()
-{
-    return titleFile.empty() ? win.program : win.program + " - " + titleFile;
-}
+std::string WindowTitle() { return titleFile.empty() ? win.program : win.program + " - " + titleFile; }
 
 // Whether bytes are UTF-8 without control characters, fit for a title.
 bool PrintableUtf8(const std::string& text)
@@ -200,16 +197,26 @@ int ScanCode(SDL_Keycode key, SDL_Keymod mod)
     switch (key) {
     case SDLK_F11: return 133;
     case SDLK_F12: return 134;
-    case SDLK_HOME: case SDLK_KP_7: return ctrl ? 119 : 71;
-    case SDLK_UP: case SDLK_KP_8: return 72;
-    case SDLK_PAGEUP: case SDLK_KP_9: return ctrl ? 132 : 73;
-    case SDLK_LEFT: case SDLK_KP_4: return ctrl ? 115 : 75;
-    case SDLK_RIGHT: case SDLK_KP_6: return ctrl ? 116 : 77;
-    case SDLK_END: case SDLK_KP_1: return ctrl ? 117 : 79;
-    case SDLK_DOWN: case SDLK_KP_2: return 80;
-    case SDLK_PAGEDOWN: case SDLK_KP_3: return ctrl ? 118 : 81;
-    case SDLK_INSERT: case SDLK_KP_0: return 82;
-    case SDLK_DELETE: case SDLK_KP_PERIOD: return 83;
+    case SDLK_HOME:
+    case SDLK_KP_7: return ctrl ? 119 : 71;
+    case SDLK_UP:
+    case SDLK_KP_8: return 72;
+    case SDLK_PAGEUP:
+    case SDLK_KP_9: return ctrl ? 132 : 73;
+    case SDLK_LEFT:
+    case SDLK_KP_4: return ctrl ? 115 : 75;
+    case SDLK_RIGHT:
+    case SDLK_KP_6: return ctrl ? 116 : 77;
+    case SDLK_END:
+    case SDLK_KP_1: return ctrl ? 117 : 79;
+    case SDLK_DOWN:
+    case SDLK_KP_2: return 80;
+    case SDLK_PAGEDOWN:
+    case SDLK_KP_3: return ctrl ? 118 : 81;
+    case SDLK_INSERT:
+    case SDLK_KP_0: return 82;
+    case SDLK_DELETE:
+    case SDLK_KP_PERIOD: return 83;
     default: return 0;
     }
 }
@@ -219,7 +226,8 @@ int ScanCode(SDL_Keycode key, SDL_Keymod mod)
 int ControlCharacter(SDL_Keycode key, SDL_Keymod mod)
 {
     switch (key) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
     case SDLK_ESCAPE: return 27;
     case SDLK_BACKSPACE: return 8;
     case SDLK_TAB: return (mod & KMOD_SHIFT) ? 256 + 15 : 9;
@@ -238,8 +246,7 @@ void KeyDown(const SDL_KeyboardEvent& e)
     const auto mod = static_cast<SDL_Keymod>(e.keysym.mod);
     // The window's own keys: they never reach the program, and a held key
     // toggles once.
-    if (key == SDLK_F11 ||
-        ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
+    if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
         if (!e.repeat)
             ToggleFullScreen();
         return;
@@ -273,10 +280,7 @@ int Button(Uint8 sdlButton)
     }
 }
 
-int ForcedScale()
-{
-    return ParseScale(std::getenv("KURVO_SCALE"));
-}
+int ForcedScale() { return ParseScale(std::getenv("KURVO_SCALE")); }
 
 // The window's first scale: the forced one, else the largest whose window
 // fits the display's usable area (the frame may reach beyond it; at least 1).
@@ -373,9 +377,8 @@ bool WindowOpen(int width, int height, const std::string& title)
     win.tall = height == 200 ? 2 : 1;
     win.forcedScale = ForcedScale();
     const int scale = InitialScale(width, height * win.tall);
-    win.window = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width * scale, height * win.tall * scale,
-                                  SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    win.window = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                                  height * win.tall * scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!win.window) {
         QuitSdl(SDL_INIT_VIDEO);
         return false;
@@ -388,8 +391,8 @@ bool WindowOpen(int width, int height, const std::string& title)
     if (!win.renderer)
         win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     if (win.renderer) {
-        win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+        win.texture =
+            SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     }
     if (!win.renderer || !win.texture) {
         WindowClose();
@@ -469,18 +472,13 @@ void WindowPoll()
         case SDL_QUIT: LiveKey(256 + 68); break;
         case SDL_KEYDOWN: KeyDown(e.key); break;
         case SDL_TEXTINPUT: TextInput(e.text.text); break;
-        case SDL_MOUSEMOTION:
-            LiveMouseMotion(e.motion.xrel / win.pointX, e.motion.yrel / win.pointY);
-            break;
+        case SDL_MOUSEMOTION: LiveMouseMotion(e.motion.xrel / win.pointX, e.motion.yrel / win.pointY); break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            LiveMouseButton(Button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
-            break;
+        case SDL_MOUSEBUTTONUP: LiveMouseButton(Button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Layout();
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 WindowPresent(true);
             break;
@@ -495,7 +493,7 @@ void WindowWait(int milliseconds)
         return;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, milliseconds) == 1) {
-        SDL_PushEvent(&e);   // back in the queue for WindowPoll
+        SDL_PushEvent(&e); // back in the queue for WindowPoll
         WindowPoll();
     }
 }

@@ -48,8 +48,7 @@ void AxisDialog(int firstRow)
     do
         selection = RunMenu(kAxisRows, Place{}, Start::Fixed, selection);
     while (!(plot.x.max > plot.x.min) || !(plot.y.max > plot.y.min));
-    const AxisChoice choice =
-        selection == 0 ? AxisChoice::Nothing : kAxisRows[static_cast<size_t>(selection - 1)].tag;
+    const AxisChoice choice = selection == 0 ? AxisChoice::Nothing : kAxisRows[static_cast<size_t>(selection - 1)].tag;
     if (choice == AxisChoice::ToggleLogX)
         ToggleLogX();
     else if (choice == AxisChoice::ToggleLogY)
@@ -62,35 +61,16 @@ void AxisCommand(int key)
 {
     switch (key) {
     case 'G':
-    case 'g':
-        plot.grid = !plot.grid;
-        break;
-    case 'l':
-        ToggleLogX();
-        break;
-    case 'L':
-        ToggleLogY();
-        break;
-    case 'm':
-        AutoscaleX();
-        break;
-    case 'M':
-        AutoscaleY();
-        break;
-    case 'x':
-        AxisDialog(1);
-        break;
-    case 'X':
-        AxisDialog(2);
-        break;
-    case 'y':
-        AxisDialog(3);
-        break;
-    case 'Y':
-        AxisDialog(4);
-        break;
-    default:
-        break;
+    case 'g': plot.grid = !plot.grid; break;
+    case 'l': ToggleLogX(); break;
+    case 'L': ToggleLogY(); break;
+    case 'm': AutoscaleX(); break;
+    case 'M': AutoscaleY(); break;
+    case 'x': AxisDialog(1); break;
+    case 'X': AxisDialog(2); break;
+    case 'y': AxisDialog(3); break;
+    case 'Y': AxisDialog(4); break;
+    default: break;
     }
     UpdateAxes();
     Redraw();

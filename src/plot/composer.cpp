@@ -58,9 +58,7 @@ bool ClipToFrame(const PlotFrame& frame, float& x1, float& y1, float& x2, float&
     f.right += slack;
     f.top -= slack;
     f.bottom += slack;
-    auto inside = [&](float x, float y) {
-        return f.left <= x && x <= f.right && f.top <= y && y <= f.bottom;
-    };
+    auto inside = [&](float x, float y) { return f.left <= x && x <= f.right && f.top <= y && y <= f.bottom; };
     if (inside(x1, y1) && inside(x2, y2))
         return true;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
@@ -194,8 +192,7 @@ constexpr float kExponentRaise = 0.45f;
 
 // The length of an axis's exponent label along its direction, as
 // ExponentLabel sets it; 0 for none.
-float ExponentLength(PlotDevice& device, const std::string& label, int font, int direction,
-                     float size)
+float ExponentLength(PlotDevice& device, const std::string& label, int font, int direction, float size)
 {
     if (label.empty())
         return 0.0f;
@@ -214,8 +211,7 @@ float ExponentLength(PlotDevice& device, const std::string& label, int font, int
 
 // One axis's exponent label at (x, y): the X axis's hanging from y to the
 // right of x, the Y axis's upwards from y, left of x.
-void ExponentLabel(PlotDevice& device, const std::string& label, float x, float y, int font,
-                   int direction, float size)
+void ExponentLabel(PlotDevice& device, const std::string& label, float x, float y, int font, int direction, float size)
 {
     std::string exponent;
     const ExponentForm form = device.ExponentStyle();
@@ -248,8 +244,7 @@ void ExponentLabel(PlotDevice& device, const std::string& label, float x, float 
 // device's smallest size; a text still too long there loses its last
 // characters (not on a device whose texts are markup: a cut could break
 // it). The size comes back and the text is cut in place.
-float FitText(PlotDevice& device, std::string& text, float length, int font, int direction,
-              float size)
+float FitText(PlotDevice& device, std::string& text, float length, int font, int direction, float size)
 {
     device.SetTextStyle(font, direction, size);
     float width = device.TextWidth(text);
@@ -373,14 +368,12 @@ Scene CurrentScene() { return Scene{plot, curveTable, config.colours}; }
 
 float MapX(const PlotFrame& frame, const AxisSettings& x, float v)
 {
-    return static_cast<float>(frame.left +
-                              (v - x.min) * (frame.right - frame.left) / (x.max - x.min));
+    return static_cast<float>(frame.left + (v - x.min) * (frame.right - frame.left) / (x.max - x.min));
 }
 
 float MapY(const PlotFrame& frame, const AxisSettings& y, float v)
 {
-    return static_cast<float>(frame.bottom -
-                              (v - y.min) * (frame.bottom - frame.top) / (y.max - y.min));
+    return static_cast<float>(frame.bottom - (v - y.min) * (frame.bottom - frame.top) / (y.max - y.min));
 }
 
 namespace {
@@ -400,14 +393,12 @@ void Titles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font
     const float yExponent = ExponentLength(device, p.y.exponentLabel, font, 1, size);
     const float xExponent = ExponentLength(device, p.x.exponentLabel, font, 0, size);
     std::string text = p.y.text.Str();
-    float s = FitText(device, text, f.bottom - f.top - (yExponent > 0.0f ? yExponent + f.W : 0.0f),
-                      font, 1, size);
+    float s = FitText(device, text, f.bottom - f.top - (yExponent > 0.0f ? yExponent + f.W : 0.0f), font, 1, size);
     device.SetTextStyle(font, 1, s);
     device.SetTextJustify(2, 2);
     device.OutTextXY(1.2f * f.H, f.top, text);
     text = p.x.text.Str();
-    s = FitText(device, text, f.right - (xExponent > 0.0f ? f.left + xExponent + f.W : 0.0f), font,
-                0, size);
+    s = FitText(device, text, f.right - (xExponent > 0.0f ? f.left + xExponent + f.W : 0.0f), font, 0, size);
     device.SetTextStyle(font, 0, s);
     device.SetTextJustify(2, 2);
     device.OutTextXY(f.right, f.bottom + 3.1f * f.H, text);
@@ -422,8 +413,7 @@ void Titles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font
 // The exponent labels of both axes: the Y axis's upwards from the frame's
 // bottom in the Y title's strip, the X axis's at the frame's left edge on
 // the X title's line.
-void ExponentLabels(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font,
-                    float size)
+void ExponentLabels(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
 {
     const std::string& y = scene.plot.y.exponentLabel;
     const std::string& x = scene.plot.x.exponentLabel;
@@ -555,8 +545,7 @@ PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size)
         const float x = f.left + (f.right - f.left) * t.relX;
         const float y = f.top + (f.bottom - f.top) * t.relY;
         std::string text = t.text.Str();
-        const float s = FitText(device, text, FreeTextRoom(t, x, y, maxX, maxY), font,
-                                t.direction, size);
+        const float s = FitText(device, text, FreeTextRoom(t, x, y, maxX, maxY), font, t.direction, size);
         device.SetTextStyle(font, t.direction, s);
         device.SetTextJustify(t.hJustify, t.vJustify);
         device.OutTextXY(x, y, text);
@@ -604,9 +593,7 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k
 
     // Y decides whether a point is drawn; a point whose X is not a number
     // has no place either (it can only come from a damaged file).
-    auto inRange = [&](int i) {
-        return yAxis.min <= c.y[i] && c.y[i] <= yAxis.max && std::isfinite(c.x[i]);
-    };
+    auto inRange = [&](int i) { return yAxis.min <= c.y[i] && c.y[i] <= yAxis.max && std::isfinite(c.x[i]); };
     auto line = [&](float x1, float y1, float x2, float y2) { FrameLine(device, f, x1, y1, x2, y2); };
 
     switch (static_cast<CurveStyle>(c.style)) {
@@ -667,8 +654,7 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 
     // A bar without a lower end (a log axis and an error as large as the

@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "model/config.h"
@@ -32,8 +32,8 @@ Curve& Current() { return curveTable[cursor.curve]; }
 
 bool CurveUsable(const Curve& c)
 {
-    return c.count >= 1 && c.first >= 1 && c.last <= c.count &&
-           static_cast<int>(c.x.size()) > c.last && static_cast<int>(c.y.size()) > c.last;
+    return c.count >= 1 && c.first >= 1 && c.last <= c.count && static_cast<int>(c.x.size()) > c.last &&
+           static_cast<int>(c.y.size()) > c.last;
 }
 
 // ---- the curve-name list beside the readout -----------------------------------
@@ -385,10 +385,8 @@ KeyCode CursorKeyLoop(bool placeMouse)
         case Key::MouseMoveLeft:
         case Key::MouseMoveRight:
         case Key::MouseMoveUp:
-        case Key::MouseMoveDown:
-            break;
-        default:
-            goto done;
+        case Key::MouseMoveDown: break;
+        default: goto done;
         }
     }
 done:

@@ -14,8 +14,8 @@
 // cursor) maps values with it.
 struct PlotFrame {
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-    float W = 0.0f;     // TextWidth("M")
-    float H = 0.0f;     // TextHeight("()")
+    float W = 0.0f; // TextWidth("M")
+    float H = 0.0f; // TextHeight("()")
 };
 
 enum class ExponentForm { Plain, Raised, TeX };
@@ -107,8 +107,7 @@ PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size);
 void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& frame, int k);
 // The axis titles and the caption alone, each on a cleared strip, in a
 // frame laid out before (the screen's title redraw).
-void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& frame, int font,
-                   float size);
+void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& frame, int font, float size);
 
 // A value of an axis as a device x or y in the frame.
 float MapX(const PlotFrame& frame, const AxisSettings& x, float v);

@@ -57,9 +57,7 @@ void ParseGraphOptions(const std::string& value)
                 screenSettings.driverName = v;
             }
             break;
-        case 'M':
-            screenSettings.mode = IsNumber(v) ? Number(v) : 0;
-            break;
+        case 'M': screenSettings.mode = IsNumber(v) ? Number(v) : 0; break;
         case 'F':
             if (!v.empty() && std::isdigit(static_cast<unsigned char>(v[0])))
                 screenSettings.font = v[0] - '0';
@@ -77,8 +75,7 @@ void ParseGraphOptions(const std::string& value)
             // The path keeps the case it was given in.
             screenSettings.driverPath = value.substr(colon + 1, end - colon - 1);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -98,8 +95,7 @@ bool StartGraphics()
     // program keeps them in ../share/kurvo.
     screenSettings.driverPath = directory;
     const std::string shared = directory + "../share/kurvo/";
-    if (access((directory + "TRIP.chr").c_str(), R_OK) != 0 &&
-        access((shared + "TRIP.chr").c_str(), R_OK) == 0)
+    if (access((directory + "TRIP.chr").c_str(), R_OK) != 0 && access((shared + "TRIP.chr").c_str(), R_OK) == 0)
         screenSettings.driverPath = shared;
     if (const char* env = std::getenv((UpperAscii(name) + "GRAPH").c_str()))
         ParseGraphOptions(env);

@@ -9,15 +9,14 @@
 #include "plot/cursor.h"
 #include "plot/screen.h"
 #include "ui/dialog.h"
-#include "ui/menu.h"
 #include "ui/input.h"
+#include "ui/menu.h"
 #include "ui/savearea.h"
 
 namespace {
 
 // The placement choices of a free text, 0-based as the configuration keeps them.
-constexpr std::array<std::string_view, 3> kHorizontalJustifyChoices{"Links", "Zentriert",
-                                                                     "Rechts"};
+constexpr std::array<std::string_view, 3> kHorizontalJustifyChoices{"Links", "Zentriert", "Rechts"};
 constexpr std::array<std::string_view, 3> kVerticalJustifyChoices{"Unten", "Zentriert", "Oben"};
 constexpr std::array<std::string_view, 2> kDirectionChoices{"Horizontal", "Vertical"};
 // The corners of the legend, as PlotSettings::legend numbers them.
@@ -58,13 +57,12 @@ void PlaceFreeText(const std::string& text)
     if (MousePresent())
         PushKeyLine(Cp437("Maus-Bewegen    Linke Maustaste-Fixieren"));
     else
-        PushKeyLine("\x18 \x19 \x1A \x1B-Bewegen  " KEY_ENTER_SYMBOL
-                    "-Fixieren  C-Schneller  F-Langsamer");
+        PushKeyLine("\x18 \x19 \x1A \x1B-Bewegen  " KEY_ENTER_SYMBOL "-Fixieren  C-Schneller  F-Langsamer");
 
     FullScreen();
     MovableText box;
-    box.Create((xmin + xmax) / 2, (ymin + ymax) / 2, entry.text.Str(), entry.hJustify,
-               entry.vJustify, config.colours[ColText]);
+    box.Create((xmin + xmax) / 2, (ymin + ymax) / 2, entry.text.Str(), entry.hJustify, entry.vJustify,
+               config.colours[ColText]);
     int x = box.X();
     int y = box.Y();
     box.Drag(xmin, ymin, xmax, ymax, x, y);

@@ -112,14 +112,10 @@ void RedrawTitles()
 {
     ScreenDevice& s = Screen();
     SetWindow(lastWindow.x1, lastWindow.y1, lastWindow.x2, lastWindow.y2);
-    ComposeTitles(s, CurrentScene(), s.windowFrame, screenSettings.font,
-                  static_cast<float>(screenSettings.size));
+    ComposeTitles(s, CurrentScene(), s.windowFrame, screenSettings.font, static_cast<float>(screenSettings.size));
     FullScreen();
 }
 
 const PlotFrame& ScreenPlotFrame() { return Screen().screenFrame; }
 
-void DrawCurve(ScreenDevice& screen, int k)
-{
-    DrawCurve(screen, CurrentScene(), screen.screenFrame, k);
-}
+void DrawCurve(ScreenDevice& screen, int k) { DrawCurve(screen, CurrentScene(), screen.screenFrame, k); }

@@ -53,10 +53,7 @@ void ScreenDevice::SetTextJustify(int horizontal, int vertical)
 
 float ScreenDevice::TextWidth(const std::string& text) { return static_cast<float>(::TextWidth(text)); }
 
-float ScreenDevice::TextHeight(const std::string& text)
-{
-    return static_cast<float>(::TextHeight(text));
-}
+float ScreenDevice::TextHeight(const std::string& text) { return static_cast<float>(::TextHeight(text)); }
 
 void ScreenDevice::OutTextXY(float x, float y, const std::string& text)
 {

@@ -11,19 +11,15 @@
 #include "ui/dialog.h"
 
 const long double kTickSteps[28] = {
-    0.0L,
-    1000.0L, 500.0L, 200.0L, 100.0L, 50.0L, 20.0L, 10.0L, 5.0L, 2.0L, 1.0L,
-    0.5L, 0.2L, 0.1L, 0.05L, 0.02L, 0.01L, 0.005L, 0.002L, 0.001L, 0.0005L,
-    0.0002L, 0.0001L, 0.00005L, 0.00002L, 0.00001L, 0.000005L, 0.000002L,
+    0.0L,    1000.0L, 500.0L,  200.0L,   100.0L,   50.0L,    20.0L,     10.0L,     5.0L,   2.0L,
+    1.0L,    0.5L,    0.2L,    0.1L,     0.05L,    0.02L,    0.01L,     0.005L,    0.002L, 0.001L,
+    0.0005L, 0.0002L, 0.0001L, 0.00005L, 0.00002L, 0.00001L, 0.000005L, 0.000002L,
 };
 
 std::vector<float>& Values(Curve& c, Axis axis) { return axis == Axis::X ? c.x : c.y; }
 const std::vector<float>& Values(const Curve& c, Axis axis) { return axis == Axis::X ? c.x : c.y; }
 std::vector<float>& Errors(Curve& c, Axis axis) { return axis == Axis::X ? c.xError : c.yError; }
-const std::vector<float>& Errors(const Curve& c, Axis axis)
-{
-    return axis == Axis::X ? c.xError : c.yError;
-}
+const std::vector<float>& Errors(const Curve& c, Axis axis) { return axis == Axis::X ? c.xError : c.yError; }
 bool HasError(const Curve& c, Axis axis) { return axis == Axis::X ? c.hasXError : c.hasYError; }
 
 namespace {
@@ -147,8 +143,7 @@ void PlaceTicks(Axis axis)
         t.firstTick = first;
         const long double count =
             std::fabs(std::trunc((static_cast<long double>(a.max) + 0.0004L - first) / step)) + 1.0L;
-        t.tickCount = count > kMaxTickCount || !Finite(count) ? kMaxTickCount
-                                                               : static_cast<int32_t>(count);
+        t.tickCount = count > kMaxTickCount || !Finite(count) ? kMaxTickCount : static_cast<int32_t>(count);
     }
     const long double d = std::trunc(0.9L - Log10(step));
     t.decimals = d < 0.0L ? 0 : static_cast<int32_t>(d);
@@ -225,7 +220,6 @@ void Autoscale(Axis axis, bool windowOnly)
 
 } // namespace
 
-
 long double Log10(long double v) { return std::log(v) * 0.434294482L; }
 
 long double Pow10(long double v) { return std::exp(std::log(10.0L) * v); }
@@ -301,11 +295,11 @@ LogScalePlan PlanLogScale(Axis axis)
                 if (v[i] < plan.smallest)
                     plan.smallest = v[i];
             } else {
-                anyNonPositive = true;   // NaN too: it has no logarithm either
+                anyNonPositive = true; // NaN too: it has no logarithm either
             }
         }
     }
-    plan.state = !anyPositive      ? LogScaleState::AllNonPositive
+    plan.state = !anyPositive     ? LogScaleState::AllNonPositive
                  : anyNonPositive ? LogScaleState::AskModify
                                   : LogScaleState::Ready;
     return plan;
@@ -325,8 +319,7 @@ void ApplyLogScale(Axis axis, const LogScalePlan& plan)
         for (int i = 1; i <= n; ++i) {
             if (i <= ne) {
                 float& e = Errors(c, axis)[i];
-                e = v[i] == 0.0f ? static_cast<float>(log2)
-                                 : static_cast<float>(log2 * e / v[i]);
+                e = v[i] == 0.0f ? static_cast<float>(log2) : static_cast<float>(log2 * e / v[i]);
             }
             v[i] = v[i] > 0.0f ? static_cast<float>(Log10(scale * v[i]))
                                : static_cast<float>(Log10(scale * plan.smallest));
@@ -341,17 +334,13 @@ void SetLogScale(Axis axis)
 {
     const LogScalePlan plan = PlanLogScale(axis);
     switch (plan.state) {
-    case LogScaleState::AlreadyLog:
-        return;
-    case LogScaleState::AllNonPositive:
-        MessageBox(Cp437("Alle Werte <= Null!"));
-        return;
+    case LogScaleState::AlreadyLog: return;
+    case LogScaleState::AllNonPositive: MessageBox(Cp437("Alle Werte <= Null!")); return;
     case LogScaleState::AskModify:
         if (!AskYesNo(Cp437("Sollen Werte <= 0 modifiziert werden ?")))
             return;
         break;
-    case LogScaleState::Ready:
-        break;
+    case LogScaleState::Ready: break;
     }
     ApplyLogScale(axis, plan);
 }

@@ -25,14 +25,14 @@ void AutoscaleY();
 // between them: the plan says what the values allow, ApplyLogScale converts
 // (values <= 0 become the log of the smallest positive value).
 enum class LogScaleState {
-    AlreadyLog,         // nothing to do
-    AllNonPositive,     // no value has a logarithm: "Alle Werte <= Null!"
-    AskModify,          // some values <= 0: "Sollen Werte <= 0 modifiziert werden ?"
+    AlreadyLog, // nothing to do
+    AllNonPositive, // no value has a logarithm: "Alle Werte <= Null!"
+    AskModify, // some values <= 0: "Sollen Werte <= 0 modifiziert werden ?"
     Ready,
 };
 struct LogScalePlan {
     LogScaleState state = LogScaleState::Ready;
-    float smallest = 1e36f;     // the smallest positive value of the axis
+    float smallest = 1e36f; // the smallest positive value of the axis
 };
 LogScalePlan PlanLogScale(Axis axis);
 void ApplyLogScale(Axis axis, const LogScalePlan& plan);

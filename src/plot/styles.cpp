@@ -14,10 +14,7 @@
 
 namespace {
 
-bool RunChar(char c)
-{
-    return c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e' || (c >= '0' && c <= '9');
-}
+bool RunChar(char c) { return c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e' || (c >= '0' && c <= '9'); }
 
 // A run names a curve only as a whole integer: an optional sign and digits.
 bool RunAsInteger(const std::string& run, long& value)
@@ -37,7 +34,16 @@ bool RunAsInteger(const std::string& run, long& value)
 // the LinePattern for Pattern.
 struct StyleChange {
     enum class Kind : uint8_t {
-        SizeOnly, Line, Points, Symbol, BarStep, XErrorOn, XErrorOff, YErrorOn, YErrorOff, Pattern
+        SizeOnly,
+        Line,
+        Points,
+        Symbol,
+        BarStep,
+        XErrorOn,
+        XErrorOff,
+        YErrorOn,
+        YErrorOff,
+        Pattern
     };
     Kind kind = Kind::SizeOnly;
     uint8_t symbol = 0;

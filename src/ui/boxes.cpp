@@ -75,7 +75,8 @@ void MessageBox(const std::string& text)
     Trace("message " + text);
     if (boxHook != nullptr && boxHook(BoxKind::Message, text))
         return;
-    OpenNotice(text, "Dr\x81" "cke irgend eine Taste ...");
+    OpenNotice(text, "Dr\x81"
+                     "cke irgend eine Taste ...");
     ClearInput();
     ReadInput();
     HideNotice();

@@ -11,8 +11,8 @@
 
 namespace {
 
-const char* const kEditHint = "ESC-Abbruch   " KEY_ENTER_SYMBOL "-\x9A" "bernahme   " KEY_UP_ARROW
-                              "-L\x94schen";
+const char* const kEditHint = "ESC-Abbruch   " KEY_ENTER_SYMBOL "-\x9A"
+                              "bernahme   " KEY_UP_ARROW "-L\x94schen";
 
 struct Field {
     int x0 = 0, y0 = 0, cw = 8;

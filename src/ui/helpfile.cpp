@@ -19,8 +19,7 @@ bool ReadInt32(std::FILE* f, int32_t& v)
     if (std::fread(b, 1, 4, f) != 4)
         return false;
     v = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                             (static_cast<uint32_t>(b[2]) << 16) |
-                             (static_cast<uint32_t>(b[3]) << 24));
+                             (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
     return true;
 }
 
@@ -58,8 +57,7 @@ bool ReadHelpPage(const std::string& path, int topic, HelpPage& page, std::strin
     }
     int32_t offset = 0, lines = 0;
     const long indexAt = 8L * topic;
-    if (std::fseek(file.f, indexAt, SEEK_SET) != 0 || !ReadInt32(file.f, offset) ||
-        !ReadInt32(file.f, lines)) {
+    if (std::fseek(file.f, indexAt, SEEK_SET) != 0 || !ReadInt32(file.f, offset) || !ReadInt32(file.f, lines)) {
         // A truncated index shows what there is: nothing.
         return true;
     }

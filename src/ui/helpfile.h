@@ -6,7 +6,7 @@
 #include <vector>
 
 struct HelpPage {
-    std::vector<std::string> lines;   // code page 437, at most 70 characters each
+    std::vector<std::string> lines; // code page 437, at most 70 characters each
     int longest = 0;
 };
 

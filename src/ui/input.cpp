@@ -15,7 +15,7 @@
 namespace {
 
 constexpr uint32_t kIdleTicks = 3000;
-constexpr int kThresholdX = 25;   // mickeys
+constexpr int kThresholdX = 25; // mickeys
 constexpr int kThresholdY = 15;
 
 // The mouse as the program sees it: present after MouseReset; the motion
@@ -46,15 +46,9 @@ const std::vector<uint8_t>* saverPicture = nullptr;
 
 // A deadline counts as passed once reached, so that 3000 idle ticks start
 // the saver; the difference is taken so that the counter may wrap.
-bool TickPassed(uint32_t deadline)
-{
-    return static_cast<int32_t>(BiosTicks() - deadline) >= 0;
-}
+bool TickPassed(uint32_t deadline) { return static_cast<int32_t>(BiosTicks() - deadline) >= 0; }
 
-int Clamp16(int v)
-{
-    return v > 32767 ? 32767 : (v < -32768 ? -32768 : v);
-}
+int Clamp16(int v) { return v > 32767 ? 32767 : (v < -32768 ? -32768 : v); }
 
 void DrawMark()
 {
@@ -227,9 +221,9 @@ KeyCode UpCaseKey(KeyCode key)
     if (key >= 'a' && key <= 'z')
         return static_cast<KeyCode>(key - 32);
     switch (key) {
-    case 129: return 154;   // ü Ü
-    case 132: return 142;   // ä Ä
-    case 148: return 153;   // ö Ö
+    case 129: return 154; // ü Ü
+    case 132: return 142; // ä Ä
+    case 148: return 153; // ö Ö
     default: return key;
     }
 }
@@ -240,10 +234,7 @@ void MouseReset()
     mouse.present = MouseDriverReset();
 }
 
-bool MousePresent()
-{
-    return mouse.present;
-}
+bool MousePresent() { return mouse.present; }
 
 void MouseGetPosition(int& x, int& y)
 {
@@ -267,10 +258,7 @@ void MouseSetRange(int x1, int y1, int x2, int y2)
         MouseDriverSetRange(x1, y1, x2, y2);
 }
 
-void SetSaverPicture(const std::vector<uint8_t>* picture)
-{
-    saverPicture = picture;
-}
+void SetSaverPicture(const std::vector<uint8_t>* picture) { saverPicture = picture; }
 
 void ScreenSaver()
 {
@@ -285,19 +273,17 @@ void ScreenSaver()
     const int background = GetBkColor();
     SetBkColor(0);
     int w = 0, h = 0;
-    const bool picture = saverPicture != nullptr && !saverPicture->empty() &&
-                         PcxPictureSize(*saverPicture, w, h) == 0 && w > 0 && h > 0;
+    const bool picture =
+        saverPicture != nullptr && !saverPicture->empty() && PcxPictureSize(*saverPicture, w, h) == 0 && w > 0 && h > 0;
     if (picture) {
-        std::mt19937 random(static_cast<uint32_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::mt19937 random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         const auto Random = [&random](int n) {
             return n > 0 ? static_cast<int>(random() % static_cast<uint32_t>(n)) : 0;
         };
         for (bool done = false; !done;) {
             const uint32_t deadline = BiosTicks() + 100;
             ClearViewPort();
-            DrawPcxPicture(*saverPicture, Random(GetMaxX() - w), Random(GetMaxY() - h),
-                           1 + Random(GetMaxColor()));
+            DrawPcxPicture(*saverPicture, Random(GetMaxX() - w), Random(GetMaxY() - h), 1 + Random(GetMaxColor()));
             for (;;) {
                 PumpEvents();
                 ScriptIdle();
@@ -368,15 +354,9 @@ void HideInsertionMark()
     mark.active = false;
 }
 
-bool InsertionMarkActive()
-{
-    return mark.active;
-}
+bool InsertionMarkActive() { return mark.active; }
 
-bool InsertionMarkShown()
-{
-    return mark.active && mark.shown;
-}
+bool InsertionMarkShown() { return mark.active && mark.shown; }
 
 void ResetInputState()
 {

@@ -58,15 +58,9 @@ int UiTextHeight(const std::string& text)
 
 } // namespace
 
-int UiLineHeight()
-{
-    return 3 * UiTextHeight("(") / 2;
-}
+int UiLineHeight() { return 3 * UiTextHeight("(") / 2; }
 
-int PopupLineHeight()
-{
-    return UiTextHeight("W") + 4;
-}
+int PopupLineHeight() { return UiTextHeight("W") + 4; }
 
 void DrawKeyLine()
 {
@@ -106,15 +100,9 @@ void ResetKeyLine(const std::string& text)
     PushKeyLine(text);
 }
 
-int KeyLineDepth()
-{
-    return static_cast<int>(keyLines.size());
-}
+int KeyLineDepth() { return static_cast<int>(keyLines.size()); }
 
-std::string KeyLineTop()
-{
-    return keyLines.empty() ? std::string() : keyLines.back();
-}
+std::string KeyLineTop() { return keyLines.empty() ? std::string() : keyLines.back(); }
 
 void ResetKeyLines()
 {

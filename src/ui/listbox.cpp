@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const kListHint = "ESC-Abbruch   " KEY_ENTER_SYMBOL "-Auswahl  " KEY_UP_ARROW
-                              " " KEY_DOWN_ARROW " PgUp PgDn Home End-Bl\x84ttern";
+const char* const kListHint =
+    "ESC-Abbruch   " KEY_ENTER_SYMBOL "-Auswahl  " KEY_UP_ARROW " " KEY_DOWN_ARROW " PgUp PgDn Home End-Bl\x84ttern";
 
 void (*resultHook)(const std::string&) = nullptr;
 
@@ -31,8 +31,8 @@ void ListBox::ReportResults() const
     }
 }
 
-void ListBox::Open(const std::vector<std::string>* entries, int entrySize, int cols, int rows,
-                   int selection, int xPercent, int yPercent)
+void ListBox::Open(const std::vector<std::string>* entries, int entrySize, int cols, int rows, int selection,
+                   int xPercent, int yPercent)
 {
     Close();
     entrySize_ = std::max(0, entrySize);

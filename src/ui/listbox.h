@@ -15,8 +15,8 @@ class ListBox {
 public:
     // Creates the box; with entries it is saved under and drawn at once,
     // without (nullptr) nothing is saved or drawn until SetItems.
-    void Open(const std::vector<std::string>* entries, int entrySize, int cols, int rows,
-              int selection, int xPercent, int yPercent);
+    void Open(const std::vector<std::string>* entries, int entrySize, int cols, int rows, int selection, int xPercent,
+              int yPercent);
     // Replaces the contents and redraws from the first page.
     void SetItems(const std::vector<std::string>& entries, int entrySize, int selection);
     void Select(int k);
@@ -35,7 +35,10 @@ public:
     bool IsOpen() const { return open_; }
     void Geometry(int& x1, int& y1, int& x2, int& y2) const
     {
-        x1 = x1_; y1 = y1_; x2 = x2_; y2 = y2_;
+        x1 = x1_;
+        y1 = y1_;
+        x2 = x2_;
+        y2 = y2_;
     }
 
 private:

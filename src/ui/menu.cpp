@@ -21,8 +21,8 @@
 
 namespace {
 
-const char* const kMenuHint = "F1-Hilfe   ESC-Abbruch   " KEY_DOWN_ARROW "   " KEY_UP_ARROW
-                              "   " KEY_ENTER_SYMBOL "-Auswahl";
+const char* const kMenuHint =
+    "F1-Hilfe   ESC-Abbruch   " KEY_DOWN_ARROW "   " KEY_UP_ARROW "   " KEY_ENTER_SYMBOL "-Auswahl";
 
 void DoNothing() {}
 
@@ -81,8 +81,7 @@ void DrawToggle(int x, int yb, bool on)
     // Midpoint circle.
     int px = r, py = 0, err = 1 - r;
     while (px >= py) {
-        const int pts[8][2] = {{px, py}, {py, px}, {-py, px}, {-px, py},
-                               {-px, -py}, {-py, -px}, {py, -px}, {px, -py}};
+        const int pts[8][2] = {{px, py}, {py, px}, {-py, px}, {-px, py}, {-px, -py}, {-py, -px}, {py, -px}, {px, -py}};
         for (const auto& p : pts)
             PutPixel(cx + p[0], cy + p[1], colour);
         ++py;
@@ -161,10 +160,7 @@ void EditItem(MenuFrame& f, int k)
 }
 
 // The entries of a choice list as rows of a box of their own.
-std::vector<std::string> EntryLabels(Choices list)
-{
-    return std::vector<std::string>(list.begin(), list.end());
-}
+std::vector<std::string> EntryLabels(Choices list) { return std::vector<std::string>(list.begin(), list.end()); }
 
 // The choice list of a choice row on its variable. The box opens on the
 // current entry; the index arithmetic is 8-bit, as the variables are.
@@ -173,8 +169,7 @@ void ChooseItemValue(const Binding& value)
     if (const auto* choice = std::get_if<ChoiceOf8>(&value)) {
         if (choice->value == nullptr || choice->list.empty())
             return;
-        const int k = RunList(EntryLabels(choice->list), Place{},
-                              static_cast<uint8_t>(*choice->value + 1));
+        const int k = RunList(EntryLabels(choice->list), Place{}, static_cast<uint8_t>(*choice->value + 1));
         if (k > 0)
             *choice->value = static_cast<uint8_t>(k - 1);
     } else if (const auto* low = std::get_if<LowByteOf16>(&value)) {
@@ -185,8 +180,7 @@ void ChooseItemValue(const Binding& value)
         const int k = RunList(EntryLabels(low->list), Place{}, static_cast<uint8_t>(index + 1));
         if (k > 0)
             index = static_cast<uint8_t>(k - 1);
-        variable = static_cast<int16_t>((variable & ~0xFF) |
-                                        static_cast<uint8_t>(index + low->offset));
+        variable = static_cast<int16_t>((variable & ~0xFF) | static_cast<uint8_t>(index + low->offset));
     }
 }
 
@@ -246,8 +240,7 @@ bool Choose(MenuFrame& f, uint8_t& selection, int k)
                 DrawItem(f, k);
                 f.Highlight(k, UiColour(ColHighlight));
             }
-        } else if (std::holds_alternative<ChoiceOf8>(row.value) ||
-                   std::holds_alternative<LowByteOf16>(row.value)) {
+        } else if (std::holds_alternative<ChoiceOf8>(row.value) || std::holds_alternative<LowByteOf16>(row.value)) {
             ChooseItemValue(row.value);
             UseUiFont();
             DrawItem(f, k);
@@ -280,8 +273,7 @@ void ShowItemHelp(const RowView& row)
 
 // The box loop: shows the rows until one is reported or the box is
 // cancelled; selection is in and out (1..count chosen, 0 cancelled).
-void RunFrame(std::span<const RowView> rows, const std::vector<std::string>& labels, Place place,
-              uint8_t& selection)
+void RunFrame(std::span<const RowView> rows, const std::vector<std::string>& labels, Place place, uint8_t& selection)
 {
     int count = static_cast<int>(std::min(rows.size(), labels.size()));
     if (count < 1) {
@@ -313,16 +305,12 @@ void RunFrame(std::span<const RowView> rows, const std::vector<std::string>& lab
         for (bool done = false; !done;) {
             const KeyCode key = ReadInput();
             switch (key) {
-            case Key::Up:
-                MoveHighlight(f, selection, selection > 1 ? selection - 1 : count);
-                break;
+            case Key::Up: MoveHighlight(f, selection, selection > 1 ? selection - 1 : count); break;
             case Key::MouseMoveUp:
                 if (selection > 1)
                     MoveHighlight(f, selection, selection - 1);
                 break;
-            case Key::Down:
-                MoveHighlight(f, selection, selection < count ? selection + 1 : 1);
-                break;
+            case Key::Down: MoveHighlight(f, selection, selection < count ? selection + 1 : 1); break;
             case Key::MouseMoveDown:
                 if (selection < count)
                     MoveHighlight(f, selection, selection + 1);
@@ -379,8 +367,7 @@ bool SameSources(const Memory& m, std::span<const RowView> rows)
     if (m.sources.size() != rows.size())
         return false;
     for (size_t i = 0; i < rows.size(); ++i)
-        if (m.sources[i].data() != rows[i].label.data() ||
-            m.sources[i].size() != rows[i].label.size())
+        if (m.sources[i].data() != rows[i].label.data() || m.sources[i].size() != rows[i].label.size())
             return false;
     return true;
 }
@@ -419,12 +406,6 @@ int RunList(const std::vector<std::string>& labels, Place place, int first, uint
     return selection;
 }
 
-void ResetMenuMemory()
-{
-    Memories().clear();
-}
+void ResetMenuMemory() { Memories().clear(); }
 
-void ResetMenuMemory(const void* table)
-{
-    Memories().erase(table);
-}
+void ResetMenuMemory(const void* table) { Memories().erase(table); }

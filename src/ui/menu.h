@@ -3,9 +3,9 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,17 +37,16 @@ struct LowByteOf16 {
 };
 
 // What a row edits. The alternative decides how the value is shown and edited.
-using Binding = std::variant<std::monostate, bool*, int16_t*, float*, String79*, ChoiceOf8,
-                             LowByteOf16>;
+using Binding = std::variant<std::monostate, bool*, int16_t*, float*, String79*, ChoiceOf8, LowByteOf16>;
 
 // What choosing a row does inside the box.
 enum class Then : uint8_t {
-    Close,           // the box closes and reports the row; a bound value makes it Edit
-    Edit,            // toggles, edits or chooses the bound value with the box open
-    EditThenClose,   // chooses the value, then the box closes and reports the row
-    RunReopen,       // the box closes, proc runs, the box opens again
-    RunClose,        // the box closes, proc runs, the row is reported
-    RunInPlace,      // proc runs with the box open
+    Close, // the box closes and reports the row; a bound value makes it Edit
+    Edit, // toggles, edits or chooses the bound value with the box open
+    EditThenClose, // chooses the value, then the box closes and reports the row
+    RunReopen, // the box closes, proc runs, the box opens again
+    RunClose, // the box closes, proc runs, the row is reported
+    RunInPlace, // proc runs with the box open
 };
 
 // One row of a table. The label is UTF-8 source text, converted to code page
@@ -96,8 +95,7 @@ int RunMenu(const std::array<Row<Tag>, N>& rows, Place place, Start start, int f
 {
     std::array<RowView, N> views{};
     for (size_t i = 0; i < N; ++i)
-        views[i] = RowView{rows[i].label, rows[i].hotkey, rows[i].help,
-                           rows[i].value, rows[i].then,   rows[i].proc};
+        views[i] = RowView{rows[i].label, rows[i].hotkey, rows[i].help, rows[i].value, rows[i].then, rows[i].proc};
     return RunRows(rows.data(), views, place, start, first);
 }
 
@@ -131,12 +129,10 @@ inline constexpr std::array<std::string_view, 12> kFileTypeChoices{
     "Text",   "Byte",   "Word",     "Integer", "Longinteger", "Real",
     "Single", "Double", "Extended", "UniDat",  "NNN (Spek)",  "Kurvo-Grafik"};
 inline constexpr std::array<std::string_view, 10> kStrokeFontChoices{
-    "Triplex", "Small",         "Sansserif", "Gothic",   "Script",
-    "Simplex", "Triplexscript", "Complex",   "European", "Bold"};
+    "Triplex", "Small", "Sansserif", "Gothic", "Script", "Simplex", "Triplexscript", "Complex", "European", "Bold"};
 inline constexpr std::array<std::string_view, 16> kColourChoices{
-    "Black",    "Blue",      "Green",      "Cyan",      "Red",      "Magenta",
-    "Brown",    "LightGray", "DarkGray",   "LightBlue", "LightGreen", "LightCyan",
-    "LightRed", "LightMagenta", "Yellow",  "White"};
+    "Black",    "Blue",      "Green",      "Cyan",      "Red",      "Magenta",      "Brown",  "LightGray",
+    "DarkGray", "LightBlue", "LightGreen", "LightCyan", "LightRed", "LightMagenta", "Yellow", "White"};
 inline constexpr std::array<std::string_view, 8> kPortChoices{"Lpt1", "Lpt2", "Lpt3", "Lpt4",
                                                               "Com1", "Com2", "Com3", "Com4"};
 

@@ -18,10 +18,7 @@ void UseUiFont()
     SetWriteMode(CopyPut);
 }
 
-int PopupCharWidth()
-{
-    return TextWidth("W");
-}
+int PopupCharWidth() { return TextWidth("W"); }
 
 void DrawPopupBox(int x1, int y1, int x2, int y2)
 {

@@ -20,10 +20,7 @@
 long saveAreaHeapLimit = -1;
 EmsState ems;
 
-void ResetSaveAreaHeapLimit()
-{
-    saveAreaHeapLimit = -1;
-}
+void ResetSaveAreaHeapLimit() { saveAreaHeapLimit = -1; }
 
 namespace {
 
@@ -57,10 +54,7 @@ void PutLE16(uint8_t* p, unsigned v)
     p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
-unsigned GetLE16(const uint8_t* p)
-{
-    return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8);
-}
+unsigned GetLE16(const uint8_t* p) { return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8); }
 
 std::string TempDirectory()
 {
@@ -79,10 +73,7 @@ std::string TempDirectory()
 
 } // namespace
 
-SaveArea::~SaveArea()
-{
-    Discard();
-}
+SaveArea::~SaveArea() { Discard(); }
 
 bool SaveArea::Save(int x1, int y1, int x2, int y2, SaveMedium how)
 {
@@ -100,7 +91,7 @@ bool SaveArea::Save(int x1, int y1, int x2, int y2, SaveMedium how)
     switch (how) {
     case SaveMedium::Heap: return SaveHeap(x1, y1, x2, y2);
     case SaveMedium::File: return SaveFile(x1, y1, x2, y2);
-    case SaveMedium::Ems: return false;   // no driver
+    case SaveMedium::Ems: return false; // no driver
     case SaveMedium::None: break;
     }
     if (SaveHeap(x1, y1, x2, y2) || SaveFile(x1, y1, x2, y2))
@@ -144,8 +135,7 @@ bool SaveArea::SaveHeap(int x1, int y1, int x2, int y2)
 bool SaveArea::SaveFile(int x1, int y1, int x2, int y2)
 {
     const std::string dir = TempDirectory();
-    std::mt19937 random(static_cast<uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937 random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::FILE* f = nullptr;
     std::string name;
     // Created exclusively: an existing file of that name is never touched.
@@ -250,15 +240,11 @@ bool EmsDetect()
     return false;
 }
 
-int EmsFreePages()
-{
-    return 0;
-}
+int EmsFreePages() { return 0; }
 
 // ---- MovableText ----------------------------------------------------------
 
-void MovableText::Create(int x, int y, const std::string& text, int hJustify, int vJustify,
-                         int colour)
+void MovableText::Create(int x, int y, const std::string& text, int hJustify, int vJustify, int colour)
 {
     Free();
     text_ = text;

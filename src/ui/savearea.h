@@ -25,7 +25,7 @@ public:
     SaveArea() = default;
     SaveArea(const SaveArea&) = delete;
     SaveArea& operator=(const SaveArea&) = delete;
-    ~SaveArea();   // drops what is held without drawing (removes a file)
+    ~SaveArea(); // drops what is held without drawing (removes a file)
 
     // Saves the rectangle (corners in any order, clipped to the screen) on
     // the given medium; None chooses automatically (EMS, heap, file) and
@@ -56,8 +56,8 @@ private:
     void RestoreFile();
 
     SaveMedium medium_ = SaveMedium::None;
-    std::vector<Strip> strips_;   // heap medium, top strip first
-    std::string fileName_;        // file medium: the name on disk
+    std::vector<Strip> strips_; // heap medium, top strip first
+    std::string fileName_; // file medium: the name on disk
 };
 
 // The heap the save areas may treat as free, in bytes; negative means as

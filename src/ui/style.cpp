@@ -13,7 +13,4 @@ UiStyle uiStyle = kDefaultStyle;
 
 void ResetUiState() { uiStyle = kDefaultStyle; }
 
-int UiColour(ColourIndex which)
-{
-    return uiStyle.colours[which] & 0xFF;
-}
+int UiColour(ColourIndex which) { return uiStyle.colours[which] & 0xFF; }

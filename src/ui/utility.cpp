@@ -76,10 +76,7 @@ std::string FormatReal(float value, int width)
     return mantissa + exponent;
 }
 
-void Beep()
-{
-    Sound(1760, 250);
-}
+void Beep() { Sound(1760, 250); }
 
 bool FileExists(const std::string& name)
 {
@@ -100,7 +97,4 @@ bool EnsureFileCreatable(const std::string& name)
     return std::fclose(f) == 0;
 }
 
-bool IsNumberChar(char c)
-{
-    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 'E' || c == 'e';
-}
+bool IsNumberChar(char c) { return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 'E' || c == 'e'; }

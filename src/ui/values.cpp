@@ -40,14 +40,8 @@ std::string ValueText(const Binding& value)
     struct Text {
         std::string operator()(std::monostate) const { return {}; }
         std::string operator()(bool*) const { return {}; }
-        std::string operator()(int16_t* v) const
-        {
-            return v != nullptr ? std::to_string(*v) : std::string();
-        }
-        std::string operator()(float* v) const
-        {
-            return v != nullptr ? FormatReal(*v, 10) : std::string();
-        }
+        std::string operator()(int16_t* v) const { return v != nullptr ? std::to_string(*v) : std::string(); }
+        std::string operator()(float* v) const { return v != nullptr ? FormatReal(*v, 10) : std::string(); }
         std::string operator()(String79* v) const
         {
             if (v == nullptr)

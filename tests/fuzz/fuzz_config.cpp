@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzWriteFile(ConfigFileName(), data, size);
     try {
         LoadConfig();
-    } catch (const FuzzScriptUsedUp&) {
-    }
+    } catch (const FuzzScriptUsedUp&) {}
     ResetConfig();
     return 0;
 }

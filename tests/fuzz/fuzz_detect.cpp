@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         config.autoDetect = false;
         FuzzCheckResult(ReadDataFile(true));
         FuzzCheckTable();
-    } catch (const FuzzScriptUsedUp&) {
-    }
+    } catch (const FuzzScriptUsedUp&) {}
     return 0;
 }

@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Redraw();
             WriteGraphicFileTo((FuzzScratchDir() / "again.kgr").string());
         }
-    } catch (const FuzzScriptUsedUp&) {
-    }
+    } catch (const FuzzScriptUsedUp&) {}
     return 0;
 }

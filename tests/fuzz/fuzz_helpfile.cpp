@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = FuzzWriteFile("kurvo.hlp", data + 1, size - 1);
     HelpPage page;
     std::string message;
-    const int topic = data[0] - 8;   // a few below zero, most in range
+    const int topic = data[0] - 8; // a few below zero, most in range
     if (ReadHelpPage(path, topic, page, message)) {
         for (const std::string& line : page.lines)
             if (line.size() > 70)

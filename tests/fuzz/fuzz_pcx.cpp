@@ -1,9 +1,9 @@
 // Fuzz target: the PCX picture decoder, measured and drawn on the screen.
 #include <vector>
 
-#include "platform/pcx.h"
 #include "fuzz_world.h"
 #include "platform/graph.h"
+#include "platform/pcx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

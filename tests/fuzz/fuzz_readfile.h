@@ -31,7 +31,6 @@ inline bool FuzzLoad(const uint8_t* data, size_t size, int fileType, const char*
             FuzzCheckResult(ReadDataFile(curveTable.curveCount == 0));
             FuzzCheckTable();
         }
-    } catch (const FuzzScriptUsedUp&) {
-    }
+    } catch (const FuzzScriptUsedUp&) {}
     return true;
 }

@@ -66,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 ScriptIdle();
             }
         }
-    } catch (const FuzzScriptUsedUp&) {
-    }
+    } catch (const FuzzScriptUsedUp&) {}
     LoadInputScript("");
     return 0;
 }

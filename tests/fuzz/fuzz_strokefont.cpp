@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/strokefont.h"
 #include "fuzz_world.h"
+#include "platform/strokefont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (LoadFont(font, directory, 1, size & 1, 25.0f) == 0) {
         SetStrokeJustify(font, 1, 1);
         float sum = StrokeTextWidth(font, every);
-        OutStrokeText(font, 10, 10, every, [&](float x, float y) { sum += x + y; },
-                      [&](float x, float y) { sum += x - y; });
+        OutStrokeText(
+            font, 10, 10, every, [&](float x, float y) { sum += x + y; }, [&](float x, float y) { sum += x - y; });
         if (std::isnan(sum) && !std::isnan(sum))
             std::abort();
     }
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (LoadFont(intFont, directory, 1, (size >> 1) & 1, 40) == 0) {
         SetStrokeJustify(intFont, 2, 2);
         long sum = StrokeTextWidth(intFont, every) + StrokePenWidthInt(intFont);
-        OutStrokeText(intFont, 5, 5, every, [&](int x, int y) { sum += x + y; },
-                         [&](int x, int y) { sum += x - y; });
+        OutStrokeText(
+            intFont, 5, 5, every, [&](int x, int y) { sum += x + y; }, [&](int x, int y) { sum += x - y; });
         (void)sum;
     }
     return 0;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckUniDat(path, blocks);
         IsUniDatFile(path);
     }
-    FuzzLoad(data + 1, size - 1,
-             static_cast<int>(spectrum ? FileType::Spectrum : FileType::UniDat), spectrum ? "spk" : "dat");
+    FuzzLoad(data + 1, size - 1, static_cast<int>(spectrum ? FileType::Spectrum : FileType::UniDat),
+             spectrum ? "spk" : "dat");
     return 0;
 }

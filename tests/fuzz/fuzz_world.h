@@ -14,11 +14,11 @@
 
 #include <unistd.h>
 
-#include "model/reset.h"
-#include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
 #include "formula/formula.h"
+#include "model/config.h"
+#include "model/reset.h"
 #include "platform/bios.h"
 #include "plot/cursor.h"
 #include "plot/screen.h"

@@ -8,21 +8,29 @@ namespace {
 
 struct OptionCase {
     std::vector<std::string> arguments;
-    std::vector<std::string> left;      // data file and DOS switches, in order
+    std::vector<std::string> left; // data file and DOS switches, in order
     std::vector<std::string> exports;
     std::string keys;
     std::vector<std::string> settings;
-    std::string message;                // the start of the message; empty for none
+    std::string message; // the start of the message; empty for none
 };
 
 const OptionCase kCases[] = {
     // Without batch options everything stays, "--" forms the program never knew included.
     {{"data.txt", "/B", "/5", "--other"}, {"data.txt", "/B", "/5", "--other"}, {}, "", {}, ""},
     {{"data.txt", "/X", "--export", "a.eps", "/FY", "--export=b.png"},
-     {"data.txt", "/X", "/FY"}, {"a.eps", "b.png"}, "", {}, ""},
+     {"data.txt", "/X", "/FY"},
+     {"a.eps", "b.png"},
+     "",
+     {},
+     ""},
     {{"--keys", "fit.keys", "data.txt"}, {"data.txt"}, {}, "fit.keys", {}, ""},
     {{"d", "--set", "caption=A = B", "--set=xmin=-1e3", "--set", "grid=ja"},
-     {"d"}, {}, "", {"caption=A = B", "xmin=-1e3", "grid=ja"}, ""},
+     {"d"},
+     {},
+     "",
+     {"caption=A = B", "xmin=-1e3", "grid=ja"},
+     ""},
     // The value of an option is the next argument, whatever it looks like.
     {{"d", "--export", "/G"}, {"d"}, {"/G"}, "", {}, ""},
     {{"d", "--export"}, {}, {}, "", {}, "--export braucht"},
@@ -43,7 +51,11 @@ const OptionCase kCases[] = {
     {{"d", "--set", "dpi=300.5"}, {}, {}, "", {}, "ungültiger Wert für dpi"},
     {{"d", "--set", "dpi=9"}, {}, {}, "", {}, "ungültiger Wert für dpi"},
     {{"d", "--set", "dpi=2400", "--set", "height=1000", "--set", "ylog=off"},
-     {"d"}, {}, "", {"dpi=2400", "height=1000", "ylog=off"}, ""},
+     {"d"},
+     {},
+     "",
+     {"dpi=2400", "height=1000", "ylog=off"},
+     ""},
 };
 
 TEST(BatchOptions, TableOfCases)
@@ -69,8 +81,8 @@ TEST(BatchOptions, TableOfCases)
 TEST(BatchOptions, HelpNamesEverySettingAndExtension)
 {
     const std::string help = BatchSettingsHelp();
-    for (const char* name : {"xtext=", "ytext=", "caption=", "xmin=", "xmax=", "ymin=", "ymax=", "xlog=",
-                             "ylog=", "grid=", "width=", "height=", "dpi="})
+    for (const char* name : {"xtext=", "ytext=", "caption=", "xmin=", "xmax=", "ymin=", "ymax=", "xlog=", "ylog=",
+                             "grid=", "width=", "height=", "dpi="})
         EXPECT_NE(help.find(name), std::string::npos) << name;
     EXPECT_EQ(BatchExtensions(), ".ps .eps .pdf .svg .png .plt .pcl .pcx .prn .tex .scr .krv .txt");
 }

@@ -10,7 +10,7 @@ namespace {
 struct SwitchCase {
     std::vector<std::string> switches;
     int curvesInTable;
-    std::string message;   // UTF-8; empty for none
+    std::string message; // UTF-8; empty for none
     int fileType, autoDetect, curvesPerFile, withX, withXErrors, withYErrors, autoSort;
 };
 

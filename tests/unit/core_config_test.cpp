@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "core/configfile.h"
-#include "model/config.h"
 #include "core/startup.h"
+#include "model/config.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +33,7 @@ void Put16(Image& image, unsigned at, int value)
 
 void PutSingle(Image& image, unsigned at, float value)
 {
-    std::memcpy(image.data() + at, &value, 4);   // x86-64 is little-endian
+    std::memcpy(image.data() + at, &value, 4); // x86-64 is little-endian
 }
 
 // The start values written down byte by byte from the file layout.
@@ -108,9 +108,8 @@ protected:
     {
         ResetConfig();
         ResetStartupState();
-        root_ = fs::temp_directory_path() /
-                ("kurvo_config_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("kurvo_config_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "work");
         fs::create_directories(root_ / "program");
@@ -204,7 +203,7 @@ TEST(ConfigImage, FixtureFieldsLandInTheirFields)
 TEST(ConfigImage, BytesBehindAStringAndReservedBytesAreCarried)
 {
     Image image = StartImage();
-    image[166 + 10] = 'Z';        // behind the length of "*.*"
+    image[166 + 10] = 'Z'; // behind the length of "*.*"
     image[251] = 0x5A;
     image[988 + 2] = 0x77;
     image[1117] = 3;
@@ -269,7 +268,7 @@ TEST(ConfigImage, StoredLengthAbove79IsClamped)
     ConfigBlock block;
     ConfigFromBytes(block, image.data(), image.size());
     EXPECT_EQ(block.extension.Str(), std::string(79, 'e'));
-    EXPECT_EQ(block.searchMask.Str(), "*.*");   // the next field is its own
+    EXPECT_EQ(block.searchMask.Str(), "*.*"); // the next field is its own
 }
 
 TEST(ConfigImage, ShortImageKeepsTheRestIncludingHalfCoveredFields)
@@ -277,7 +276,7 @@ TEST(ConfigImage, ShortImageKeepsTheRestIncludingHalfCoveredFields)
     Image image = StartImage();
     Put16(image, 84, 0x0305);
     ConfigBlock block;
-    ConfigFromBytes(block, image.data(), 85);   // only the low byte of the curve count
+    ConfigFromBytes(block, image.data(), 85); // only the low byte of the curve count
     EXPECT_EQ(block.curvesPerFile, 5);
     EXPECT_EQ(block.extension.Str(), "krv");
 }
@@ -341,7 +340,7 @@ TEST_F(ConfigFileTest, EmptyShortAndLongFiles)
     ResetConfig();
     EXPECT_TRUE(LoadConfig());
     EXPECT_EQ(config.version, 331);
-    EXPECT_EQ(config.header.length, 79);   // 255 clamped
+    EXPECT_EQ(config.header.length, 79); // 255 clamped
     EXPECT_EQ(config.extension.Str(), "krv");
 
     // Longer than the block: the first 1150 bytes count.
@@ -379,8 +378,7 @@ TEST_F(ConfigFileTest, SavedFileHasHeaderVersionAndSize)
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 1);
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    EXPECT_EQ(static_cast<unsigned>(fs::status(root_ / "work" / "kurvo.cfg").permissions()),
-              0666u & ~mask);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(root_ / "work" / "kurvo.cfg").permissions()), 0666u & ~mask);
 
     // Saving again replaces the file.
     config.curvesPerFile = 13;
@@ -460,10 +458,9 @@ TEST(ConfigImage, AnyBytesOfAnyLengthGiveASoundBlock)
             b = next();
         ConfigBlock block;
         ConfigFromBytes(block, bytes.data(), bytes.size());
-        for (const String79* s : {&block.header, &block.extension, &block.searchMask,
-                                  &block.cadExtension, &block.texExtension, &block.texFont,
-                                  &block.printerExtension, &block.psExtension, &block.plotExtension,
-                                  &block.programName, &block.commandLine, &block.formula})
+        for (const String79* s : {&block.header, &block.extension, &block.searchMask, &block.cadExtension,
+                                  &block.texExtension, &block.texFont, &block.printerExtension, &block.psExtension,
+                                  &block.plotExtension, &block.programName, &block.commandLine, &block.formula})
             EXPECT_LE(s->Str().size(), 79u) << size;
         const Image image = ConfigToBytes(block);
         const size_t n = size < kConfigSize ? size : kConfigSize;
@@ -471,11 +468,10 @@ TEST(ConfigImage, AnyBytesOfAnyLengthGiveASoundBlock)
             // Bools come back as 0 or 1 and clamped lengths as 79; every
             // other byte is what the file held (a stored resolution of 300
             // would come back as 0, which means the same).
-            const bool lengthByte = i == 0 || i == 86 || i == 166 || i == 252 || i == 344 ||
-                                    i == 432 || i == 516 || i == 608 || i == 736 || i == 828 ||
-                                    i == 908 || i == 1012;
-            const bool boolByte = i == 247 || i == 514 || i == 515 || i == 606 || i == 696 || i == 697 ||
-                                  i == 702 || i == 816 || (i >= 1112 && i <= 1116);
+            const bool lengthByte = i == 0 || i == 86 || i == 166 || i == 252 || i == 344 || i == 432 || i == 516 ||
+                                    i == 608 || i == 736 || i == 828 || i == 908 || i == 1012;
+            const bool boolByte = i == 247 || i == 514 || i == 515 || i == 606 || i == 696 || i == 697 || i == 702 ||
+                                  i == 816 || (i >= 1112 && i <= 1116);
             if (lengthByte)
                 EXPECT_EQ(image[i], bytes[i] > 79 ? 79 : bytes[i]) << i;
             else if (boolByte)

@@ -67,8 +67,7 @@ TEST(RunSplit, WordsFollowShellQuotingWithoutExpansion)
 }
 
 // The standard output of the children, caught in a file.
-std::string ChildOutput(const std::string& program, const std::vector<std::string>& words,
-                        int& result)
+std::string ChildOutput(const std::string& program, const std::vector<std::string>& words, int& result)
 {
     std::fflush(stdout);
     const int saved = dup(1);
@@ -135,8 +134,8 @@ TEST_F(RunCommandTest, GraphicsComeBackAndFailuresAreShown)
     LoadInputScript("key P\nkey Enter\n");
     RunCommand();
     EXPECT_TRUE(GraphicsActive());
-    EXPECT_NE(NewTrace().find("run /no/such/program -x\nmessage Programm nicht gefunden", before),
-              std::string::npos) << NewTrace();
+    EXPECT_NE(NewTrace().find("run /no/such/program -x\nmessage Programm nicht gefunden", before), std::string::npos)
+        << NewTrace();
 }
 
 TEST_F(RunCommandTest, ShellComesFromTheEnvironment)
@@ -156,4 +155,4 @@ TEST_F(RunCommandTest, ShellComesFromTheEnvironment)
     EXPECT_TRUE(GraphicsActive());
 }
 
-}  // namespace
+} // namespace

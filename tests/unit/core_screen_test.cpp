@@ -8,12 +8,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "model/reset.h"
-#include "model/config.h"
 #include "core/infoscreen.h"
 #include "core/mainloop.h"
 #include "core/startup.h"
 #include "data/curves.h"
+#include "model/config.h"
+#include "model/reset.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
@@ -137,7 +137,7 @@ TEST(MainLoop, KeyMapping)
     EXPECT_EQ(MainLoopKey('g'), 'G');
     for (KeyCode k : {'l', 'm', 'x', 'y', 'X', '!', '?'})
         EXPECT_EQ(MainLoopKey(k), k);
-    EXPECT_EQ(MainLoopKey(132), 142);   // ä -> Ä
+    EXPECT_EQ(MainLoopKey(132), 142); // ä -> Ä
     EXPECT_EQ(MainLoopKey(Key::F3), Key::F3);
 }
 
@@ -163,8 +163,8 @@ TEST(MainLoop, MenuTables)
 TEST_F(CoreScreenTest, IgnoredKeysChangeNothing)
 {
     const std::vector<uint8_t> before = ScreenPixels();
-    for (KeyCode k : {Key::Esc, KeyCode('Q'), Key::MouseRight, Key::MouseMiddle, Key::F4,
-                      Key::F6, Key::F7, Key::Ins, KeyCode('C'), KeyCode('1')})
+    for (KeyCode k : {Key::Esc, KeyCode('Q'), Key::MouseRight, Key::MouseMiddle, Key::F4, Key::F6, Key::F7, Key::Ins,
+                      KeyCode('C'), KeyCode('1')})
         DispatchKey(MainLoopKey(k));
     EXPECT_EQ(ScreenPixels(), before);
     EXPECT_EQ(NewTrace(), "");
@@ -202,7 +202,7 @@ TEST_F(CoreScreenTest, InfoScreenShowsTheLogoOnlyFromLine8)
     DispatchKey('?');
     EXPECT_EQ(ReadInput(), 'Z');
     EXPECT_EQ(NewTrace(), "dialog Prozessor: ≥80386\nchosen 8\n"
-                                  "dialog Prozessor: ≥80386\nchosen 3\n");
+                          "dialog Prozessor: ≥80386\nchosen 3\n");
 }
 
 TEST_F(CoreScreenTest, TitleScreenRestoresTheScreen)
@@ -229,8 +229,7 @@ TEST_F(CoreScreenTest, HeapQuestion)
     char* block = new (std::nothrow) char[huge];
     EXPECT_EQ(block, nullptr);
     delete[] block;
-    EXPECT_NE(NewTrace().find("ask HEAP-ERROR!! Programm abbrechen ? (J/N)\nanswer no\n"),
-              std::string::npos);
+    EXPECT_NE(NewTrace().find("ask HEAP-ERROR!! Programm abbrechen ? (J/N)\nanswer no\n"), std::string::npos);
 #endif
 }
 

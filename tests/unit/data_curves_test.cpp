@@ -10,7 +10,7 @@ namespace {
 using CurveTableTest = DataTest;
 
 struct AllocationCase {
-    int used;       // curves already in the table
+    int used; // curves already in the table
     int k;
     int32_t n;
     bool ok;
@@ -47,7 +47,7 @@ TEST_F(CurveTableTest, AllocationChecksInOrder)
 
 TEST_F(CurveTableTest, NewCurvesTakeTheConfiguredAttributes)
 {
-    config.symbolSize = 0x0105;     // only the low byte is kept
+    config.symbolSize = 0x0105; // only the low byte is kept
     config.errorBarStep = 4;
     baseName = "MESSUNG_LANGERNAME";
     config.extension = "dat";
@@ -224,8 +224,7 @@ TEST_F(CurveTableTest, SortByXAgreesWithAStableSortOnManyPoints)
         c.y[i] = static_cast<float>(i);
         expected.emplace_back(c.x[i], c.y[i]);
     }
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     SortByX(1);
     for (int i = 1; i <= n; ++i) {
         ASSERT_EQ(c.x[i], expected[static_cast<size_t>(i - 1)].first) << i;

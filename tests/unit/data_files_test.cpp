@@ -27,13 +27,8 @@ TEST_F(FilesTest, TheListShowsDirectoriesFirstInTheirCase)
     for (const FileEntry& e : list)
         texts.push_back(e.text);
     const std::vector<std::string> expected = {
-        "..           <DIR>",
-        "A            <DIR>",
-        "B            <DIR>",
-        "a       .krv        8",
-        "lange me.dat        2",
-        "readme            100",
-        "z       .krv        4",
+        "..           <DIR>",    "A            <DIR>",    "B            <DIR>",    "a       .krv        8",
+        "lange me.dat        2", "readme            100", "z       .krv        4",
     };
     EXPECT_EQ(texts, expected);
     ASSERT_EQ(list.size(), 7u);
@@ -86,11 +81,19 @@ TEST(FileMasks, MatchAsOnDos)
         const char* mask;
         bool match;
     } cases[] = {
-        {"README", "*.*", true},      {"peak.txt", "*.TXT", true}, {"peak.txt", "*.krv", false},
-        {"mess01.dat", "MESS??.*", true}, {"mess1.dat", "mess??.*", false}, {"daten", "daten.*", true},
-        {"daten", "*.dat", false},    {"a.b.c", "*.c", true},       {"x", "", true},
+        {"README", "*.*", true},
+        {"peak.txt", "*.TXT", true},
+        {"peak.txt", "*.krv", false},
+        {"mess01.dat", "MESS??.*", true},
+        {"mess1.dat", "mess??.*", false},
+        {"daten", "daten.*", true},
+        {"daten", "*.dat", false},
+        {"a.b.c", "*.c", true},
+        {"x", "", true},
         // "*." is the mask of the files without an extension.
-        {"readme", "*.", true},       {"readme.txt", "*.", false},  {"run42", "run*.", true},
+        {"readme", "*.", true},
+        {"readme.txt", "*.", false},
+        {"run42", "run*.", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;

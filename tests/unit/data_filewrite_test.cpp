@@ -175,7 +175,7 @@ TEST_F(FileWriteTest, ASignalDuringTheWriteRemovesTheTemporary)
             ::signal(signalNumber, SIG_DFL);
             temporaryWriteHook = [] { ::kill(::getpid(), pending); };
             WriteFileSafely(P("plot.krv"), std::string(1 << 22, 'n'));
-            ::_exit(0);   // not reached when the signal ends the program
+            ::_exit(0); // not reached when the signal ends the program
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -12,10 +12,10 @@
 
 #include <unistd.h>
 
-#include "model/reset.h"
-#include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
+#include "model/config.h"
+#include "model/reset.h"
 #include "platform/cp437.h"
 #include "plot/cursor.h"
 #include "plot/settings.h"
@@ -60,10 +60,7 @@ inline ReadResult Load(const std::string& base, const std::string& extension, co
     return ReadDataFile(curveTable.curveCount == 0);
 }
 
-inline std::vector<float> Values(const std::vector<float>& a)
-{
-    return std::vector<float>(a.begin() + 1, a.end());
-}
+inline std::vector<float> Values(const std::vector<float>& a) { return std::vector<float>(a.begin() + 1, a.end()); }
 
 class DataTest : public ::testing::Test {
 protected:

@@ -1,7 +1,6 @@
 // The graphic file: the lines the writer produces, the reader's rules and
 // failures, and a round trip through both.
 #include <cmath>
-#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -17,7 +16,7 @@ protected:
         DataTest::SetUp();
         // Tuesday 5.3.2024 7:08:09 local time.
         graphicFileClock = [] {
-            std::tm t {};
+            std::tm t{};
             t.tm_year = 124;
             t.tm_mon = 2;
             t.tm_mday = 5;
@@ -160,7 +159,7 @@ TEST_F(GraphicFileTest, RoundTripGivesTheSameFile)
         baseName = "mess02";
         AddCurve({1000, 3000, 5000}, {8, 16, 32}, false, false);
         curveTable[1].style = 2;
-        curveTable[1].symbol = 4;      // the one name with a lower-case letter
+        curveTable[1].symbol = 4; // the one name with a lower-case letter
         curveTable[1].symbolSize = 7;
         curveTable[1].showYError = false;
         curveTable[1].errorBarStep = 2;
@@ -319,8 +318,8 @@ TEST_F(GraphicFileTest, ReaderRules)
               "  ! caption =   Titel  \r\n"
               "! TEXT = lch 0.1 0.2 3 Kurven\r\n"
               "! TEXT = CCV 0.3 0.4 zweite\r\n"
-              "! TEXT = r x 0.5\r\n"                     // one number: no text
-              "! TEXT = lbh 1e39 0.5 unendlich\r\n"        // beyond the single range: no text
+              "! TEXT = r x 0.5\r\n" // one number: no text
+              "! TEXT = lbh 1e39 0.5 unendlich\r\n" // beyond the single range: no text
               "! NAME = eins\r\n"
               "! CURVE = OFF SYMBOL:TIMES SYMBOLSIZE:101 NAME-NR:200 ERRORCOUNT:-2\r\n"
               "1 2\r\nKommentar\r\n2 3\r\n-1 4\r\n"
@@ -329,7 +328,7 @@ TEST_F(GraphicFileTest, ReaderRules)
     const ReadResult result = ReadBack("rules.krv");
     ASSERT_TRUE(result) << result.text;
     EXPECT_TRUE(plot.x.log);
-    EXPECT_FALSE(plot.grid);         // OFF stands behind ON
+    EXPECT_FALSE(plot.grid); // OFF stands behind ON
     EXPECT_EQ(plot.caption.Str(), "Titel");
     ASSERT_EQ(plot.freeTexts.size(), 2u);
     const FreeText& second = plot.freeTexts[0];
@@ -388,7 +387,7 @@ TEST_F(GraphicFileTest, RangesFromTheFileOrFromTheData)
     EXPECT_LE(plot.x.max, 3.0f);
     EXPECT_TRUE(plot.y.log);
     EXPECT_TRUE(std::isfinite(plot.y.max));
-    EXPECT_LE(plot.y.max, 0.61f);     // log10 4 and a little room
+    EXPECT_LE(plot.y.max, 0.61f); // log10 4 and a little room
 }
 
 struct BadGraphic {
@@ -432,13 +431,12 @@ TEST_F(GraphicFileTest, FailuresLeaveAnEmptyTable)
 
 TEST_F(GraphicFileTest, DiscardAfterOddNameNumbers)
 {
-    WriteFile("odd.krv",
-              "! NAME = a\r\n! NAME = b\r\n"
-              "! CURVE = NAME-NR:2\r\n1 1\r\n2 2\r\n"
-              "! CURVE = NAME-NR:1\r\n1 3\r\n2 4\r\n"
-              "! CURVE = NAME-NR:9\r\n1 5\r\n2 6\r\n");
+    WriteFile("odd.krv", "! NAME = a\r\n! NAME = b\r\n"
+                         "! CURVE = NAME-NR:2\r\n1 1\r\n2 2\r\n"
+                         "! CURVE = NAME-NR:1\r\n1 3\r\n2 4\r\n"
+                         "! CURVE = NAME-NR:9\r\n1 5\r\n2 6\r\n");
     ASSERT_TRUE(ReadBack("odd.krv"));
-    EXPECT_EQ(curveTable[3].nameNumber, 2);     // no entry 9: the newest one
+    EXPECT_EQ(curveTable[3].nameNumber, 2); // no entry 9: the newest one
     EXPECT_TRUE(DiscardLastFileData());
     ASSERT_EQ(curveTable.curveCount, 1);
     EXPECT_EQ(curveTable[1].y[1], 3.0f);

@@ -23,13 +23,13 @@ public:
 
 long PeakKilobytes()
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-const FileType kEveryType[] = {FileType::Text, FileType::Single, FileType::Extended, FileType::UniDat,
-                               FileType::Spectrum, FileType::Graphic};
+const FileType kEveryType[] = {FileType::Text,   FileType::Single,   FileType::Extended,
+                               FileType::UniDat, FileType::Spectrum, FileType::Graphic};
 
 TEST_F(HostileFileTest, PipesAndDevicesAreRefusedWithoutWaiting)
 {
@@ -82,11 +82,11 @@ TEST_F(HostileFileTest, HugeSparseFilesAreRefusedWithoutBeingRead)
         const char* error;
     };
     const Case cases[] = {
-        {true, FileType::Text, false, "Zu Viele Werte"},           // detected as binary
+        {true, FileType::Text, false, "Zu Viele Werte"}, // detected as binary
         {false, FileType::Single, false, "Zu Viele Werte"},
         {false, FileType::Byte, false, "Zu Viele Werte"},
         {false, FileType::UniDat, false, "Zu Viele Werte"},
-        {false, FileType::Spectrum, true, "OK."},                  // its record alone
+        {false, FileType::Spectrum, true, "OK."}, // its record alone
         {false, FileType::Graphic, false, "Weniger als zwei Werte!"},
     };
     const long before = PeakKilobytes();

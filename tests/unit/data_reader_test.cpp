@@ -22,24 +22,24 @@ TEST(ParseDataLine, TokenAndLineRules)
     const LineCase cases[] = {
         {"1 2", 2, true, {1, 2}},
         {"  -3.5e2  7", 2, true, {-350, 7}},
-        {"1,5 2,5", 2, true, {1, 5}},                  // a decimal comma splits
+        {"1,5 2,5", 2, true, {1, 5}}, // a decimal comma splits
         {"+.5;3.;1E-2", 3, true, {0.5f, 3, 0.01f}},
-        {"1 2 3 4", 2, true, {1, 2}},                  // tokens after N are ignored
+        {"1 2 3 4", 2, true, {1, 2}}, // tokens after N are ignored
         {"1\t2", 2, true, {1, 2}},
-        {"1 2 ", 3, false, {}},                        // too few
+        {"1 2 ", 3, false, {}}, // too few
         {"e5 7", 2, false, {}},
         {"E5 7", 2, false, {}},
-        {"\t1 2", 2, false, {}},                       // a leading tab is no blank
+        {"\t1 2", 2, false, {}}, // a leading tab is no blank
         {"# 1 2", 2, false, {}},
         {"", 1, false, {}},
         {"   ", 1, false, {}},
-        {"1 2e", 2, false, {}},                        // dangling exponent
-        {"1 --2", 2, false, {}},                       // second sign
-        {"1 2.3.4", 2, false, {}},                     // second point
+        {"1 2e", 2, false, {}}, // dangling exponent
+        {"1 --2", 2, false, {}}, // second sign
+        {"1 2.3.4", 2, false, {}}, // second point
         {"1 +-2", 2, false, {}},
         {"1 .", 2, false, {}},
         {"1 5-3", 2, false, {}},
-        {"1 1e99999", 2, false, {}},                   // beyond the 80-bit range
+        {"1 1e99999", 2, false, {}}, // beyond the 80-bit range
         {"3 x 4", 2, true, {3, 4}},
         {"7", 0, true, {}},
     };
@@ -100,7 +100,8 @@ TEST_F(ReaderTest, TextWithoutXSortingAndLongLines)
     text += "40\n4.5";
     text.append(1000, ' ');
     text += "45\n";
-    text += "5 50\n\x1A" "6 60\n";
+    text += "5 50\n\x1A"
+            "6 60\n";
     ASSERT_TRUE(Load("sort", "txt", text));
     EXPECT_EQ(Values(curveTable[1].x), (std::vector<float>{1, 2, 3, 4.5f, 5}));
     EXPECT_EQ(Values(curveTable[1].y), (std::vector<float>{10, 20, 30, 45, 50}));
@@ -108,8 +109,10 @@ TEST_F(ReaderTest, TextWithoutXSortingAndLongLines)
     ResetDataWorld();
     readerOptions.withX = false;
     readerOptions.autoSort = false;
-    config.autoDetect = false;      // a file this short with a byte order mark looks binary
-    ASSERT_TRUE(Load("nox", "txt", "\xEF\xBB\xBF" "5\n7\n6\n"));
+    config.autoDetect = false; // a file this short with a byte order mark looks binary
+    ASSERT_TRUE(Load("nox", "txt",
+                     "\xEF\xBB\xBF"
+                     "5\n7\n6\n"));
     EXPECT_EQ(Values(curveTable[1].x), (std::vector<float>{0, 1, 2}));
     EXPECT_EQ(Values(curveTable[1].y), (std::vector<float>{5, 7, 6}));
 }
@@ -122,14 +125,14 @@ TEST_F(ReaderTest, ASecondFileComesInTheCurrentDisplayUnits)
     ASSERT_TRUE(Load("second", "txt", "3000 7\n4000 8\n"));
     ASSERT_EQ(curveTable.curveCount, 2);
     EXPECT_EQ(Values(curveTable[2].x), (std::vector<float>{3, 4}));
-    EXPECT_EQ(Values(curveTable[1].x), (std::vector<float>{1000, 2000}));   // untouched
+    EXPECT_EQ(Values(curveTable[1].x), (std::vector<float>{1000, 2000})); // untouched
     EXPECT_EQ(curveTable.nameCount, 2);
 }
 
 struct BadCase {
     const char* what;
     std::string bytes;
-    int type;       // forced file type, auto-detection off; -1: detect
+    int type; // forced file type, auto-detection off; -1: detect
     int code;
     std::string text;
 };
@@ -150,9 +153,11 @@ TEST_F(ReaderTest, BadInputLeavesTheTableAsItWas)
         {"short double", "abc", 7, 1, "Weniger als zwei Werte!"},
         {"NaN single", std::string("\0\0\x80\x3f\0\0\xc0\x7f\0\0\0\x40\0\0\0\x40", 16), 6, 9,
          "Ungültiger Zahlenwert bei Punkt 1"},
-        {"double beyond single", std::string("\0\0\0\0\0\0\xf0\x3f\0\0\0\0\0\0\xf0\x7f"
-                                             "\0\0\0\0\0\0\xf0\x3f\0\0\0\0\0\0\xf0\x3f", 32), 7, 9,
-         "Ungültiger Zahlenwert bei Punkt 1"},
+        {"double beyond single",
+         std::string("\0\0\0\0\0\0\xf0\x3f\0\0\0\0\0\0\xf0\x7f"
+                     "\0\0\0\0\0\0\xf0\x3f\0\0\0\0\0\0\xf0\x3f",
+                     32),
+         7, 9, "Ungültiger Zahlenwert bei Punkt 1"},
         {"extended NaN", std::string(40, '\xff'), 8, 9, "Ungültiger Zahlenwert bei Punkt 1"},
     };
     for (const BadCase& c : cases) {
@@ -226,7 +231,7 @@ std::string Bytes(int type, double v)
             break;
         }
         int e = 0;
-        const double m = std::frexp(std::fabs(v), &e);     // m in [0.5, 1)
+        const double m = std::frexp(std::fabs(v), &e); // m in [0.5, 1)
         const uint64_t fraction = static_cast<uint64_t>(std::ldexp(m * 2 - 1, 39));
         out += static_cast<char>(e + 128);
         put(fraction | (v < 0 ? uint64_t{1} << 39 : 0), 5);
@@ -277,7 +282,7 @@ TEST_F(ReaderTest, EveryBinaryTypeReadsPointByPoint)
         std::string bytes;
         for (double v : values)
             bytes += Bytes(type, type >= 5 ? v * 0.25 : v);
-        bytes += Bytes(type, 1).substr(1);      // a partial value at the end is ignored
+        bytes += Bytes(type, 1).substr(1); // a partial value at the end is ignored
         const ReadResult result = Load("bin", "byt", bytes);
         ASSERT_TRUE(result) << type << " " << result.text;
         ASSERT_EQ(curveTable.curveCount, 2) << type;
@@ -349,7 +354,7 @@ TEST_F(ReaderTest, TypeDetection)
         {"graphic behind text", "x Kurvo graphicfile\r\n", 0, 0},
         {"spectrum size", std::string(2093, 'a'), 0, 10},
         {"5% others is text", fivePercent, 3, 0},
-        {"15% others is binary", fifteen, 0, 6},             // 1000 = 250 singles
+        {"15% others is binary", fifteen, 0, 6}, // 1000 = 250 singles
         {"empty file is binary", "", 0, 6},
         {"current binary type fits", binary(1000), 4, 4},
         {"extended", binary(60), 0, 8},
@@ -360,8 +365,14 @@ TEST_F(ReaderTest, TypeDetection)
         // Tabs are separators of the text reader, so they count as text; a
         // byte order mark is skipped before counting.
         {"tab-separated columns", "0\t0\r\n1\t1\r\n2\t4\r\n", 6, 0},
-        {"byte order mark", "\xEF\xBB\xBF" "1 2\n2 3\n", 6, 0},
-        {"byte order mark and tabs", "\xEF\xBB\xBF" "1\t2\n2\t3\n", 6, 0},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "1 2\n2 3\n",
+         6, 0},
+        {"byte order mark and tabs",
+         "\xEF\xBB\xBF"
+         "1\t2\n2\t3\n",
+         6, 0},
         {"a mark alone is no text", "\xEF\xBB\xBF", 0, 1},
     };
     for (const DetectCase& c : cases) {
@@ -376,8 +387,14 @@ TEST_F(ReaderTest, TypeDetection)
 TEST(NextFileName, CountsTheFirstNumberUp)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"MESS007", "MESS008"}, {"A9B", "A10B"}, {"X99", "X100"}, {"NAME", "NAME"},
-        {"R2D2", "R3D2"}, {"", ""}, {"F99999999999", "F99999999999"}, {"0", "1"},
+        {"MESS007", "MESS008"},
+        {"A9B", "A10B"},
+        {"X99", "X100"},
+        {"NAME", "NAME"},
+        {"R2D2", "R3D2"},
+        {"", ""},
+        {"F99999999999", "F99999999999"},
+        {"0", "1"},
     };
     for (const auto& [in, out] : cases) {
         std::string name = in;

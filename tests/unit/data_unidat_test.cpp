@@ -11,17 +11,17 @@ using InstrumentTest = DataTest;
 std::string Extended(long double v)
 {
     char bytes[16] = {};
-    std::memcpy(bytes, &v, sizeof v);     // the x87 format in its first ten bytes
+    std::memcpy(bytes, &v, sizeof v); // the x87 format in its first ten bytes
     return std::string(bytes, 10);
 }
 
 std::string Word(unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
 
-std::string Block(unsigned n, int xType, int yType, long double x0, long double dx, long double y0,
-                  long double dy, const std::string& data, unsigned length = 60)
+std::string Block(unsigned n, int xType, int yType, long double x0, long double dx, long double y0, long double dy,
+                  const std::string& data, unsigned length = 60)
 {
-    std::string h = Word(length) + "\x04UniD" + Word(n) + static_cast<char>(xType) + static_cast<char>(yType)
-                    + Extended(x0) + Extended(dx) + Extended(y0) + Extended(dy);
+    std::string h = Word(length) + "\x04UniD" + Word(n) + static_cast<char>(xType) + static_cast<char>(yType) +
+                    Extended(x0) + Extended(dx) + Extended(y0) + Extended(dy);
     // The block name fills the rest of a longer header.
     const unsigned name = length > 52 ? length - 52 : 0;
     h += std::string(1, static_cast<char>(name)) + std::string(name, 'B');
@@ -65,15 +65,16 @@ TEST_F(InstrumentTest, UniDatBlocksBecomeCurves)
 
 TEST_F(InstrumentTest, UniDatCurveCountChoosesTheBlocks)
 {
-    const std::string file = Block(2, 6, 3, 0, 1, 0, 0, Word(1) + Word(2)) + Block(3, 6, 3, 0, 1, 0, 0, Word(4) + Word(5) + Word(6));
+    const std::string file =
+        Block(2, 6, 3, 0, 1, 0, 0, Word(1) + Word(2)) + Block(3, 6, 3, 0, 1, 0, 0, Word(4) + Word(5) + Word(6));
     struct Case {
         int count;
         bool ok;
-        std::vector<int> points;    // of the curves read
+        std::vector<int> points; // of the curves read
         const char* error;
     };
     const Case cases[] = {
-        {0, true, {2, 3}, "OK."},          // as a graphic file leaves it: every block
+        {0, true, {2, 3}, "OK."}, // as a graphic file leaves it: every block
         {1, true, {2, 3}, "OK."},
         {2, true, {3}, "OK."},
         {3, false, {}, "Kein Block 3 im UNI-File!"},
@@ -133,8 +134,8 @@ TEST_F(InstrumentTest, UniDatHeaderChecks)
     // Headers that say UniDat make the detection choose it, so that a
     // defective block is refused instead of read as a flat binary file.
     for (const Case& c : cases) {
-        if (c.status == 0 || c.bytes.size() < 7 || c.bytes.compare(2, 5, "\x04UniD") != 0
-            || (static_cast<unsigned char>(c.bytes[0]) | static_cast<unsigned char>(c.bytes[1]) << 8) > 307)
+        if (c.status == 0 || c.bytes.size() < 7 || c.bytes.compare(2, 5, "\x04UniD") != 0 ||
+            (static_cast<unsigned char>(c.bytes[0]) | static_cast<unsigned char>(c.bytes[1]) << 8) > 307)
             continue;
         ResetDataWorld();
         config.autoDetect = true;

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,9 +36,11 @@ int Write(const std::string& name, CairoFormat format, int dpi, int& writeError)
 
 uint32_t BigEndian32(const std::string& bytes, size_t at)
 {
-    if (bytes.size() < at + 4) return 0;
+    if (bytes.size() < at + 4)
+        return 0;
     uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 
@@ -54,11 +56,13 @@ bool PgmNumber(const std::string& bytes, size_t& at, int& value)
 {
     while (at < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#')) {
         if (bytes[at] == '#')
-            while (at < bytes.size() && bytes[at] != '\n') ++at;
+            while (at < bytes.size() && bytes[at] != '\n')
+                ++at;
         else
             ++at;
     }
-    if (at >= bytes.size() || !std::isdigit(static_cast<unsigned char>(bytes[at]))) return false;
+    if (at >= bytes.size() || !std::isdigit(static_cast<unsigned char>(bytes[at])))
+        return false;
     value = 0;
     while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at])) && value < 100000)
         value = value * 10 + (bytes[at++] - '0');
@@ -75,7 +79,8 @@ bool ReadPgm(const std::string& name, Grey& grey)
         return false;
     ++at;
     const size_t size = static_cast<size_t>(grey.width) * grey.height;
-    if (bytes.size() < at + size) return false;
+    if (bytes.size() < at + size)
+        return false;
     grey.pixels.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + size));
     return true;
 }
@@ -94,7 +99,8 @@ struct Difference {
 double Black(const Grey& g)
 {
     double sum = 0.0;
-    for (uint8_t v : g.pixels) sum += 255 - v;
+    for (uint8_t v : g.pixels)
+        sum += 255 - v;
     return sum;
 }
 
@@ -105,16 +111,19 @@ Difference Compare(const Grey& a, const Grey& b, int tolerance)
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x) {
                 const int v = p.At(x, y);
-                if (v >= 128) continue;
+                if (v >= 128)
+                    continue;
                 ++d.ink;
                 bool matched = false;
                 for (int dy = -1; dy <= 1 && !matched; ++dy)
                     for (int dx = -1; dx <= 1 && !matched; ++dx) {
                         const int qx = x + dx, qy = y + dy;
-                        if (qx < 0 || qy < 0 || qx >= q.width || qy >= q.height) continue;
+                        if (qx < 0 || qy < 0 || qx >= q.width || qy >= q.height)
+                            continue;
                         matched = std::abs(q.At(qx, qy) - v) <= tolerance;
                     }
-                if (!matched) ++d.unmatched;
+                if (!matched)
+                    ++d.unmatched;
             }
     };
     oneWay(a, b);
@@ -136,7 +145,10 @@ protected:
         DevicesTest::SetUp();
         cairoPictureClock = [] { return std::time_t{1700000000}; };
     }
-    void TearDown() override { cairoPictureClock = [] { return std::time(nullptr); }; }
+    void TearDown() override
+    {
+        cairoPictureClock = [] { return std::time(nullptr); };
+    }
 };
 
 } // namespace
@@ -191,8 +203,10 @@ std::vector<std::vector<std::pair<double, double>>> SvgPolylines(const std::stri
         std::string token;
         while (in >> token) {
             double x = 0.0, y = 0.0;
-            if (token == "M") lines.emplace_back();
-            if ((token == "M" || token == "L") && in >> x >> y) lines.back().emplace_back(x, y);
+            if (token == "M")
+                lines.emplace_back();
+            if ((token == "M" || token == "L") && in >> x >> y)
+                lines.back().emplace_back(x, y);
         }
     }
     return lines;
@@ -240,10 +254,10 @@ TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
         points.emplace_back(static_cast<float>(60 + 20 * std::cos(angle)),
                             static_cast<float>(40 + 20 * std::sin(angle)));
     }
-    const std::pair<float, float> shapes[] = {
-        {10, 10}, {30, 10}, {20, 10},                    // a reversal on one line
-        {20, 10.001f}, {21, 10}, {22, 10.001f},          // teeth below the tolerance
-        {23, 10.01f}, {24, 10}, {24, 30}, {24, 30}};     // a tooth above it, a corner, a repeated point
+    const std::pair<float, float> shapes[] = {{10, 10},      {30, 10}, {20, 10}, // a reversal on one line
+                                              {20, 10.001f}, {21, 10}, {22, 10.001f}, // teeth below the tolerance
+                                              {23, 10.01f},  {24, 10}, {24, 30},
+                                              {24, 30}}; // a tooth above it, a corner, a repeated point
     points.insert(points.end(), std::begin(shapes), std::end(shapes));
 
     CairoDevice device;
@@ -269,7 +283,8 @@ TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
     // The tooth above the tolerance and the reversal's far end are drawn.
     auto has = [&](double x, double y) {
         for (const auto& p : drawn)
-            if (std::fabs(p.first - x) <= kGrid && std::fabs(p.second - y) <= kGrid) return true;
+            if (std::fabs(p.first - x) <= kGrid && std::fabs(p.second - y) <= kGrid)
+                return true;
         return false;
     };
     EXPECT_TRUE(has(30, 10));
@@ -300,8 +315,9 @@ TEST_F(CairoTest, FailuresAreReportedAndKeepTheOldFile)
     for (const Case& c : cases) {
         screenSettings.driverPath = Cp437(c.fonts ? std::string(KURVO_BUILD_DIR) : Path("nofonts"));
         int writeError = -1;
-        EXPECT_EQ(static_cast<int>(WriteCairoPicture(old, CairoFormat::Png, c.width, c.height, 1, 12, c.dpi, writeError)),
-                  c.result)
+        EXPECT_EQ(
+            static_cast<int>(WriteCairoPicture(old, CairoFormat::Png, c.width, c.height, 1, 12, c.dpi, writeError)),
+            c.result)
             << c.what;
         EXPECT_EQ(writeError, 0) << c.what;
         EXPECT_EQ(ReadFileBytes(old), "the previous picture") << c.what;
@@ -327,11 +343,14 @@ TEST_F(CairoTest, FailuresAreReportedAndKeepTheOldFile)
 TEST_F(CairoTest, RealReadersAcceptThePicturesAndTheirRenderingsMatchTheEps)
 {
     for (const char* tool : {"gs", "pdfinfo", "pdftoppm", "rsvg-convert", "pngtopnm", "ppmtopgm"})
-        if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+        if (!HaveTool(tool))
+            GTEST_SKIP() << tool << " is not installed";
     for (const char* example : {"", "peak.txt"}) {
         const std::string stem = *example ? "peak" : "scene";
-        if (*example == '\0') BuildScene();
-        else ASSERT_TRUE(LoadExample(example));
+        if (*example == '\0')
+            BuildScene();
+        else
+            ASSERT_TRUE(LoadExample(example));
         config.psEncapsulated = true;
         const std::string eps = Path(stem + ".eps");
         bool writeFailed = false;
@@ -383,8 +402,8 @@ TEST_F(CairoTest, RealReadersAcceptThePicturesAndTheirRenderingsMatchTheEps)
             // are as heavy: ghostscript widens a line to whole pixels, so
             // cairo's and poppler's exact widths hold about a tenth less.
             EXPECT_GT(d.ink, 20000) << name;
-            EXPECT_LE(d.unmatched, d.ink / 500) << name << ": " << d.unmatched << " of " << d.ink
-                                                << " ink pixels unmatched";
+            EXPECT_LE(d.unmatched, d.ink / 500)
+                << name << ": " << d.unmatched << " of " << d.ink << " ink pixels unmatched";
             const double black = d.blackB / d.blackA;
             EXPECT_TRUE(black > 0.8 && black < 1.2) << name << ": " << black << " times the EPS's black";
         }

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "model/reset.h"
-#include "model/config.h"
 #include "data/curves.h"
 #include "data/reader.h"
 #include "devices/device.h"
+#include "model/config.h"
+#include "model/reset.h"
 #include "platform/cp437.h"
-#include "plot_fixture.h"
 #include "plot/cursor.h"
 #include "plot/screen.h"
 #include "plot/settings.h"
+#include "plot_fixture.h"
 
 inline std::string ReadFileBytes(const std::string& name)
 {
@@ -44,7 +44,8 @@ inline std::vector<std::string> FileLines(const std::string& name)
     std::istringstream in(ReadFileBytes(name));
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(line);
     }
     return lines;
@@ -90,8 +91,8 @@ protected:
         ResetCursorList();
         screenSettings.driverPath = Cp437(KURVO_BUILD_DIR);
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::absolute(std::string("devices_scratch/") + info->test_suite_name() + "." +
-                                         info->name()).string();
+        dir_ = std::filesystem::absolute(std::string("devices_scratch/") + info->test_suite_name() + "." + info->name())
+                   .string();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -159,7 +160,8 @@ protected:
         std::filesystem::current_path(dir_);
         const bool ok = ReadDataFile(true) && curveTable.curveCount > 0;
         std::filesystem::current_path(before);
-        if (!ok) return false;
+        if (!ok)
+            return false;
         AutoscaleX();
         AutoscaleY();
         UpdateAxes();

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/config.h"
 #include "devices/hpgl.h"
 #include "devices_fixture.h"
+#include "model/config.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ TEST_F(PlotterTest, StreamGroupingPointsAndEnd)
 {
     const std::string out = Run(40, 0, [](PlotterDevice& d) {
         d.SetColor(14);
-        d.Line(0, 0, 10, 20);       // from no current point: begins with its PU
-        d.Line(10, 20, 30, 169);    // shares the end point: PD only
-        d.SetColor(14);             // same pen: nothing
+        d.Line(0, 0, 10, 20); // from no current point: begins with its PU
+        d.Line(10, 20, 30, 169); // shares the end point: PD only
+        d.SetColor(14); // same pen: nothing
         d.SetColor(15);
         d.PutPixel(5, 5, 3);
         d.Line(5, 5, 6, 6);
@@ -73,7 +73,8 @@ TEST_F(PlotterTest, PensAndSpeed)
     // Default curve colours give pens 3, 4, 5, 1, 2, 6, 2.
     PlotterDevice device;
     device.Open(Path("c.plt"), 250, 170, 0, 0, 40, 0, FontDir());
-    for (int k = 9; k < 16; ++k) device.SetColor(config.colours[k]);
+    for (int k = 9; k < 16; ++k)
+        device.SetColor(config.colours[k]);
     ASSERT_TRUE(device.Close());
     EXPECT_EQ(ReadFileBytes(Path("c.plt")), kStart + "SP3;SP4;SP5;SP1;SP2;SP6;SP2;PU0,0;SP0;");
 }
@@ -83,13 +84,14 @@ TEST_F(PlotterTest, OpenFailuresAndWriteErrors)
     PlotterDevice noFont;
     noFont.Open(Path("x.plt"), 250, 170, 0, 0, 40, 0, Path("nofonts"));
     EXPECT_EQ(noFont.Result(), DeviceResult::FontNotFound);
-    EXPECT_FALSE(std::filesystem::exists(Path("x.plt")));   // the font is loaded before the file is made
+    EXPECT_FALSE(std::filesystem::exists(Path("x.plt"))); // the font is loaded before the file is made
     PlotterDevice noFile;
     noFile.Open(Path("no/dir/x.plt"), 250, 170, 0, 0, 40, 0, FontDir());
     EXPECT_EQ(noFile.Result(), DeviceResult::CannotCreate);
     PlotterDevice full;
     full.Open("/dev/full", 250, 170, 0, 0, 40, 0, FontDir());
-    for (int i = 0; i < 20000; ++i) full.Line(0, 0, 1, static_cast<float>(i));
+    for (int i = 0; i < 20000; ++i)
+        full.Line(0, 0, 1, static_cast<float>(i));
     EXPECT_FALSE(full.Close());
 }
 
@@ -100,16 +102,18 @@ TEST_F(PlotterTest, SceneMatchesGoldenAndHp2xxReadsExamples)
     ASSERT_EQ(RunOutputTo(PlotterOutputRun, Path("scene.plt"), writeFailed), DeviceResult::Ok);
     EXPECT_FALSE(writeFailed);
     ExpectMatchesGolden(Path("scene.plt"), "devices_scene.plt");
-    if (!HaveTool("hp2xx")) GTEST_SKIP() << "hp2xx is not installed";
+    if (!HaveTool("hp2xx"))
+        GTEST_SKIP() << "hp2xx is not installed";
     for (const char* example : {"", "errors.txt", "decades.txt", "multi.txt", "peak.txt"}) {
         std::string stem = "scene";
         if (*example != '\0') {
-            if (!LoadExample(example, true, true) && !LoadExample(example)) continue;
+            if (!LoadExample(example, true, true) && !LoadExample(example))
+                continue;
             stem = example;
             ASSERT_EQ(RunOutputTo(PlotterOutputRun, Path(stem + ".plt"), writeFailed), DeviceResult::Ok);
         }
-        const std::string command = "cd " + dir_ + " && hp2xx -N -q -m png -f " + stem + ".png " + stem +
-                                    ".plt >" + stem + ".log 2>&1";
+        const std::string command =
+            "cd " + dir_ + " && hp2xx -N -q -m png -f " + stem + ".png " + stem + ".plt >" + stem + ".log 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << ReadFileBytes(Path(stem + ".log"));
         EXPECT_FALSE(ReadFileBytes(Path(stem + ".png")).empty()) << stem;
     }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "model/config.h"
 #include "devices/cad.h"
 #include "devices/latex.h"
 #include "devices_fixture.h"
+#include "model/config.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ TEST_F(LatexTest, LinesDotsSizesRectanglesAndTexts)
         d.Line(10, 70, 30, 50);
         d.Line(0, 0, 1, 1);
         d.SetStyle("\\rm", 28);
-        d.SetStyle("\\rm", 31);      // outside 1..30: nothing
-        d.SetStyle("\\rm", 28);      // already current: nothing
+        d.SetStyle("\\rm", 31); // outside 1..30: nothing
+        d.SetStyle("\\rm", 28); // already current: nothing
         d.Rectangle(30, 10, 10, 70);
         d.SetTextJustify(1, 1);
         d.OutTextXY(60, 40, "$\\alpha$");
@@ -70,24 +70,24 @@ TEST_F(LatexTest, LinesDotsSizesRectanglesAndTexts)
     EXPECT_EQ(Lines(lines.begin() + 2, lines.end()),
               (Lines{"\\emline{10.000}{10.000}{1}{30.000}{30.000}{2}", "\\emline{0.000}{80.000}{3}{1.000}{79.000}{4}",
                      "\\providecommand{\\xxviiipt}{\\fontsize{28}{28}\\selectfont}", "\\protect\\xxviiipt\\rm",
-                     "\\put(10.000,10.000){\\line(1,0){20.000}}",
-                     "\\put(10.000,10.000){\\line(0,1){60.000}}", "\\put(30.000,70.000){\\line(-1,0){20.000}}",
-                     "\\put(30.000,70.000){\\line(0,-1){60.000}}", "\\put(60.000,40.000){\\makebox(0,0)[]{$\\alpha$}}",
-                     "\\put(1.500,78.000){\\makebox(0,0)[rb]{x}}", "\\end{picture}"}));
+                     "\\put(10.000,10.000){\\line(1,0){20.000}}", "\\put(10.000,10.000){\\line(0,1){60.000}}",
+                     "\\put(30.000,70.000){\\line(-1,0){20.000}}", "\\put(30.000,70.000){\\line(0,-1){60.000}}",
+                     "\\put(60.000,40.000){\\makebox(0,0)[]{$\\alpha$}}", "\\put(1.500,78.000){\\makebox(0,0)[rb]{x}}",
+                     "\\end{picture}"}));
 
     lines = Run(false, true, [](LatexDevice& d) {
         d.Line(10, 70, 30, 50);
-        d.Line(10, 10, 10.05f, 10);   // a very short line: one period
+        d.Line(10, 10, 10.05f, 10); // a very short line: one period
         d.PutPixel(20, 20, 5);
         d.SetTextStyle(1, 0, 12);
         d.PutPixel(20, 20, 5);
     });
-    EXPECT_EQ(Lines(lines.begin() + 2, lines.end()),
-              (Lines{"\\providecommand{\\vpt}{\\fontsize{5}{5}\\selectfont}", "\\protect\\vpt\\rm",
-                     "\\multiput(9.550,9.870)(0.08475,0.08475){236}{.}",
-                     "\\multiput(9.550,69.870)(0.05000,0.00000){1}{.}", "\\put(19.550,59.870){.}",
-                     "\\providecommand{\\xiipt}{\\fontsize{12}{12}\\selectfont}", "\\protect\\xiipt\\rm",
-                     "\\protect\\vpt\\rm", "\\put(19.550,59.870){.}", "\\end{picture}"}));
+    EXPECT_EQ(
+        Lines(lines.begin() + 2, lines.end()),
+        (Lines{"\\providecommand{\\vpt}{\\fontsize{5}{5}\\selectfont}", "\\protect\\vpt\\rm",
+               "\\multiput(9.550,9.870)(0.08475,0.08475){236}{.}", "\\multiput(9.550,69.870)(0.05000,0.00000){1}{.}",
+               "\\put(19.550,59.870){.}", "\\providecommand{\\xiipt}{\\fontsize{12}{12}\\selectfont}",
+               "\\protect\\xiipt\\rm", "\\protect\\vpt\\rm", "\\put(19.550,59.870){.}", "\\end{picture}"}));
 }
 
 TEST_F(LatexTest, MetricsSizeNamesAndWriteErrors)
@@ -113,7 +113,8 @@ TEST_F(LatexTest, MetricsSizeNamesAndWriteErrors)
     EXPECT_EQ(bad.Result(), DeviceResult::CannotCreate);
     LatexDevice full;
     full.Open("/dev/full", 120, 80, true, false, "\\rm");
-    for (int i = 0; i < 5000; ++i) full.Line(0, 0, 1, 1);
+    for (int i = 0; i < 5000; ++i)
+        full.Line(0, 0, 1, 1);
     EXPECT_FALSE(full.Close());
     EXPECT_EQ(full.Result(), DeviceResult::CannotCreate);
 }
@@ -124,7 +125,7 @@ TEST_F(LatexTest, MetricsSizeNamesAndWriteErrors)
 TEST(LatexTextTest, SignsCommandsAndMath)
 {
     const struct {
-        const char* text;   // as typed (UTF-8, turned into code page 437)
+        const char* text; // as typed (UTF-8, turned into code page 437)
         const char* tex;
     } cases[] = {
         {"Größe über Äpfel", "Gr\\\"o\\ss{}e \\\"uber \\\"Apfel"},
@@ -142,7 +143,8 @@ TEST(LatexTextTest, SignsCommandsAndMath)
         {"Ende \\", "Ende $\\backslash$"},
         {"░▒ ☺\t", "?? ? "},
     };
-    for (const auto& c : cases) EXPECT_EQ(LatexText(Cp437(c.text)), c.tex) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(LatexText(Cp437(c.text)), c.tex) << c.text;
     // Every sign above 127 is written as plain ASCII.
     for (int b = 128; b < 256; ++b)
         for (char ch : LatexText(std::string(1, static_cast<char>(b))))
@@ -167,10 +169,10 @@ TEST_F(LatexTest, VerticalTitleInsideThePicture)
         d.OutTextXY(117.9f, 75.3f, "Zeit / h");
     });
     EXPECT_EQ(lines[1], "\\begin{picture}(120.000,80.000)");
-    EXPECT_EQ(Lines(lines.begin() + 4, lines.end() - 1),
-              (Lines{"\\put(0.000," + Fixed(80 - 5.4f + h / 2, 3) + "){\\makebox(0,0)[lb]{Aktivit\\\"at / Bq}}",
-                     "\\put(60.000,40.000){\\makebox(0,0)[l]{frei}}",
-                     "\\put(117.900,4.700){\\makebox(0,0)[rt]{Zeit / h}}"}));
+    EXPECT_EQ(
+        Lines(lines.begin() + 4, lines.end() - 1),
+        (Lines{"\\put(0.000," + Fixed(80 - 5.4f + h / 2, 3) + "){\\makebox(0,0)[lb]{Aktivit\\\"at / Bq}}",
+               "\\put(60.000,40.000){\\makebox(0,0)[l]{frei}}", "\\put(117.900,4.700){\\makebox(0,0)[rt]{Zeit / h}}"}));
 
     // At the top of the picture (no caption above the frame).
     lines = Run(false, false, [](LatexDevice& d) {
@@ -190,7 +192,8 @@ TEST_F(LatexTest, VerticalTitleInsideThePicture)
 // error, and the text of the page holds every letter and sign as typed.
 TEST_F(LatexTest, LatexSetsEveryTextInEveryMode)
 {
-    if (!HaveTool("latex") || !HaveTool("dvips") || !HaveTool("gs")) GTEST_SKIP() << "LaTeX is not installed";
+    if (!HaveTool("latex") || !HaveTool("dvips") || !HaveTool("gs"))
+        GTEST_SKIP() << "LaTeX is not installed";
     const bool pdf = HaveTool("pdflatex");
     const bool text = HaveTool("pdftotext") && HaveTool("ps2pdf");
     BuildScene();
@@ -201,7 +204,7 @@ TEST_F(LatexTest, LatexSetsEveryTextInEveryMode)
     const struct {
         bool fragment, emlines;
         int size;
-        const char* preamble;   // of the document a fragment is input into
+        const char* preamble; // of the document a fragment is input into
     } cases[] = {
         {false, true, 16, ""},
         {false, false, 13, ""},
@@ -225,7 +228,8 @@ TEST_F(LatexTest, LatexSetsEveryTextInEveryMode)
                                                     "\\begin{document}\n\\input{" + stem + ".tex}\n\\end{document}\n");
         }
         std::vector<std::string> engines = {"latex"};
-        if (pdf) engines.push_back("pdflatex");
+        if (pdf)
+            engines.push_back("pdflatex");
         for (const std::string& engine : engines) {
             const std::string job = main + "-" + engine;
             std::string command = "cd " + dir_ + " && " + engine + " -interaction=nonstopmode -jobname " + job + " " +
@@ -233,18 +237,24 @@ TEST_F(LatexTest, LatexSetsEveryTextInEveryMode)
             std::string pdfFile = job + ".pdf";
             if (engine == "latex") {
                 command += " && dvips -q " + job + ".dvi -o " + job + ".ps >>" + job + ".out 2>&1";
-                if (text) command += " && ps2pdf " + job + ".ps " + pdfFile + " >>" + job + ".out 2>&1";
+                if (text)
+                    command += " && ps2pdf " + job + ".ps " + pdfFile + " >>" + job + ".out 2>&1";
             }
-            if (text) command += " && pdftotext -enc UTF-8 " + pdfFile + " " + job + ".txt >>" + job + ".out 2>&1";
-            EXPECT_EQ(std::system(command.c_str()), 0) << where << ", " << engine << ": " << ReadFileBytes(Path(job + ".out"));
+            if (text)
+                command += " && pdftotext -enc UTF-8 " + pdfFile + " " + job + ".txt >>" + job + ".out 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0)
+                << where << ", " << engine << ": " << ReadFileBytes(Path(job + ".out"));
             const std::string log = ReadFileBytes(Path(job + ".log"));
             EXPECT_EQ(log.find("\n!"), std::string::npos) << where << ", " << engine << ": " << log;
             EXPECT_EQ(log.find("Missing character"), std::string::npos) << where << ", " << engine;
-            if (!text) continue;
+            if (!text)
+                continue;
             const std::string page = ComposeUmlauts(ReadFileBytes(Path(job + ".txt")));
-            for (const char* expected : {"µm2 ± ß◦", "a b 1% & #3 xˆ2 |H| <5> α1", "Größe über Zeit", "Ähre Öse Übel ß"})
-                EXPECT_NE(page.find(expected), std::string::npos) << where << ", " << engine << ": " << expected
-                                                                  << " not in\n" << page;
+            for (const char* expected :
+                 {"µm2 ± ß◦", "a b 1% & #3 xˆ2 |H| <5> α1", "Größe über Zeit", "Ähre Öse Übel ß"})
+                EXPECT_NE(page.find(expected), std::string::npos)
+                    << where << ", " << engine << ": " << expected << " not in\n"
+                    << page;
         }
     }
 }
@@ -269,8 +279,7 @@ TEST_F(CadTest, LayoutTextsAndEmptyTable)
                             "text rechts 117.0000,0 0 ", "text rechts 3.0000,75.5000 90 ",
                             "text zentrieren 70.5000,77.0000 0 ", "linie 24.0000,12.0000 117.0000,12.0000 ",
                             "linie 117.0000,12.0000 117.0000,75.5000 ", "linie 117.0000,75.5000 24.0000,75.5000 ",
-                            "linie 24.0000,75.5000 24.0000,12.0000 ", "text 70.5000,43.7500 0 mitte",
-                            "zoom grenzen"}));
+                            "linie 24.0000,75.5000 24.0000,12.0000 ", "text 70.5000,43.7500 0 mitte", "zoom grenzen"}));
 }
 
 TEST_F(CadTest, CurvesPointsSymbolsAndTicks)
@@ -278,7 +287,7 @@ TEST_F(CadTest, CurvesPointsSymbolsAndTicks)
     AddCurve({1, 2}, {3, 4}, 0);
     const int k = AddCurve({1}, {1}, 2);
     curveTable[k].count = 1;
-    curveTable[k].symbol = 5;   // the triangle pointing down on the screen
+    curveTable[k].symbol = 5; // the triangle pointing down on the screen
     curveTable[k].symbolSize = 100;
     plot.x.min = 0;
     plot.x.max = 4;
@@ -289,8 +298,8 @@ TEST_F(CadTest, CurvesPointsSymbolsAndTicks)
     ASSERT_TRUE(WriteCadScript(Path("c.scr")));
     const Lines lines = FileLines(Path("c.scr"));
     // left = (3 + 3) * 3 = 18, right = 120 - 1.5 = 118.5, bottom 12, top 75.5.
-    const Lines ticks = {"linie 18.0000,12.0000 18.0000,9.0000 ", "text zentrieren 18.0000,4.5000 0 0",
-                         "linie 43.1250,12.0000 43.1250,9.0000 ", "text zentrieren 43.1250,4.5000 0 1",
+    const Lines ticks = {"linie 18.0000,12.0000 18.0000,9.0000 ",  "text zentrieren 18.0000,4.5000 0 0",
+                         "linie 43.1250,12.0000 43.1250,9.0000 ",  "text zentrieren 43.1250,4.5000 0 1",
                          "linie 15.0000,12.0000 18.0000,12.0000 ", "text rechts 13.5000,10.5000 0 0"};
     ASSERT_GE(lines.size(), 9u + ticks.size());
     EXPECT_EQ(Lines(lines.begin() + 9, lines.begin() + 9 + static_cast<long>(ticks.size())), ticks);
@@ -322,7 +331,7 @@ TEST_F(CadTest, ErrorBarsByTheStep)
     const int k = AddCurve({1, 2, 3, 4}, {1, 2, 3, 4}, 1, e, e);
     const struct {
         int step;
-        std::vector<int> points;   // the points with bars
+        std::vector<int> points; // the points with bars
     } cases[] = {{1, {1, 2, 3, 4}}, {2, {2, 4}}, {3, {3}}, {5, {}}};
     for (const auto& c : cases) {
         curveTable[k].errorBarStep = static_cast<int16_t>(c.step);

@@ -13,12 +13,12 @@
 #include <unistd.h>
 
 #include "devices/output.h"
-#include "platform/pcx.h"
 #include "devices/ports.h"
 #include "devices_fixture.h"
 #include "model/errors.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
+#include "platform/pcx.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/savearea.h"
@@ -165,8 +165,9 @@ TEST_F(OutputFlowTest, PortOutputCopiesAndDeletesTheTemporaryFile)
     setenv("KURVO_LPT1", Path("drucker").c_str(), 1);
     // Declined: nothing sent, kurvo.tmp stays.
     std::string trace = RunMenu("key o\nkey Enter\nkey n\n");
-    EXPECT_EQ(trace, "dialog Ausgabe auf Drucker...\nchosen 5\ndialog Postscript-Ausgabe\nnotice Einen Augenblick bitte ...\n"
-                     "ask Ist der Drucker eingeschaltet ?\nanswer no\nchosen 1\n");
+    EXPECT_EQ(trace,
+              "dialog Ausgabe auf Drucker...\nchosen 5\ndialog Postscript-Ausgabe\nnotice Einen Augenblick bitte ...\n"
+              "ask Ist der Drucker eingeschaltet ?\nanswer no\nchosen 1\n");
     ASSERT_TRUE(std::filesystem::exists(Path("kurvo.tmp")));
     const std::string sent = ReadFileBytes(Path("kurvo.tmp"));
     EXPECT_FALSE(std::filesystem::exists(Path("drucker")));
@@ -185,7 +186,8 @@ TEST_F(OutputFlowTest, PortOutputCopiesAndDeletesTheTemporaryFile)
     setenv("KURVO_COM1", Path("plotter").c_str(), 1);
     trace = RunMenu("key P\nkey Enter\nkey j\n");
     EXPECT_NE(trace.find("ask Ist der Plotter eingeschaltet ?\nanswer yes\nnotice Plotte ...\nbeep\nchosen 1\n"),
-              std::string::npos) << trace;
+              std::string::npos)
+        << trace;
     EXPECT_EQ(ReadFileBytes(Path("plotter")).substr(0, 8), "IN;DF;PS");
 }
 
@@ -220,7 +222,8 @@ TEST_F(OutputFlowTest, PlantedLinksAtTheTemporaryNamesReachNoVictim)
     EXPECT_NE(trace.find("beep\n"), std::string::npos) << trace;
     EXPECT_EQ(ReadFileBytes(Path("victim")), "precious");
     EXPECT_TRUE(std::filesystem::is_symlink(Path("bmptoprn.tmp")));
-    EXPECT_EQ(ReadFileBytes(Path("laser.prn")).substr(0, 2), "\x1b" "E");
+    EXPECT_EQ(ReadFileBytes(Path("laser.prn")).substr(0, 2), "\x1b"
+                                                             "E");
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
         EXPECT_NE(entry.path().filename().string().rfind(".kurvo-", 0), 0u) << entry.path();
 }
@@ -265,9 +268,12 @@ TEST_F(OutputFlowTest, AbsoluteNamesAndPipesAsOutputs)
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < until) {
             const ssize_t n = read(reader, block, sizeof block);
-            if (n > 0) received.append(block, static_cast<size_t>(n));
-            else if (n == 0 && received.find("grestore") != std::string::npos) break;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (n > 0)
+                received.append(block, static_cast<size_t>(n));
+            else if (n == 0 && received.find("grestore") != std::string::npos)
+                break;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     trace = RunMenu("key o\nkey Enter\nkey Up\ntext pipe.ps\nkey Enter\nkey j\n");
@@ -285,7 +291,8 @@ TEST_F(OutputFlowTest, PrinterLatexAndCadCommands)
     config.printerWidth = 40;
     config.printerHeight = 30;
     std::string trace = RunMenu("key D\nkey Enter\nkey Enter\n");
-    EXPECT_NE(trace.find("entered .prn\nnotice Einen Augenblick bitte ...\nbeep\nchosen 1\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("entered .prn\nnotice Einen Augenblick bitte ...\nbeep\nchosen 1\n"), std::string::npos)
+        << trace;
     const std::string pcx = ReadFileBytes(Path(".prn"));
     ASSERT_GT(pcx.size(), 128u);
     EXPECT_EQ(pcx[0], 10);
@@ -294,15 +301,19 @@ TEST_F(OutputFlowTest, PrinterLatexAndCadCommands)
     config.printerType = 0;
     setenv("KURVO_LPT1", Path("laser").c_str(), 1);
     trace = RunMenu("key D\nkey Enter\nkey j\n");
-    EXPECT_NE(trace.find("beep\nask Ist der Drucker eingeschaltet ?\nanswer yes\nnotice Drucke ...\n"), std::string::npos)
+    EXPECT_NE(trace.find("beep\nask Ist der Drucker eingeschaltet ?\nanswer yes\nnotice Drucke ...\n"),
+              std::string::npos)
         << trace;
-    EXPECT_EQ(ReadFileBytes(Path("laser")).substr(0, 2), "\x1b" "E");
+    EXPECT_EQ(ReadFileBytes(Path("laser")).substr(0, 2), "\x1b"
+                                                         "E");
 
     trace = RunMenu("key T\nkey Enter\nkey Enter\n");
-    EXPECT_NE(trace.find("entered .tex\nnotice Einen Augenblick bitte ...\nbeep\nchosen 1\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("entered .tex\nnotice Einen Augenblick bitte ...\nbeep\nchosen 1\n"), std::string::npos)
+        << trace;
     EXPECT_EQ(FileLines(Path(".tex"))[0], "\\documentstyle[emlines2]{article}");
     trace = RunMenu("key s\nkey Enter\nkey Enter\n");
-    EXPECT_NE(trace.find("entered .scr\nnotice Einen Augenblick bitte ...\nbeep\nchosen 1\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("entered .scr\nnotice Einen Augenblick bitte ...\nbeep\nchosen 1\n"), std::string::npos)
+        << trace;
     EXPECT_EQ(FileLines(Path(".scr")).back(), "zoom grenzen");
 }
 
@@ -314,7 +325,7 @@ TEST_F(OutputFlowTest, PortErrorsAndBlocks)
     // A device file that does not exist.
     setenv("KURVO_LPT2", "/dev/kurvo-kein-drucker", 1);
     EXPECT_EQ(SendFileToPort(Path("f"), 1), 151);
-    setenv("KURVO_LPT2", dir_.c_str(), 1);   // a directory
+    setenv("KURVO_LPT2", dir_.c_str(), 1); // a directory
     EXPECT_EQ(SendFileToPort(Path("f"), 1), 151);
     // A file of exactly 1024 bytes arrives whole.
     std::string block(1024, 'a');
@@ -348,7 +359,7 @@ TEST_F(OutputFlowTest, PcxPicturesOnTheScreen)
 {
     // A 16 x 2 picture: row 0 all white but pixel 3 black, row 1 all white.
     std::vector<uint8_t> pcx = PcxHeader(2, 2);
-    pcx[8] = 15;   // xmax 15
+    pcx[8] = 15; // xmax 15
     const std::string rows = std::string("\xc1\xef\xc1\xff", 4) + std::string("\xc2\xff", 2);
     pcx.insert(pcx.end(), rows.begin(), rows.end());
     SetColor(0);
@@ -356,7 +367,8 @@ TEST_F(OutputFlowTest, PcxPicturesOnTheScreen)
     EXPECT_EQ(DrawPcxPicture(pcx, 10, 20, 12), 0);
     int coloured = 0;
     for (int y = 0; y <= 40; ++y)
-        for (int x = 0; x <= 40; ++x) coloured += GetPixel(x, y) == 12;
+        for (int x = 0; x <= 40; ++x)
+            coloured += GetPixel(x, y) == 12;
     EXPECT_EQ(coloured, 1);
     EXPECT_EQ(GetPixel(13, 20), 12);
     int w = 0, h = 0;
@@ -367,7 +379,8 @@ TEST_F(OutputFlowTest, PcxPicturesOnTheScreen)
     // All white draws nothing; 256 colours or version 5 are refused.
     std::vector<uint8_t> white = PcxHeader(2, 2);
     const std::string whiteRows(4, '\xff');
-    for (int i = 0; i < 2; ++i) white.insert(white.end(), {0xc2, 0xff});
+    for (int i = 0; i < 2; ++i)
+        white.insert(white.end(), {0xc2, 0xff});
     Bar(0, 0, 40, 40);
     EXPECT_EQ(DrawPcxPicture(white, 0, 0, 12), 0);
     std::vector<uint8_t> v5 = pcx;
@@ -384,7 +397,8 @@ TEST_F(OutputFlowTest, PcxPicturesOnTheScreen)
     EXPECT_EQ(DrawPcxPicture(cut, 0, 0, 12), 0);
     coloured = 0;
     for (int y = 0; y <= 40; ++y)
-        for (int x = 0; x <= 40; ++x) coloured += GetPixel(x, y) == 12;
+        for (int x = 0; x <= 40; ++x)
+            coloured += GetPixel(x, y) == 12;
     EXPECT_EQ(coloured, 0);
     EXPECT_EQ(PcxPictureSize(std::vector<uint8_t>(128, 0), w, h), 221);
     EXPECT_EQ(w, 0);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "model/config.h"
 #include "devices/postscript.h"
 #include "devices_fixture.h"
+#include "model/config.h"
 
 namespace {
 
@@ -27,11 +27,22 @@ protected:
     }
 };
 
-const std::vector<std::string> kHeader = {
-    "%!PS-Adobe-2.0 EPSF-1.2", "%%Title: out.ps", "%%Creator: Kurvo", "%%Pages: 1",
-    "%%BoundingBox: 85 283 425 510", "%%EndComments", "/MT { moveto } def", "/LT { lineto } def",
-    "/ST { stroke } def", "/PT { 0.15 0 360 arc } def", "gsave", "1 setlinecap", "1 setlinejoin",
-    "119 42 div dup scale", "0.120 setlinewidth", "30 100 translate"};
+const std::vector<std::string> kHeader = {"%!PS-Adobe-2.0 EPSF-1.2",
+                                          "%%Title: out.ps",
+                                          "%%Creator: Kurvo",
+                                          "%%Pages: 1",
+                                          "%%BoundingBox: 85 283 425 510",
+                                          "%%EndComments",
+                                          "/MT { moveto } def",
+                                          "/LT { lineto } def",
+                                          "/ST { stroke } def",
+                                          "/PT { 0.15 0 360 arc } def",
+                                          "gsave",
+                                          "1 setlinecap",
+                                          "1 setlinejoin",
+                                          "119 42 div dup scale",
+                                          "0.120 setlinewidth",
+                                          "30 100 translate"};
 
 } // namespace
 
@@ -50,7 +61,7 @@ TEST_F(PostScriptTest, HeaderAndEndWithAndWithoutEps)
     lines = Run(true, [](PostScriptDevice&) {});
     expected = kHeader;
     expected[4] = "%%BoundingBox: 0 0 340 227";
-    expected.pop_back();   // no translate
+    expected.pop_back(); // no translate
     expected.push_back("ST grestore");
     EXPECT_EQ(lines, expected);
 }
@@ -58,20 +69,19 @@ TEST_F(PostScriptTest, HeaderAndEndWithAndWithoutEps)
 TEST_F(PostScriptTest, ConnectedLinesFormOnePathAndEveryJumpStrokes)
 {
     const std::vector<std::string> lines = Run(true, [](PostScriptDevice& d) {
-        d.Line(0, 0, 10, 20);          // from no current point at all: begins with MT
+        d.Line(0, 0, 10, 20); // from no current point at all: begins with MT
         d.Line(10, 20, 30.25f, 0);
-        d.Line(50, 50, 60, 50);        // a jump
+        d.Line(50, 50, 60, 50); // a jump
         d.PutPixel(1.5f, 2.5f, 3);
-        d.PutPixel(1.5f, 2.5f, 3);     // the same point: no second move
+        d.PutPixel(1.5f, 2.5f, 3); // the same point: no second move
         d.Rectangle(0, 0, 2, 4);
     });
     const std::vector<std::string> drawing(lines.begin() + 15, lines.end());
-    EXPECT_EQ(drawing, (std::vector<std::string>{
-                           "ST 0.000 79.000 MT", "10.000 59.000 LT", "30.250 79.000 LT",
-                           "ST 50.000 29.000 MT", "60.000 29.000 LT",
-                           "ST 1.500 76.500 MT", "1.500 76.500 PT", "1.500 76.500 PT",
-                           "ST 0.000 79.000 MT", "0.000 75.000 LT", "2.000 75.000 LT", "2.000 79.000 LT",
-                           "0.000 79.000 LT", "ST grestore"}));
+    EXPECT_EQ(drawing,
+              (std::vector<std::string>{"ST 0.000 79.000 MT", "10.000 59.000 LT", "30.250 79.000 LT",
+                                        "ST 50.000 29.000 MT", "60.000 29.000 LT", "ST 1.500 76.500 MT",
+                                        "1.500 76.500 PT", "1.500 76.500 PT", "ST 0.000 79.000 MT", "0.000 75.000 LT",
+                                        "2.000 75.000 LT", "2.000 79.000 LT", "0.000 79.000 LT", "ST grestore"}));
 }
 
 TEST_F(PostScriptTest, TextsAreStrokesAndAMissingFontKeepsThePrevious)
@@ -105,7 +115,8 @@ TEST_F(PostScriptTest, AWriteErrorStopsTheOutputWithoutEndingTheProgram)
     PostScriptDevice device;
     device.Open("/dev/full", "full", 120, 80, 30, 100, true, FontDir());
     ASSERT_EQ(device.Result(), DeviceResult::Ok);
-    for (int i = 0; i < 20000; ++i) device.Line(0, 0, static_cast<float>(i % 100), 5);
+    for (int i = 0; i < 20000; ++i)
+        device.Line(0, 0, static_cast<float>(i % 100), 5);
     EXPECT_FALSE(device.Close());
     EXPECT_TRUE(device.WriteFailed());
 }
@@ -133,20 +144,19 @@ TEST_F(PostScriptTest, ColourPageWritesEachCurveColourOnceAndMovesAfterIt)
         d.UseColour(true);
         d.SetColor(0);
         d.Line(0, 0, 10, 0);
-        d.SetColor(14);                // yellow on the screen
-        d.Line(10, 0, 20, 0);          // continues the line, but in a new path
+        d.SetColor(14); // yellow on the screen
+        d.Line(10, 0, 20, 0); // continues the line, but in a new path
         d.SetColor(14);
         d.Line(20, 0, 30, 0);
-        d.SetColor(15);                // white prints black
+        d.SetColor(15); // white prints black
         d.Line(30, 0, 40, 0);
     });
     const std::vector<std::string> drawing(lines.begin() + 15, lines.end());
-    EXPECT_EQ(drawing, (std::vector<std::string>{
-                           "ST 0.000 79.000 MT", "10.000 79.000 LT",
-                           "ST 0.800 0.550 0.000 setrgbcolor", "ST 10.000 79.000 MT", "20.000 79.000 LT",
-                           "30.000 79.000 LT",
-                           "ST 0.000 0.000 0.000 setrgbcolor", "ST 30.000 79.000 MT", "40.000 79.000 LT",
-                           "ST grestore"}));
+    EXPECT_EQ(drawing,
+              (std::vector<std::string>{"ST 0.000 79.000 MT", "10.000 79.000 LT", "ST 0.800 0.550 0.000 setrgbcolor",
+                                        "ST 10.000 79.000 MT", "20.000 79.000 LT", "30.000 79.000 LT",
+                                        "ST 0.000 0.000 0.000 setrgbcolor", "ST 30.000 79.000 MT", "40.000 79.000 LT",
+                                        "ST grestore"}));
 }
 
 // The run: "Farbe:" off writes no colour at all (the golden above); on, the
@@ -158,16 +168,18 @@ TEST_F(PostScriptTest, ColourSettingColoursTheCurvesOnly)
     bool writeFailed = true;
     ASSERT_EQ(RunOutputTo(PostScriptOutputRun, Path("mono.eps"), writeFailed, "mono.eps"), DeviceResult::Ok);
     std::string mono;
-    for (const std::string& line : FileLines(Path("mono.eps"))) mono += line + "\n";
+    for (const std::string& line : FileLines(Path("mono.eps")))
+        mono += line + "\n";
     EXPECT_EQ(mono.find("setrgbcolor"), std::string::npos);
 
     config.psColour = true;
-    config.colours[ColText] = 12;      // light red texts, light blue frame on the screen
+    config.colours[ColText] = 12; // light red texts, light blue frame on the screen
     config.colours[ColFrame] = 9;
     ASSERT_EQ(RunOutputTo(PostScriptOutputRun, Path("colour.eps"), writeFailed, "colour.eps"), DeviceResult::Ok);
     std::vector<std::string> colours;
     for (const std::string& line : FileLines(Path("colour.eps")))
-        if (line.find("setrgbcolor") != std::string::npos) colours.push_back(line);
+        if (line.find("setrgbcolor") != std::string::npos)
+            colours.push_back(line);
     // Curves 1, 2, 3 are screen colours 14, 15, 10: ochre, black, green;
     // nothing is drawn in the text or frame colour.
     const auto has = [&colours](const std::string& line) {
@@ -180,8 +192,9 @@ TEST_F(PostScriptTest, ColourSettingColoursTheCurvesOnly)
     EXPECT_FALSE(has("ST 0.900 0.100 0.100 setrgbcolor"));
     EXPECT_FALSE(has("ST 0.200 0.300 1.000 setrgbcolor"));
     if (HaveTool("gs")) {
-        const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 -sOutputFile=" +
-                                    Path("colour.png") + " " + Path("colour.eps") + " >/dev/null 2>&1";
+        const std::string command =
+            "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 -sOutputFile=" + Path("colour.png") + " " +
+            Path("colour.eps") + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 }
@@ -190,7 +203,8 @@ TEST_F(PostScriptTest, ColourSettingColoursTheCurvesOnly)
 // file without an error; the renderings are left in the scratch directory.
 TEST_F(PostScriptTest, GhostscriptRendersExamplePlots)
 {
-    if (!HaveTool("gs")) GTEST_SKIP() << "ghostscript is not installed";
+    if (!HaveTool("gs"))
+        GTEST_SKIP() << "ghostscript is not installed";
     struct Example {
         const char* file;
         bool xErrors, yErrors;
@@ -200,16 +214,18 @@ TEST_F(PostScriptTest, GhostscriptRendersExamplePlots)
                                 {"type1.byt", false, false}};
     int rendered = 0;
     for (const Example& e : examples) {
-        if (*e.file == '\0') BuildScene();
-        else if (!LoadExample(e.file, e.xErrors, e.yErrors)) continue;
+        if (*e.file == '\0')
+            BuildScene();
+        else if (!LoadExample(e.file, e.xErrors, e.yErrors))
+            continue;
         for (bool eps : {false, true}) {
             config.psEncapsulated = eps;
             const std::string stem = std::string(*e.file ? e.file : "scene") + (eps ? ".eps" : ".ps");
             bool writeFailed = false;
             ASSERT_EQ(RunOutputTo(PostScriptOutputRun, Path(stem), writeFailed, stem), DeviceResult::Ok) << stem;
             const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 " +
-                                        std::string(eps ? "-dEPSCrop " : "") + "-sOutputFile=" + Path(stem) +
-                                        ".png " + Path(stem) + " >" + Path(stem) + ".log 2>&1";
+                                        std::string(eps ? "-dEPSCrop " : "") + "-sOutputFile=" + Path(stem) + ".png " +
+                                        Path(stem) + " >" + Path(stem) + ".log 2>&1";
             EXPECT_EQ(std::system(command.c_str()), 0) << stem << ": " << ReadFileBytes(Path(stem) + ".log");
             EXPECT_TRUE(ReadFileBytes(Path(stem) + ".log").empty()) << ReadFileBytes(Path(stem) + ".log");
             ++rendered;

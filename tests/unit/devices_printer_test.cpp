@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "model/config.h"
-#include "platform/pcx.h"
 #include "devices/printer.h"
 #include "devices_fixture.h"
+#include "model/config.h"
 #include "platform/graph.h"
+#include "platform/pcx.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ protected:
         std::vector<std::string> out;
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x)
-                if (Bit(bitmap, rowBytes, x, y)) out.push_back(std::to_string(x) + "," + std::to_string(y));
+                if (Bit(bitmap, rowBytes, x, y))
+                    out.push_back(std::to_string(x) + "," + std::to_string(y));
         return out;
     }
 };
@@ -45,7 +46,8 @@ std::string DrawTestPicture(const std::string& name, const std::string& fonts, i
     d.OutTextXY(100, 300, "Höhe");
     d.PutPixel(3, 398, 1);
     EXPECT_TRUE(d.Close());
-    if (pages) *pages = d.PageCount();
+    if (pages)
+        *pages = d.PageCount();
     return ReadFileBytes(name);
 }
 
@@ -73,7 +75,8 @@ TEST_F(PrinterTest, GeometryAndThickLines)
     ASSERT_EQ(bitmap.size(), 178u * 945u);
     std::vector<std::string> expected;
     for (int y = 4; y <= 5; ++y)
-        for (int x = 9; x <= 20; ++x) expected.push_back(std::to_string(x) + "," + std::to_string(y));
+        for (int x = 9; x <= 20; ++x)
+            expected.push_back(std::to_string(x) + "," + std::to_string(y));
     EXPECT_EQ(SetPixels(bitmap, 178, 0, 0, 30, 10), expected);
     EXPECT_EQ(SetPixels(bitmap, 178, 95, 95, 105, 110),
               (std::vector<std::string>{"99,99", "100,99", "99,100", "100,100", "99,101", "100,101", "99,102",
@@ -88,19 +91,21 @@ TEST_F(PrinterTest, DiagonalLinesHaveTheirThickness)
 {
     PrinterDevice d;
     d.Open(Path("d.prn"), 64, 64, FontDir());
-    d.Line(10, 10, 40, 20);   // flat: two dots across in every column
-    d.Line(50, 10, 55, 50);   // steep: two dots across in every row
+    d.Line(10, 10, 40, 20); // flat: two dots across in every column
+    d.Line(50, 10, 55, 50); // steep: two dots across in every row
     ASSERT_TRUE(d.Close());
     const std::string bitmap = ReadFileBytes(Path("d.prn"));
     for (int x = 10; x <= 40; ++x) {
         int n = 0;
-        for (int y = 0; y < 64; ++y) n += Bit(bitmap, 8, x, y) && y < 30;
+        for (int y = 0; y < 64; ++y)
+            n += Bit(bitmap, 8, x, y) && y < 30;
         EXPECT_GE(n, 2) << "column " << x;
         EXPECT_LE(n, 3) << "column " << x;
     }
     for (int y = 10; y <= 50; ++y) {
         int n = 0;
-        for (int x = 45; x < 64; ++x) n += Bit(bitmap, 8, x, y);
+        for (int x = 45; x < 64; ++x)
+            n += Bit(bitmap, 8, x, y);
         EXPECT_GE(n, 2) << "row " << y;
         EXPECT_LE(n, 3) << "row " << y;
     }
@@ -118,7 +123,8 @@ TEST_F(PrinterTest, TheRowWindowPagesWithoutChangingThePicture)
     // The text drew something in its area.
     int inked = 0;
     for (int y = 150; y < 310; ++y)
-        for (int x = 60; x < 100; ++x) inked += Bit(whole, 38, x, y);
+        for (int x = 60; x < 100; ++x)
+            inked += Bit(whole, 38, x, y);
     EXPECT_GT(inked, 50);
 }
 
@@ -132,7 +138,10 @@ TEST_F(PrinterTest, PclStreamDecodesToTheBitmapForBothHpTypes)
     EXPECT_TRUE(laser == ReadFileBytes(Path("d.prn")));
     EXPECT_FALSE(std::filesystem::exists(Path("bmptoprn.tmp")));
     // Decode: start string, rows of ESC *b38W + bytes, end string.
-    const std::string start = "\x1b" "E\x1b*t300R\x1b*r1A", end = "\x1b*rB\x1b" "E";
+    const std::string start = "\x1b"
+                              "E\x1b*t300R\x1b*r1A",
+                      end = "\x1b*rB\x1b"
+                            "E";
     ASSERT_EQ(laser.substr(0, start.size()), start);
     ASSERT_EQ(laser.substr(laser.size() - end.size()), end);
     std::string decoded;
@@ -162,7 +171,8 @@ TEST_F(PrinterTest, PcxHeaderCodingAndOutsideReaders)
     EXPECT_EQ(h[65], 1);
     EXPECT_EQ(h[66] | (h[67] << 8), 178);
     // Entry 0 black, entry 1 white, entry 2 as the 16-colour map has it.
-    EXPECT_EQ(std::vector<int>(h.begin() + 16, h.begin() + 25), (std::vector<int>{0, 0, 0, 252, 252, 252, 36, 252, 36}));
+    EXPECT_EQ(std::vector<int>(h.begin() + 16, h.begin() + 25),
+              (std::vector<int>{0, 0, 0, 252, 252, 252, 36, 252, 36}));
 
     struct Case {
         std::vector<uint8_t> row;
@@ -211,7 +221,7 @@ TEST_F(PrinterTest, BadBitmapsFailTheConversion)
     WriteFileBytes(Path("empty.prn"), "");
     EXPECT_EQ(ConvertBitmap(Path("empty.prn"), 38, 2), 1);
     EXPECT_EQ(ConvertBitmap(Path("missing.prn"), 38, 0), 1);
-    EXPECT_EQ(ConvertBitmap(Path("missing.prn"), 0, 0), 0);   // nothing to convert
+    EXPECT_EQ(ConvertBitmap(Path("missing.prn"), 0, 0), 0); // nothing to convert
     EXPECT_FALSE(std::filesystem::exists(Path("bmptoprn.tmp")));
 }
 

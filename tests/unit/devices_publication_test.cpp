@@ -49,11 +49,13 @@ protected:
     {
         std::vector<std::pair<float, float>> points;
         for (std::string line : FileLines(file)) {
-            if (line.rfind("ST ", 0) == 0) line = line.substr(3);
+            if (line.rfind("ST ", 0) == 0)
+                line = line.substr(3);
             std::istringstream in(line);
             float x = 0.0f, y = 0.0f;
             std::string op;
-            if (in >> x >> y >> op && (op == "MT" || op == "LT" || op == "PT")) points.emplace_back(x, y);
+            if (in >> x >> y >> op && (op == "MT" || op == "LT" || op == "PT"))
+                points.emplace_back(x, y);
         }
         return points;
     }
@@ -79,7 +81,8 @@ TEST_F(PublicationTest, StressPlotStaysInsideTheEpsBoundingBox)
         ASSERT_GE(y, 0.0f);
         ASSERT_LE(y, config.psHeight - 1.0f);
     }
-    if (!HaveTool("gs")) GTEST_SKIP() << "ghostscript is not installed";
+    if (!HaveTool("gs"))
+        GTEST_SKIP() << "ghostscript is not installed";
     const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + Path("stress.eps") + " 2>" +
                                 Path("bbox.txt") + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -92,7 +95,7 @@ TEST_F(PublicationTest, StressPlotStaysInsideTheEpsBoundingBox)
     EXPECT_GE(y1, -slack);
     EXPECT_LE(x2, config.psWidth * 119.0f / 42.0f + slack);
     EXPECT_LE(y2, config.psHeight * 119.0f / 42.0f + slack);
-    EXPECT_GT(x2 - x1, 300.0f);   // the plot is there
+    EXPECT_GT(x2 - x1, 300.0f); // the plot is there
 }
 
 // Each device draws the exponent labels: its output changes when they go.
@@ -103,10 +106,8 @@ TEST_F(PublicationTest, ExponentLabelsOnEveryDevice)
         const char* name;
         RunOutcome (*run)(const OutputTarget&);
     };
-    const Kind kinds[] = {{"ps", PostScriptOutputRun},
-                          {"plt", PlotterOutputRun},
-                          {"pcx", PrinterOutputRun},
-                          {"tex", LatexOutputRun}};
+    const Kind kinds[] = {
+        {"ps", PostScriptOutputRun}, {"plt", PlotterOutputRun}, {"pcx", PrinterOutputRun}, {"tex", LatexOutputRun}};
     for (const Kind& k : kinds) {
         std::string with, without;
         for (bool labels : {true, false}) {
@@ -114,7 +115,8 @@ TEST_F(PublicationTest, ExponentLabelsOnEveryDevice)
             screenSettings.driverPath = Cp437(KURVO_BUILD_DIR);
             config.printerType = 2;
             BuildStressScene();
-            if (!labels) plot.x.exponentLabel = plot.y.exponentLabel = "";
+            if (!labels)
+                plot.x.exponentLabel = plot.y.exponentLabel = "";
             const std::string name = Path(std::string(labels ? "with." : "without.") + k.name);
             bool writeFailed = false;
             ASSERT_EQ(RunOutputTo(k.run, name, writeFailed, name), DeviceResult::Ok) << k.name;
@@ -139,15 +141,16 @@ TEST_F(PublicationTest, NoMoveWithoutAStrokeAfterIt)
     for (size_t i = 0; i + 1 < lines.size(); ++i)
         if (lines[i].size() > 3 && lines[i].compare(lines[i].size() - 3, 3, " MT") == 0) {
             const std::string& next = lines[i + 1];
-            EXPECT_TRUE(next.size() > 3 && (next.compare(next.size() - 3, 3, " LT") == 0 ||
-                                            next.compare(next.size() - 3, 3, " PT") == 0))
+            EXPECT_TRUE(next.size() > 3 &&
+                        (next.compare(next.size() - 3, 3, " LT") == 0 || next.compare(next.size() - 3, 3, " PT") == 0))
                 << i << ": " << lines[i] << " / " << next;
         }
     ASSERT_EQ(RunOutputTo(PlotterOutputRun, Path("s.plt"), writeFailed), DeviceResult::Ok);
     const std::string plt = ReadFileBytes(Path("s.plt"));
     std::vector<std::string> commands;
     std::istringstream in(plt);
-    for (std::string c; std::getline(in, c, ';');) commands.push_back(c);
+    for (std::string c; std::getline(in, c, ';');)
+        commands.push_back(c);
     for (size_t i = 0; i + 1 < commands.size(); ++i)
         if (commands[i].rfind("PU", 0) == 0 && commands[i] != "PU0,0") {
             EXPECT_EQ(commands[i + 1].rfind("PD", 0), 0u) << i << ": " << commands[i] << " / " << commands[i + 1];
@@ -167,8 +170,8 @@ TEST_F(PublicationTest, PointsAreMarksOfAQuarterMillimetre)
     int set = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
-            const bool bit = (static_cast<uint8_t>(bitmap[static_cast<size_t>(y) * d.RowLength() + x / 8]) &
-                              (0x80 >> (x % 8))) != 0;
+            const bool bit =
+                (static_cast<uint8_t>(bitmap[static_cast<size_t>(y) * d.RowLength() + x / 8]) & (0x80 >> (x % 8))) != 0;
             if (bit) {
                 ++set;
                 EXPECT_TRUE(std::abs(x - 20) <= 1 && std::abs(y - 10) <= 1) << x << "," << y;

@@ -10,13 +10,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/reset.h"
-#include "model/config.h"
 #include "data/curves.h"
 #include "fit/fitcommand.h"
 #include "fit/nonlinear.h"
 #include "formula/formula.h"
 #include "formula/plotfunction.h"
+#include "model/config.h"
+#include "model/reset.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
@@ -118,10 +118,7 @@ private:
     size_t traceStart_ = 0;
 };
 
-bool Has(const std::string& trace, const std::string& line)
-{
-    return trace.find(line + "\n") != std::string::npos;
-}
+bool Has(const std::string& trace, const std::string& line) { return trace.find(line + "\n") != std::string::npos; }
 
 TEST_F(FitCommandTest, DialogReopensUntilTheDegreeFits)
 {
@@ -281,7 +278,7 @@ TEST_F(FitCommandTest, FormulaFitWritesTheDialogParameters)
     config.fitParameter = {true, true, false, false, false};
     const long double start[5] = {1, 0, 0, 0, 0};
     ASSERT_TRUE(CompileFormula("X"));
-    EvaluateFormula(0.0f, start);   // as a drawing would leave them
+    EvaluateFormula(0.0f, start); // as a drawing would leave them
     const int lastModel = fitState.lastModel;
     LoadInputScript(Pick(1, 30));
     RunFormulaFit();
@@ -352,7 +349,7 @@ TEST_F(FitCommandTest, FunctionDrawingIntoNewAndExistingCurves)
 TEST_F(FitCommandTest, FunctionErrorsLeaveNothingBehind)
 {
     AxesOver(-1, 1, 0, 1);
-    config.fitCurvePoints = 101;   // x = 0 is point 51
+    config.fitCurvePoints = 101; // x = 0 is point 51
     config.formula = "1/X";
     LoadInputScript("key Enter\n");
     PlotFunction();
@@ -371,7 +368,7 @@ TEST_F(FitCommandTest, FunctionErrorsLeaveNothingBehind)
     EXPECT_EQ(curveTable[k].x[250], 249.0f) << "the old values stay";
     EXPECT_EQ(curveTable[k].y[250], Line(249.0f));
 
-    AxesOver(-1, 1, 0, 1);   // removing the curve above rescaled the axes
+    AxesOver(-1, 1, 0, 1); // removing the curve above rescaled the axes
     config.formula = "SQRT(X)";
     LoadInputScript("key Enter\n");
     PlotFunction();

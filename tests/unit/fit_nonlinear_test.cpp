@@ -43,8 +43,8 @@ using Model = std::function<double(double x, const std::vector<double>& p)>;
 
 // A plain Levenberg-Marquardt in double with numerical derivatives, the
 // reference the program's fit is compared with.
-std::vector<double> ReferenceFit(const Model& f, const std::vector<double>& xs,
-                                 const std::vector<double>& ys, std::vector<double> p)
+std::vector<double> ReferenceFit(const Model& f, const std::vector<double>& xs, const std::vector<double>& ys,
+                                 std::vector<double> p)
 {
     const size_t m = p.size();
     auto chi2 = [&](const std::vector<double>& q) {
@@ -275,11 +275,31 @@ TEST(NonlinearFit, EveryModelAgainstReference)
 {
     const ModelCase cases[] = {
         {0, Gauss, {10, 2, 5}, 0, 0.05, 201},
-        {1, [](double x, const std::vector<double>& p) { return Gauss(x, p) + Background(x, p); }, {10, 1.5, 4, 0.5}, 0, 0.05, 201},
-        {2, [](double x, const std::vector<double>& p) { return Gauss(x, p) + Background(x, p); }, {10, 1.5, 4, 0.5, 0.1}, 0, 0.05, 201},
+        {1,
+         [](double x, const std::vector<double>& p) { return Gauss(x, p) + Background(x, p); },
+         {10, 1.5, 4, 0.5},
+         0,
+         0.05,
+         201},
+        {2,
+         [](double x, const std::vector<double>& p) { return Gauss(x, p) + Background(x, p); },
+         {10, 1.5, 4, 0.5, 0.1},
+         0,
+         0.05,
+         201},
         {3, Lorentz, {10, 2, 5}, 0, 0.05, 201},
-        {4, [](double x, const std::vector<double>& p) { return Lorentz(x, p) + Background(x, p); }, {10, 1.5, 4, 0.5}, 0, 0.05, 201},
-        {5, [](double x, const std::vector<double>& p) { return Lorentz(x, p) + Background(x, p); }, {10, 1.5, 4, 0.5, 0.1}, 0, 0.05, 201},
+        {4,
+         [](double x, const std::vector<double>& p) { return Lorentz(x, p) + Background(x, p); },
+         {10, 1.5, 4, 0.5},
+         0,
+         0.05,
+         201},
+        {5,
+         [](double x, const std::vector<double>& p) { return Lorentz(x, p) + Background(x, p); },
+         {10, 1.5, 4, 0.5, 0.1},
+         0,
+         0.05,
+         201},
         // 1000 points: the fit works on 500 means, the reference too.
         {0, Gauss, {10, 2, 5}, 0, 0.01, 1000},
     };
@@ -345,7 +365,7 @@ TEST(NonlinearFit, FormulaAgainstReference)
 {
     ASSERT_TRUE(CompileFormula("A*EXP(-B*X)+C"));
     const long double start[5] = {4, 0.5, 0, 0, 0};
-    EvaluateFormula(0.0f, start);   // the start values of the fit
+    EvaluateFormula(0.0f, start); // the start values of the fit
     fitModels[9].fitted = {true, true, true, false, false};
     Noise noise;
     Points d;
@@ -463,7 +483,8 @@ OutsideFit GnuplotFit(const std::string& formula, const std::vector<std::string>
         std::ofstream gp(script);
         gp.precision(17);
         gp << "set fit quiet\nset fit logfile '/dev/null'\nset fit limit 1e-14\nset fit maxiter 1000\n"
-              "set fit errorvariables\n" << fixed << "\n";
+              "set fit errorvariables\n"
+           << fixed << "\n";
         // gnuplot differentiates by a forward step of 1e-3 of each value,
         // which alone changes its errors in the third digit. It fits
         // name_u instead, name = start + scale * (name_u - 1) with scale
@@ -471,7 +492,8 @@ OutsideFit GnuplotFit(const std::string& formula, const std::vector<std::string>
         std::string via, assign;
         for (size_t k = 0; k < names.size(); ++k) {
             const double scale = start[k] != 0.0 ? 1e-3 * std::fabs(start[k]) : 1e-3;
-            gp << names[k] << "_u = 1\n" << names[k] << "_s = " << scale << "\n"
+            gp << names[k] << "_u = 1\n"
+               << names[k] << "_s = " << scale << "\n"
                << names[k] << "_0 = " << start[k] << "\n";
             assign += names[k] + " = " + names[k] + "_0 + " + names[k] + "_s * (" + names[k] + "_u - 1), ";
             via += (k ? "," : "") + names[k] + "_u";
@@ -514,12 +536,15 @@ OutsideFit ScipyFit(const std::string& python, const std::string& lambda, const 
         std::ofstream py(script);
         py.precision(17);
         py << "import numpy as np\nfrom scipy.optimize import curve_fit\n"
-              "x, y = np.loadtxt('" << data << "', unpack=True)\nf = " << lambda << "\np0 = [";
+              "x, y = np.loadtxt('"
+           << data << "', unpack=True)\nf = " << lambda << "\np0 = [";
         for (size_t k = 0; k < start.size(); ++k)
             py << (k ? ", " : "") << start[k];
         py << "]\npopt, pcov = curve_fit(f, x, y, p0=p0, xtol=1e-14, ftol=1e-14, gtol=1e-14, maxfev=100000)\n"
               "r = y - f(x, *popt)\n"
-              "with open('" << result << "', 'w') as out:\n"
+              "with open('"
+           << result
+           << "', 'w') as out:\n"
               "    for v in list(popt) + list(np.sqrt(np.diag(pcov))) + [np.sum(r * r) / (len(x) - len(popt))]:\n"
               "        out.write('%.12e\\n' % v)\n";
     }
@@ -534,7 +559,8 @@ OutsideFit ScipyFit(const std::string& python, const std::string& lambda, const 
 
 TEST(NonlinearFit, GnuplotAgreesOnEveryModel)
 {
-    if (std::system("command -v gnuplot >/dev/null 2>&1") != 0) GTEST_SKIP() << "gnuplot is not installed";
+    if (std::system("command -v gnuplot >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "gnuplot is not installed";
     const std::string gauss = "A/(sqrt(2*pi)*s)*exp(-0.5*((x-x0)/s)**2)";
     const std::string lorentz = "A*W/(2*pi)/(W**2/4+(x-x0)**2)";
     struct GnuplotCase {
@@ -554,15 +580,20 @@ TEST(NonlinearFit, GnuplotAgreesOnEveryModel)
         {3, Lorentz, lorentz, {"A", "W", "x0"}, {10, 2, 5}},
         {4, withBackground(Lorentz), lorentz + "+U", {"A", "W", "x0", "U"}, {10, 1.5, 4, 0.5}},
         {5, withBackground(Lorentz), lorentz + "+U+G*x", {"A", "W", "x0", "U", "G"}, {10, 1.5, 4, 0.5, 0.1}},
-        {7, TimeCourse, "x<=t0 ? 0 : A*(exp(-c1*(x-t0))-exp(-c2*(x-t0)))", {"A", "c1", "c2", "t0"},
-         {10, 0.3, 2, 0.5}},
+        {7, TimeCourse, "x<=t0 ? 0 : A*(exp(-c1*(x-t0))-exp(-c2*(x-t0)))", {"A", "c1", "c2", "t0"}, {10, 0.3, 2, 0.5}},
         // The direct fits: slope and intercept, and the polynomial of degree 2.
         {6, [](double x, const std::vector<double>& p) { return p[0] * x + p[1]; }, "m*x+b", {"m", "b"}, {2, 1}},
-        {8, [](double x, const std::vector<double>& p) { return p[0] + p[1] * x + p[2] * x * x; },
-         "a0+a1*x+a2*x**2", {"a0", "a1", "a2"}, {0.5, -0.3, 0.1}},
+        {8,
+         [](double x, const std::vector<double>& p) { return p[0] + p[1] * x + p[2] * x * x; },
+         "a0+a1*x+a2*x**2",
+         {"a0", "a1", "a2"},
+         {0.5, -0.3, 0.1}},
         // The user formula, started from the values of its last evaluation.
-        {9, [](double x, const std::vector<double>& p) { return p[0] * std::exp(-p[1] * x) + p[2]; },
-         "A*exp(-B*x)+C", {"A", "B", "C"}, {5, 0.7, 1}},
+        {9,
+         [](double x, const std::vector<double>& p) { return p[0] * std::exp(-p[1] * x) + p[2]; },
+         "A*exp(-B*x)+C",
+         {"A", "B", "C"},
+         {5, 0.7, 1}},
     };
     ASSERT_TRUE(CompileFormula("A*EXP(-B*X)+C"));
     const long double formulaStart[5] = {4, 0.5, 0, 0, 0};
@@ -632,22 +663,54 @@ TEST(FitUncertainty, AgreesWithGnuplotAndScipy)
     };
     const Case cases[] = {
         {0, Gauss, gauss, "", {"A", "s", "x0"}, "lambda x, A, s, x0: " + gaussPy, {10, 2, 5}, 0.0, 0.05},
-        {2, [](double x, const std::vector<double>& p) { return Gauss(x, p) + Background(x, p); },
-         gauss + "+U+G*x", "", {"A", "s", "x0", "U", "G"}, "lambda x, A, s, x0, U, G: " + gaussPy + "+U+G*x",
-         {10, 1.5, 4, 0.5, 0.1}, 0.0, 0.05},
+        {2,
+         [](double x, const std::vector<double>& p) { return Gauss(x, p) + Background(x, p); },
+         gauss + "+U+G*x",
+         "",
+         {"A", "s", "x0", "U", "G"},
+         "lambda x, A, s, x0, U, G: " + gaussPy + "+U+G*x",
+         {10, 1.5, 4, 0.5, 0.1},
+         0.0,
+         0.05},
         // Every point after t0 and well above the estimator's floor, so
         // that all fits see the same points.
-        {7, TimeCourse, "x<=t0 ? 0 : A*(exp(-c1*(x-t0))-exp(-c2*(x-t0)))", "", {"A", "c1", "c2", "t0"},
+        {7,
+         TimeCourse,
+         "x<=t0 ? 0 : A*(exp(-c1*(x-t0))-exp(-c2*(x-t0)))",
+         "",
+         {"A", "c1", "c2", "t0"},
          "lambda x, A, c1, c2, t0: np.where(x <= t0, 0.0, A*(np.exp(-c1*(x-t0))-np.exp(-c2*(x-t0))))",
-         {10, 0.3, 2, 0.5}, 1.0, 0.01},
-        {6, [](double x, const std::vector<double>& p) { return p[0] * x + p[1]; }, "m*x+b", "", {"m", "b"},
-         "lambda x, m, b: m*x+b", {2, 1}, 0.0, 0.05},
-        {8, [](double x, const std::vector<double>& p) { return p[0] + p[1] * x + p[2] * x * x; },
-         "a0+a1*x+a2*x**2", "", {"a0", "a1", "a2"}, "lambda x, a0, a1, a2: a0+a1*x+a2*x**2", {0.5, -0.3, 0.1},
-         0.0, 0.05},
+         {10, 0.3, 2, 0.5},
+         1.0,
+         0.01},
+        {6,
+         [](double x, const std::vector<double>& p) { return p[0] * x + p[1]; },
+         "m*x+b",
+         "",
+         {"m", "b"},
+         "lambda x, m, b: m*x+b",
+         {2, 1},
+         0.0,
+         0.05},
+        {8,
+         [](double x, const std::vector<double>& p) { return p[0] + p[1] * x + p[2] * x * x; },
+         "a0+a1*x+a2*x**2",
+         "",
+         {"a0", "a1", "a2"},
+         "lambda x, a0, a1, a2: a0+a1*x+a2*x**2",
+         {0.5, -0.3, 0.1},
+         0.0,
+         0.05},
         // C held at 1: fitted are A and B only.
-        {9, [](double x, const std::vector<double>& p) { return p[0] * std::exp(-p[1] * x) + 1.0; },
-         "A*exp(-B*x)+C", "C = 1", {"A", "B"}, "lambda x, A, B: A*np.exp(-B*x)+1.0", {5, 0.7}, 0.0, 0.05},
+        {9,
+         [](double x, const std::vector<double>& p) { return p[0] * std::exp(-p[1] * x) + 1.0; },
+         "A*exp(-B*x)+C",
+         "C = 1",
+         {"A", "B"},
+         "lambda x, A, B: A*np.exp(-B*x)+1.0",
+         {5, 0.7},
+         0.0,
+         0.05},
     };
     ASSERT_TRUE(CompileFormula("A*EXP(-B*X)+C"));
     const long double formulaStart[5] = {4, 0.5, 1, 0, 0};

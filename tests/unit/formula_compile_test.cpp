@@ -103,9 +103,24 @@ long double RunCodeList(float x, const long double* p)
 TEST(Formula, EvaluatorMatchesTheCodeList)
 {
     const char* texts[] = {
-        "3*X^2+2*X+1", "A*EXP(-B*X)+C", "(X+1)*(X+2)/(X+3)^2", "SIN(X)*COS(X)+TAN(X)-SQRT(X)*LN(X)",
-        "A^B^C", "X^X", "X^2.5", "2^X", "X^-3+X^0.1", "(X*X)*(X*X)", "X*X*X*X-X/X", "SQR(SQR(X+A))",
-        "E^(X-D)/(1+E^(X-D))", "1.1^7*X", "(A+B)*(C+D)*(E+X)", "X^(1+1)", "-(-(-X))", "0.1*X+1E-3",
+        "3*X^2+2*X+1",
+        "A*EXP(-B*X)+C",
+        "(X+1)*(X+2)/(X+3)^2",
+        "SIN(X)*COS(X)+TAN(X)-SQRT(X)*LN(X)",
+        "A^B^C",
+        "X^X",
+        "X^2.5",
+        "2^X",
+        "X^-3+X^0.1",
+        "(X*X)*(X*X)",
+        "X*X*X*X-X/X",
+        "SQR(SQR(X+A))",
+        "E^(X-D)/(1+E^(X-D))",
+        "1.1^7*X",
+        "(A+B)*(C+D)*(E+X)",
+        "X^(1+1)",
+        "-(-(-X))",
+        "0.1*X+1E-3",
     };
     const float xs[] = {0.25f, 1.5f, 3.0f, 7.75f};
     for (const char* text : texts) {
@@ -125,8 +140,8 @@ TEST(Formula, EvaluatorMatchesTheCodeList)
 // written before, and the evaluator agrees with it bit for bit.
 TEST(Formula, RandomTextsKeepTheCodeListWellFormed)
 {
-    const char* pieces[] = {"X", "A", "E", "1", "2.5", "1E3", "(", ")", "(", ")", "+", "-", "*", "/",
-                            "^", "-", "SIN(", "SQRT(", "LN(", "CHS", "EXP(", " ", ".", "SQR("};
+    const char* pieces[] = {"X", "A", "E", "1", "2.5",  "1E3",   "(",   ")",   "(",    ")", "+", "-",
+                            "*", "/", "^", "-", "SIN(", "SQRT(", "LN(", "CHS", "EXP(", " ", ".", "SQR("};
     uint32_t state = 7;
     auto next = [&state](uint32_t n) {
         state = state * 1664525u + 1013904223u;
@@ -169,8 +184,8 @@ TEST(Formula, RandomTextsKeepTheCodeListWellFormed)
 TEST(Formula, RejectedTexts)
 {
     const char* rejected[] = {
-        "", "   ", "+X", "--X", "2X", "2(X)", "XE", "Y", "SIN X", "1E", "2.5.5", "X,2", "(X",
-        "(-)", "A2", "2E", "2E*X", "1.2.3", "SINUS(X)", "X)(", "\x84", "X<2", "()", "X+", "*X",
+        "",    "   ", "+X", "--X",  "2X",    "2(X)",     "XE",  "Y",    "SIN X", "1E", "2.5.5", "X,2", "(X",
+        "(-)", "A2",  "2E", "2E*X", "1.2.3", "SINUS(X)", "X)(", "\x84", "X<2",   "()", "X+",    "*X",
     };
     for (const char* text : rejected)
         EXPECT_FALSE(CompileFormula(text)) << '"' << text << '"';

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/colours.h"
 #include "model/config.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
-#include "core/colours.h"
 #include "ui/dialog.h"
 #include "ui/help.h"
 #include "ui/helpfile.h"
@@ -53,7 +53,7 @@ struct Case {
     std::string bytes;
     int topic;
     bool shown;
-    const char* message;   // UTF-8
+    const char* message; // UTF-8
     size_t lines;
 };
 
@@ -61,8 +61,7 @@ struct InputUsedUp {};
 
 int Pixel(int x, int y)
 {
-    return FrameBuffer()[static_cast<size_t>(y) * static_cast<size_t>(GetMaxX() + 1) +
-                         static_cast<size_t>(x)];
+    return FrameBuffer()[static_cast<size_t>(y) * static_cast<size_t>(GetMaxX() + 1) + static_cast<size_t>(x)];
 }
 
 // The screen between the key line and the status line, which the key line
@@ -155,11 +154,13 @@ TEST(HelpFile, ReaderAnswersEveryCaseOfTheViewer)
         {"71 wide", BuildHelp({{wide71}}), 1, false, "Zu breite Hilfszeilen!", 0},
         {"too short for a header", std::string("\x01\x00", 2), 1, false, "Helpfile fehlt!", 0},
         {"truncated text", two.substr(0, two.size() - 3), 1, true, "", 2},
-        {"offset past the end", [] {
+        {"offset past the end",
+         [] {
              std::string b = BuildHelp({{"a"}});
              b[8] = '\x7F';
              return b;
-         }(), 1, true, "", 0},
+         }(),
+         1, true, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
+#include "formula/formula.h"
 #include "model/errors.h"
 #include "model/fpu.h"
-#include "formula/formula.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -39,11 +39,10 @@ TEST(ErrorTexts, ErrnoNumbersForReadingAndWriting)
         int write;
     };
     const Case cases[] = {
-        {ENOENT, 2, 3}, {ENOTDIR, 3, 3}, {ELOOP, 100, 3}, {ENAMETOOLONG, 100, 3},
-        {EMFILE, 4, 4}, {ENFILE, 4, 4}, {EACCES, 5, 5}, {EPERM, 5, 5},
-        {EISDIR, 5, 5}, {ETXTBSY, 100, 5}, {EROFS, 150, 150}, {ENXIO, 100, 151},
-        {ENODEV, 100, 151}, {ETIMEDOUT, 100, 160}, {EPIPE, 100, 160}, {ENOSPC, 101, 101},
-        {EFBIG, 101, 101}, {EDQUOT, 101, 101}, {EIO, 100, 101}, {EBUSY, 100, 101},
+        {ENOENT, 2, 3},     {ENOTDIR, 3, 3},   {ELOOP, 100, 3},    {ENAMETOOLONG, 100, 3}, {EMFILE, 4, 4},
+        {ENFILE, 4, 4},     {EACCES, 5, 5},    {EPERM, 5, 5},      {EISDIR, 5, 5},         {ETXTBSY, 100, 5},
+        {EROFS, 150, 150},  {ENXIO, 100, 151}, {ENODEV, 100, 151}, {ETIMEDOUT, 100, 160},  {EPIPE, 100, 160},
+        {ENOSPC, 101, 101}, {EFBIG, 101, 101}, {EDQUOT, 101, 101}, {EIO, 100, 101},        {EBUSY, 100, 101},
         {0, 100, 101},
     };
     for (const Case& c : cases) {

@@ -66,16 +66,14 @@ TEST_F(Arithmetic, ProductAndQuotientStayInYDisplayUnits)
     const std::vector<long double> aAt = {3, 4, 6, 7};
     const std::vector<long double> bY = {3, 0, 5, -2};
     for (int i = 0; i < 4; ++i)
-        EXPECT_FLOAT_EQ(curveTable[mul].y[i + 1],
-                        static_cast<float>(real(aAt[i]) * real(bY[i]) / ys));
+        EXPECT_FLOAT_EQ(curveTable[mul].y[i + 1], static_cast<float>(real(aAt[i]) * real(bY[i]) / ys));
     // The quotient leaves out B's point with Y = 0 before counting.
     const int div = Result(Op::Divide, AB(a, b));
     ASSERT_EQ(curveTable[div].count, 3);
     const int kept[3] = {0, 2, 3};
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(curveTable[div].x[i + 1], curveTable[b].x[kept[i] + 1]);
-        EXPECT_FLOAT_EQ(curveTable[div].y[i + 1],
-                        static_cast<float>(real(aAt[kept[i]]) / real(bY[kept[i]]) / ys));
+        EXPECT_FLOAT_EQ(curveTable[div].y[i + 1], static_cast<float>(real(aAt[kept[i]]) / real(bY[kept[i]]) / ys));
     }
     EXPECT_EQ(curveTable.names[curveTable.nameCount], "DIV 1/2");
 }
@@ -168,7 +166,7 @@ TEST_F(Arithmetic, FilterMatchesTheTextbookLowPass)
         x.push_back(0.5f * i);
         y.push_back(static_cast<float>(3.0 * std::sin(i * 0.05) + std::sin(i * 2.1) + 1e-3 * i));
     }
-    UseScales(-6, 9);   // the filter works on the stored values alone
+    UseScales(-6, 9); // the filter works on the stored values alone
     const int a = MakeCurve(x, y);
     OperationSettings s = AB(a, a);
     s.ratio = 8;
@@ -234,7 +232,7 @@ TEST_F(Arithmetic, SplineMatchesTheTextbookNaturalSpline)
         x.push_back(static_cast<float>(10.0 - i * 0.7 - 0.05 * i * i));
         y.push_back(static_cast<float>(std::cos(i * 0.9) * 40.0));
     }
-    for (int i = 11; i >= 0; --i) {   // the textbook wants ascending X
+    for (int i = 11; i >= 0; --i) { // the textbook wants ascending X
         xd.push_back(x[i]);
         yd.push_back(y[i]);
     }
@@ -289,19 +287,19 @@ TEST_F(Arithmetic, RefusalsChangeNothing)
         int a, b, ratio, halfWidth, splinePoints;
         OperationResult expected;
     } cases[] = {
-        {Op::Copy, a, 9, 8, 20, 10, OperationResult::InvalidCurve},   // B unused, still checked
+        {Op::Copy, a, 9, 8, 20, 10, OperationResult::InvalidCurve}, // B unused, still checked
         {Op::Copy, 0, a, 8, 20, 10, OperationResult::InvalidCurve},
-        {Op::Add, a, far, 8, 20, 10, OperationResult::NoResult},      // no overlap
+        {Op::Add, a, far, 8, 20, 10, OperationResult::NoResult}, // no overlap
         {Op::Derivative, a, a, 8, 20, 10, OperationResult::NoResult}, // one point only
         {Op::Derivative, loop, a, 8, 20, 10, OperationResult::RepeatedX},
-        {Op::Filter, a, a, 8, 1, 10, OperationResult::NoResult},      // 2H >= nA - 1
+        {Op::Filter, a, a, 8, 1, 10, OperationResult::NoResult}, // 2H >= nA - 1
         {Op::Filter, a, a, 0, 0, 10, OperationResult::BadRatio},
         {Op::Filter, a, a, 8, -1, 10, OperationResult::BadHalfWidth},
         {Op::Spline, repeated, a, 8, 20, 10, OperationResult::NotMonotonic},
         {Op::Spline, loop, a, 8, 20, 10, OperationResult::NotMonotonic},
         {Op::Spline, a, a, 8, 20, 0, OperationResult::BadSplinePoints},
         {Op::Spline, a, a, 8, 20, -3, OperationResult::BadSplinePoints},
-        {Op::Spline, a, a, 8, 20, 8192, OperationResult::NoResult},   // 16385 points
+        {Op::Spline, a, a, 8, 20, 8192, OperationResult::NoResult}, // 16385 points
         {Op::Divide, a, tiny, 8, 20, 10, OperationResult::OutOfRange},
     };
     for (const Case& c : cases) {
@@ -311,8 +309,7 @@ TEST_F(Arithmetic, RefusalsChangeNothing)
         s.ratio = c.ratio;
         s.halfWidth = c.halfWidth;
         s.splinePoints = c.splinePoints;
-        EXPECT_EQ(RunCurveOperation(c.op, s), c.expected)
-            << "operation " << static_cast<int>(c.op) << " A " << c.a;
+        EXPECT_EQ(RunCurveOperation(c.op, s), c.expected) << "operation " << static_cast<int>(c.op) << " A " << c.a;
         EXPECT_EQ(curveTable.curveCount, 5);
         EXPECT_EQ(curveTable.nameCount, 5);
         EXPECT_EQ(curveTable.names[5], curveTable.names[1]);
@@ -325,4 +322,4 @@ TEST_F(Arithmetic, RefusalsChangeNothing)
     EXPECT_EQ(RunCurveOperation(Op::Copy, AB(1, 1)), OperationResult::InvalidCurve);
 }
 
-}  // namespace
+} // namespace

@@ -17,8 +17,7 @@ namespace {
 // the hotkey character of each row as shown, and that every field binds a
 // variable and every row reports or edits.
 template <class Tag, size_t N>
-void CheckTable(const std::array<Row<Tag>, N>& rows, const char* name, int firstHelp,
-                const char* hotkeys)
+void CheckTable(const std::array<Row<Tag>, N>& rows, const char* name, int firstHelp, const char* hotkeys)
 {
     EXPECT_EQ(Cp437(std::string(rows[0].label)), name);
     for (size_t i = 0; i < N; ++i) {
@@ -78,8 +77,7 @@ TEST_F(NewCurveDialog, MessagesAndSilentRefusals)
     config.curveB = 7;
     LoadInputScript("key K\nkey Enter\n");
     NewCurveCommand();
-    EXPECT_NE(NewTrace().find(ToUtf8(Cp437("message Ungültige Kurven-Nummer!"))),
-              std::string::npos);
+    EXPECT_NE(NewTrace().find(ToUtf8(Cp437("message Ungültige Kurven-Nummer!"))), std::string::npos);
     EXPECT_EQ(curveTable.curveCount, 2);
 
     // Ranges without overlap: nothing made, nothing said.
@@ -108,4 +106,4 @@ TEST_F(NewCurveDialog, MessagesAndSilentRefusals)
     EXPECT_GE(plot.y.max, 30.0f);
 }
 
-}  // namespace
+} // namespace

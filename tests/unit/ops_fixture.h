@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "model/reset.h"
-#include "model/config.h"
 #include "data/curves.h"
+#include "model/config.h"
+#include "model/reset.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "plot/cursor.h"
@@ -28,8 +28,7 @@ struct OpsScriptUsedUp : std::runtime_error {
 };
 
 // Appends a curve through the table's own allocation (errors optional).
-inline int MakeCurve(const std::vector<float>& x, const std::vector<float>& y,
-                     const std::vector<float>& xError = {},
+inline int MakeCurve(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& xError = {},
                      const std::vector<float>& yError = {})
 {
     const int n = static_cast<int>(x.size());

@@ -57,7 +57,7 @@ TEST(Search, CrossingsAreInterpolatedAndFoundFromBothSidesOfAPoint)
     ExpectResults({{"y1", 25}});
     Evaluate(kSearchXOfY, line, 20);
     ExpectResults({{"x1", 2}, {"x2", 2}});
-    Evaluate(kSearchXOfY, line, 20, 3, 4);   // only the given range
+    Evaluate(kSearchXOfY, line, 20, 3, 4); // only the given range
     ExpectResults({});
     // A flat interval on the value has no single crossing.
     const Points flat({0, 1, 2}, {5, 5, 6});
@@ -89,8 +89,8 @@ TEST(Search, ExtremaAreTheVerticesOfTheParabolas)
     ExpectResults({{"x1", 0}, {"y1", 1}});
     // An off-centre peak: y = 5 - (x - 0.3)^2 at -1, 0.5, 1.5.
     auto f = [](double x) { return 5.0 - (x - 0.3) * (x - 0.3); };
-    Evaluate(kSearchMaxima, Points({-1, 0.5f, 1.5f}, {static_cast<float>(f(-1)),
-                                    static_cast<float>(f(0.5)), static_cast<float>(f(1.5))}));
+    Evaluate(kSearchMaxima, Points({-1, 0.5f, 1.5f}, {static_cast<float>(f(-1)), static_cast<float>(f(0.5)),
+                                                      static_cast<float>(f(1.5))}));
     ASSERT_EQ(searchResults.count, 2);
     EXPECT_NEAR(static_cast<double>(searchResults.values[1]), 0.3, 1e-6);
     EXPECT_NEAR(static_cast<double>(searchResults.values[2]), 5.0, 1e-6);
@@ -115,7 +115,7 @@ TEST(Search, ExtremaAreTheVerticesOfTheParabolas)
     Evaluate(kSearchMaxima, Points({0, 1, 3, 3, 4}, {0, 1, 0, 2, 0}));
     EXPECT_TRUE(searchResults.failed);
     EXPECT_EQ(searchResults.message, Cp437("Singuläre Matrix!"));
-    EXPECT_EQ(searchResults.count, 2);   // the maximum before it stays
+    EXPECT_EQ(searchResults.count, 2); // the maximum before it stays
 }
 
 TEST(Search, MeansAndDeviations)
@@ -189,4 +189,4 @@ TEST_F(SearchWindow, MessagesAndTheListWindow)
     ExpectResults({{"y1", 25}});
 }
 
-}  // namespace
+} // namespace

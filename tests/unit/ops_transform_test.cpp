@@ -41,7 +41,7 @@ TEST_F(Transform, EveryOperationWithItsErrorAtScaleOne)
             const float ox = onX ? r.y[2] : r.x[2], oe = onX ? r.yError[2] : r.xError[2];
             EXPECT_FLOAT_EQ(nx, static_cast<float>(c.newX)) << static_cast<int>(c.kind) << onX;
             EXPECT_FLOAT_EQ(ne, static_cast<float>(c.newE)) << static_cast<int>(c.kind) << onX;
-            EXPECT_EQ(ox, c.x);   // the other axis stays
+            EXPECT_EQ(ox, c.x); // the other axis stays
             EXPECT_EQ(oe, c.e);
         }
     }
@@ -52,7 +52,7 @@ TEST_F(Transform, EveryOperationWithItsErrorAtScaleOne)
 TEST_F(Transform, ScaledValuesGoThroughTheirRealNumbers)
 {
     UseScales(-3, 3);
-    const double s = 1e3;   // the Y scale
+    const double s = 1e3; // the Y scale
     const float y = 0.004f, e = 0.0005f, v = 1.5f;
     struct Case {
         T kind;
@@ -86,8 +86,8 @@ TEST_F(Transform, LogPreparationAsksPerCurve)
     const std::vector<float> expected = {0, 0, 0, 2.302585f};
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(Ys(k)[i], expected[i], 1e-6);
-    EXPECT_NE(NewTrace().find("ask Sollen Werte <= 0 modifiziert werden ?\nanswer yes"),
-              std::string::npos) << NewTrace();
+    EXPECT_NE(NewTrace().find("ask Sollen Werte <= 0 modifiziert werden ?\nanswer yes"), std::string::npos)
+        << NewTrace();
 
     // No: the curve stays as it was.
     LoadInputScript("key n\n");
@@ -116,8 +116,7 @@ TEST_F(Transform, ResultsBeyondTheSingleRangeChangeNothing)
     EXPECT_FALSE(ApplyTransform(k, T::Divide, true, 1e-38f));
     EXPECT_EQ(Xs(k), (std::vector<float>{1, 100}));
     EXPECT_EQ(Values(curveTable[k].xError, 2), (std::vector<float>{0.1f, 0.1f}));
-    EXPECT_NE(NewTrace().find(ToUtf8(Cp437("message Zahlenbereich überschritten!"))),
-              std::string::npos);
+    EXPECT_NE(NewTrace().find(ToUtf8(Cp437("message Zahlenbereich überschritten!"))), std::string::npos);
 }
 
 // The transform itself opens no box: it says why it stopped, the curve
@@ -185,8 +184,7 @@ TEST_F(Transform, CommandAsksTheDivisorAgainUntilItIsNotZero)
     EXPECT_EQ(Values(curveTable[1].xError, 2), (std::vector<float>{0.1f, 0.2f}));
     const std::string trace = NewTrace();
     size_t asked = 0;
-    for (size_t p = trace.find("input Divisor: "); p != std::string::npos;
-         p = trace.find("input Divisor: ", p + 1))
+    for (size_t p = trace.find("input Divisor: "); p != std::string::npos; p = trace.find("input Divisor: ", p + 1))
         ++asked;
     EXPECT_EQ(asked, 2u) << trace;
     // X changed: the X range follows the new values.
@@ -212,8 +210,8 @@ TEST_F(Transform, CommandAsksBeforeTheLogarithmOfEachCurve)
     EXPECT_EQ(Ys(2), (std::vector<float>{-5, 10}));
     EXPECT_NEAR(Ys(3)[0], 0.0f, 1e-7);
     const std::string trace = NewTrace();
-    EXPECT_NE(trace.find("answer yes\nask Sollen Werte <= 0 modifiziert werden ?\nanswer no\n"),
-              std::string::npos) << trace;
+    EXPECT_NE(trace.find("answer yes\nask Sollen Werte <= 0 modifiziert werden ?\nanswer no\n"), std::string::npos)
+        << trace;
 }
 
 TEST_F(Transform, SetValuesCommandLeavesTheRangesAlone)
@@ -232,4 +230,4 @@ TEST_F(Transform, SetValuesCommandLeavesTheRangesAlone)
     EXPECT_EQ(plot.y.max, yMax);
 }
 
-}  // namespace
+} // namespace

@@ -42,8 +42,8 @@ protected:
         std::mt19937 rng(seed);
         for (int i = 0; i < 200; ++i) {
             SetColor(static_cast<int>(rng() % 16));
-            Line(static_cast<int>(rng() % 640), static_cast<int>(rng() % 480),
-                 static_cast<int>(rng() % 640), static_cast<int>(rng() % 480));
+            Line(static_cast<int>(rng() % 640), static_cast<int>(rng() % 480), static_cast<int>(rng() % 640),
+                 static_cast<int>(rng() % 480));
         }
     }
 };
@@ -103,9 +103,9 @@ TEST_F(GraphTest, ClippingKeepsThePixelsOfTheWholeLine)
     Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     PutPixel(INT_MAX, INT_MAX, 3);
     Bar(INT_MIN, 0, INT_MAX, INT_MIN);
-    EXPECT_EQ(GetPixel(0, 5), 15);    // the line
-    EXPECT_EQ(GetPixel(10, 0), 15);   // the bar's last row
-    EXPECT_EQ(GetPixel(5, 3), 0);     // the rectangle lies outside
+    EXPECT_EQ(GetPixel(0, 5), 15); // the line
+    EXPECT_EQ(GetPixel(10, 0), 15); // the bar's last row
+    EXPECT_EQ(GetPixel(5, 3), 0); // the rectangle lies outside
 }
 
 TEST_F(GraphTest, UnclippedViewportStillStopsAtTheScreen)
@@ -116,7 +116,7 @@ TEST_F(GraphTest, UnclippedViewportStillStopsAtTheScreen)
     for (int x = 600; x <= 639; ++x)
         row.insert({x, 400});
     EXPECT_EQ(Lit(), row);
-    EXPECT_EQ(GetPixel(0, 0), 15);   // relative to the viewport
+    EXPECT_EQ(GetPixel(0, 0), 15); // relative to the viewport
 }
 
 TEST_F(GraphTest, ExclusiveOrTwiceRestoresTheScreen)
@@ -128,7 +128,7 @@ TEST_F(GraphTest, ExclusiveOrTwiceRestoresTheScreen)
         SetColor(13);
         Line(10, 10, 500, 300);
         Rectangle(20, 30, 200, 100);
-        Rectangle(50, 50, 50, 80);   // degenerate: one column
+        Rectangle(50, 50, 50, 80); // degenerate: one column
         MoveTo(5, 5);
         LineTo(100, 5);
         LineTo(100, 90);
@@ -147,13 +147,13 @@ TEST_F(GraphTest, BarFillsInsideTheViewportWithTheFillColour)
 {
     SetViewPort(100, 100, 199, 199, true);
     SetFillStyle(SolidFill, 4);
-    SetWriteMode(XorPut);   // bars always copy
+    SetWriteMode(XorPut); // bars always copy
     Bar(90, -5, 50, 10);
     EXPECT_EQ(GetPixel(50, 0), 4);
     EXPECT_EQ(GetPixel(90, 10), 4);
     EXPECT_EQ(GetPixel(91, 5), 0);
     EXPECT_EQ(GetPixel(49, 5), 0);
-    EXPECT_EQ(GetPixel(50, -1), 0);   // clipped at the viewport top
+    EXPECT_EQ(GetPixel(50, -1), 0); // clipped at the viewport top
     EXPECT_EQ(GetPixel(50, 11), 0);
     SetFillStyle(EmptyFill, 4);
     SetBkColor(2);
@@ -161,7 +161,7 @@ TEST_F(GraphTest, BarFillsInsideTheViewportWithTheFillColour)
     EXPECT_EQ(GetPixel(1, 1), 2);
     ClearViewPort();
     EXPECT_EQ(GetPixel(60, 5), 2);
-    EXPECT_EQ(GetPixel(-1, 0), 0);   // outside the viewport: untouched
+    EXPECT_EQ(GetPixel(-1, 0), 0); // outside the viewport: untouched
 }
 
 TEST_F(GraphTest, ImageSizeCountsFourPlanesAndStopsAt64K)
@@ -171,9 +171,13 @@ TEST_F(GraphTest, ImageSizeCountsFourPlanesAndStopsAt64K)
         unsigned size;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 10},        {0, 0, 7, 0, 10},      {0, 0, 8, 0, 14},
-        {8, 3, 0, 0, 6 + 4 * 2 * 4},                     {215, 15, 494, 266, 6 + 4 * 35 * 252},
-        {0, 0, 639, 203, 6 + 320 * 204},                 {0, 0, 639, 204, 0},
+        {0, 0, 0, 0, 10},
+        {0, 0, 7, 0, 10},
+        {0, 0, 8, 0, 14},
+        {8, 3, 0, 0, 6 + 4 * 2 * 4},
+        {215, 15, 494, 266, 6 + 4 * 35 * 252},
+        {0, 0, 639, 203, 6 + 320 * 204},
+        {0, 0, 639, 204, 0},
         {0, 0, 639, 479, 0},
     };
     for (const Case& c : cases)
@@ -235,7 +239,7 @@ TEST_F(GraphTest, DriversModesAndErrors)
     InitGraph(driver, mode, "/tmp");
     EXPECT_EQ(driver, grFileNotFound);
     EXPECT_EQ(GraphResult(), grFileNotFound);
-    EXPECT_EQ(GraphResult(), grOk);   // reading resets it
+    EXPECT_EQ(GraphResult(), grOk); // reading resets it
     EXPECT_EQ(GraphErrorMsg(grFileNotFound), "Device driver file not found (VGA256.BGI)");
 
     const char* display = std::getenv("DISPLAY");

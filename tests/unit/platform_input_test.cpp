@@ -167,11 +167,11 @@ TEST(ScriptParser, EveryLineForm)
 
 TEST(ScriptParser, BadLinesAreSkipped)
 {
-    for (const char* line :
-         {"key", "key Enterr", "key ab", "key €", "code", "code 0", "code 256", "code 520",
-          "code 12a", "code 99999999999999999999", "click", "click both", "move 1", "move a b",
-          "move 1 2 3", "point 1", "ticks -1", "ticks", "ticks 1.5", "snap", "snap ", "texts x",
-          "KEY\tEnter", "\x01\x02\xFF"}) {
+    for (const char* line : {"key",     "key Enterr", "key ab",     "key €",       "code",
+                             "code 0",  "code 256",   "code 520",   "code 12a",    "code 99999999999999999999",
+                             "click",   "click both", "move 1",     "move a b",    "move 1 2 3",
+                             "point 1", "ticks -1",   "ticks",      "ticks 1.5",   "snap",
+                             "snap ",   "texts x",    "KEY\tEnter", "\x01\x02\xFF"}) {
         std::vector<ScriptEvent> events;
         EXPECT_FALSE(ParseScriptLine(line, events)) << line;
         EXPECT_TRUE(events.empty()) << line;
@@ -196,10 +196,15 @@ TEST(ScriptParser, EchoedBytesCannotReachTheTerminalAsControls)
         {"key \x1b[31mred", "key \\x1b[31mred"},
         {"a\tb\x7f", "a\\x09b\\x7f"},
         {"back\\slash", "back\\\\slash"},
-        {"Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80", "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80"},
-        {"csi \xc2\x9b" "2J", "csi \\xc2\\x9b2J"},          // C1 control in UTF-8
-        {"raw \x9b\xff\xc3", "raw \\x9b\\xff\\xc3"},        // no UTF-8, cut sequence
-        {"\xe0\x80\xaf \xed\xa0\x80", "\\xe0\\x80\\xaf \\xed\\xa0\\x80"},   // overlong, surrogate
+        {"Gr\xc3\xb6\xc3\x9f"
+         "e \xe2\x82\xac \xf0\x9f\x98\x80",
+         "Gr\xc3\xb6\xc3\x9f"
+         "e \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"csi \xc2\x9b"
+         "2J",
+         "csi \\xc2\\x9b2J"}, // C1 control in UTF-8
+        {"raw \x9b\xff\xc3", "raw \\x9b\\xff\\xc3"}, // no UTF-8, cut sequence
+        {"\xe0\x80\xaf \xed\xa0\x80", "\\xe0\\x80\\xaf \\xed\\xa0\\x80"}, // overlong, surrogate
     };
     for (const auto& [bytes, shown] : cases)
         EXPECT_EQ(EscapeForTerminal(bytes), shown) << shown;
@@ -215,7 +220,7 @@ TEST_F(InputTest, EventsArriveInScriptOrderWhateverTheProgramPolls)
     EXPECT_EQ(Events("click right\nmove 30 0\nclick left\nkey Enter\nkey F1\n"
                      "move 10 0\nmove 10 0\nmove 10 0\nmove 0 -16\ncode 516\ntext ab\n"),
               (std::vector<int>{514, 517, 513, 13, 315, 517, 518, 516, 'a', 'b'}));
-    EXPECT_EQ(exitCode, 2);   // used up
+    EXPECT_EQ(exitCode, 2); // used up
 }
 
 TEST_F(InputTest, TicksAndSnapWaitAtTheHeadAndFenceTheLookAhead)
@@ -240,7 +245,7 @@ TEST_F(InputTest, TicksAndSnapWaitAtTheHeadAndFenceTheLookAhead)
     EXPECT_EQ(ReadKeyChar(), 0);
     EXPECT_EQ(ReadKeyChar(), 68);
     EXPECT_EQ(BiosTicks(), 45u);
-    EXPECT_EQ(MouseDriverReleases(0), 1);   // the click happened meanwhile
+    EXPECT_EQ(MouseDriverReleases(0), 1); // the click happened meanwhile
     EXPECT_EQ(ReadKeyChar(), 27);
     EXPECT_EQ(exitCode, 2);
 }
@@ -283,13 +288,13 @@ TEST_F(InputTest, MotionMovesThePositionInPixels)
     MouseDriverPosition(x, y, buttons);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 100);
-    MouseDriverMotion(dx, dy);   // takes the move
+    MouseDriverMotion(dx, dy); // takes the move
     EXPECT_EQ(dx, 10);
     EXPECT_EQ(dy, 8);
     MouseDriverSetRange(50, 0, 600, 479);
-    MouseDriverPosition(x, y, buttons);   // takes the far move left
+    MouseDriverPosition(x, y, buttons); // takes the far move left
     EXPECT_EQ(x, 50);
-    EXPECT_EQ(y, 104);   // 16 mickeys per 8 pixels down
+    EXPECT_EQ(y, 104); // 16 mickeys per 8 pixels down
     MouseDriverPosition(x, y, buttons);
     EXPECT_EQ(x, 600);
     EXPECT_EQ(y, 20);
@@ -330,12 +335,12 @@ TEST_F(InputTest, SnapWritesThePaletteImage)
     ASSERT_GT(png.size(), 33u + 12 + 48);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     const auto u8 = [&](size_t i) { return static_cast<unsigned char>(png[i]); };
-    EXPECT_EQ(u8(18) * 256 + u8(19), 640);   // IHDR width
+    EXPECT_EQ(u8(18) * 256 + u8(19), 640); // IHDR width
     EXPECT_EQ(u8(22) * 256 + u8(23), 480);
-    EXPECT_EQ(u8(25), 3);                    // palette colour type
+    EXPECT_EQ(u8(25), 3); // palette colour type
     const size_t plte = png.find("PLTE");
     ASSERT_NE(plte, std::string::npos);
-    EXPECT_EQ(u8(plte + 4 + 12 * 3), 255);   // colour 12: light red
+    EXPECT_EQ(u8(plte + 4 + 12 * 3), 255); // colour 12: light red
     EXPECT_EQ(u8(plte + 4 + 12 * 3 + 1), 85);
     std::remove(file.c_str());
     EXPECT_FALSE(SnapScreen("/nonexistent-dir/x.png"));
@@ -374,10 +379,7 @@ std::string ReadFile(const std::string& name)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void WriteFile(const std::string& name, const std::string& text)
-{
-    std::ofstream(name, std::ios::binary) << text;
-}
+void WriteFile(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
 
 bool IsPng(const std::string& bytes) { return bytes.size() > 100 && bytes.substr(1, 3) == "PNG"; }
 
@@ -392,7 +394,8 @@ TEST_F(InputTest, FailedSnapKeepsTheOldFileAndEveryName)
     // disk): the old picture stays, no temporary is left.
     WriteFile(dir / "old.png", "old picture");
     {
-        struct sigaction ignore{}, previous{};
+        struct sigaction ignore {
+        }, previous{};
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGXFSZ, &ignore, &previous);
         rlimit limit{}, saved{};
@@ -435,8 +438,7 @@ TEST_F(InputTest, FailedSnapKeepsTheOldFileAndEveryName)
     ASSERT_EQ(mkdir((dir / "dir.png").c_str(), 0700), 0);
     EXPECT_FALSE(SnapScreen(dir / "dir.png"));
     EXPECT_EQ(errno, EISDIR);
-    EXPECT_EQ(Scratch::Names(dir.path),
-              (std::vector<std::string>{"dir.png", "full.png", "old.png", "pipe.png"}));
+    EXPECT_EQ(Scratch::Names(dir.path), (std::vector<std::string>{"dir.png", "full.png", "old.png", "pipe.png"}));
 }
 
 // SIGTERM, SIGINT or SIGHUP while the picture goes into its temporary: the
@@ -454,7 +456,7 @@ TEST_F(InputTest, ASignalDuringASnapRemovesTheTemporary)
             signal(signalNumber, SIG_DFL);
             snapWriteHook = [] { kill(getpid(), pending); };
             SnapScreen(dir / "old.png");
-            _exit(0);   // not reached when the signal ends the program
+            _exit(0); // not reached when the signal ends the program
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -518,8 +520,7 @@ TEST_F(InputTest, SnapGivesUpOnAPipeThatTakesNothingForTenSeconds)
     ASSERT_GE(reader, 0);
     ASSERT_GE(filler, 0);
     const std::string block(4096, 'x');
-    while (write(filler, block.data(), block.size()) > 0) {
-    }
+    while (write(filler, block.data(), block.size()) > 0) {}
     errno = 0;
     EXPECT_FALSE(SnapScreen(dir / "pipe.png"));
     EXPECT_EQ(errno, ETIMEDOUT);
@@ -571,7 +572,8 @@ TEST_F(InputTest, TraceAppendsUtf8Lines)
     std::remove(file.c_str());
     setenv("KURVO_TRACE", file.c_str(), 1);
     ResetBiosState();
-    Trace("message Gr\x94\xE1" "e\nzwei");
+    Trace("message Gr\x94\xE1"
+          "e\nzwei");
     Sound(880, 100);
     std::ifstream in(file);
     std::stringstream text;

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "devices/outputfile.h"
-#include "platform/strokefont.h"
 #include "devices_fixture.h"
+#include "platform/strokefont.h"
 
 namespace {
 
 // A font file of our own layout: glyph strokes as (draw, x, y) commands.
 struct TestGlyph {
     int width;
-    std::vector<std::vector<int>> commands;   // {draw, x, y}
+    std::vector<std::vector<int>> commands; // {draw, x, y}
 };
 
 std::vector<uint8_t> MakeFont(int first, const std::vector<TestGlyph>& glyphs, int capital = 10)
@@ -55,10 +55,7 @@ std::vector<uint8_t> MakeFont(int first, const std::vector<TestGlyph>& glyphs, i
 
 // 'A' is a stem from the origin up to the capital height, width 6; 'B' a
 // move then a line along the baseline with a negative coordinate.
-std::vector<uint8_t> SmallFont()
-{
-    return MakeFont('A', {{6, {{0, 0, 0}, {1, 0, 10}}}, {8, {{0, -2, 0}, {1, 4, 0}}}});
-}
+std::vector<uint8_t> SmallFont() { return MakeFont('A', {{6, {{0, 0, 0}, {1, 0, 10}}}, {8, {{0, -2, 0}, {1, 4, 0}}}}); }
 
 struct Pen {
     std::vector<std::string> log;
@@ -100,7 +97,7 @@ TEST_F(StrokeFontTest, LoadResultsAndThePreviousFontStaying)
     noMark[4] = 'x';
     std::vector<uint8_t> truncated(good.begin(), good.begin() + 30);
     std::vector<uint8_t> badOffset = good;
-    badOffset[7 + 16] = 0xf0;   // first glyph's stroke offset far outside
+    badOffset[7 + 16] = 0xf0; // first glyph's stroke offset far outside
     std::vector<uint8_t> headerOutside = good;
     headerOutside[5] = 0xff;
     std::vector<uint8_t> tooLarge = good;
@@ -125,13 +122,13 @@ TEST_F(StrokeFontTest, RescalingTheLoadedFontKeepsJustification)
     PutFont(1, SmallFont());
     StrokeFont font;
     ASSERT_EQ(LoadFont(font, Dir(), 1, 0, 0.0f), 0);
-    EXPECT_FLOAT_EQ(font.xScale, 10.0f);   // size 0: one unit per font unit
+    EXPECT_FLOAT_EQ(font.xScale, 10.0f); // size 0: one unit per font unit
     SetStrokeJustify(font, 1, 2);
     EXPECT_EQ(LoadFont(font, Dir(), 1, 1, 20.0f), 0);
     EXPECT_EQ(font.hJustify, 1);
     EXPECT_EQ(font.vJustify, 2);
     EXPECT_EQ(font.direction, 1);
-    EXPECT_EQ(LoadFont(font, Dir(), 0, 0, 30.0f), 0);   // number 0: only size and direction
+    EXPECT_EQ(LoadFont(font, Dir(), 0, 0, 30.0f), 0); // number 0: only size and direction
     EXPECT_FLOAT_EQ(StrokeTextHeight(font, ""), 30.0f);
     EXPECT_FLOAT_EQ(StrokeTextWidth(font, ""), 0.0f);
 }
@@ -141,10 +138,12 @@ TEST_F(StrokeFontTest, CharactersOutsideTheFontAreSkipped)
     PutFont(1, SmallFont());
     StrokeFont font;
     ASSERT_EQ(LoadFont(font, Dir(), 1, 0, 10.0f), 0);
-    EXPECT_FLOAT_EQ(StrokeTextWidth(font, "@A z\x01" "B"), 6.0f + 8.0f);
+    EXPECT_FLOAT_EQ(StrokeTextWidth(font, "@A z\x01"
+                                          "B"),
+                    6.0f + 8.0f);
     Pen pen;
-    OutStrokeText(font, 0, 0, "@A z", [&](float x, float y) { pen.Move(x, y); },
-                  [&](float x, float y) { pen.Draw(x, y); });
+    OutStrokeText(
+        font, 0, 0, "@A z", [&](float x, float y) { pen.Move(x, y); }, [&](float x, float y) { pen.Draw(x, y); });
     EXPECT_EQ(pen.log, (std::vector<std::string>{"M 0.000 0.000", "L 0.000 -10.000", "M 6.000 0.000"}));
 }
 
@@ -171,8 +170,8 @@ TEST_F(StrokeFontTest, JustificationInBothDirections)
         ASSERT_EQ(LoadFont(font, Dir(), 1, c.direction, 10.0f), 0);
         SetStrokeJustify(font, c.h, c.v);
         Pen pen;
-        OutStrokeText(font, 100, 50, "A", [&](float x, float y) { pen.Move(x, y); },
-                      [&](float x, float y) { pen.Draw(x, y); });
+        OutStrokeText(
+            font, 100, 50, "A", [&](float x, float y) { pen.Move(x, y); }, [&](float x, float y) { pen.Draw(x, y); });
         EXPECT_EQ(pen.log, c.expected) << "direction " << c.direction << " justify " << c.h << "," << c.v;
     }
 }
@@ -187,9 +186,10 @@ TEST_F(StrokeFontTest, IntegerVariantRoundsAndDividesWholeDots)
     EXPECT_EQ(StrokeTextHeight(font, "AB"), 10);
     EXPECT_EQ(StrokePenWidthInt(font), 3);
     std::vector<std::string> log;
-    OutStrokeText(font, 10.6f, 20.4f, "AB",
-                     [&](int x, int y) { log.push_back("M " + std::to_string(x) + " " + std::to_string(y)); },
-                     [&](int x, int y) { log.push_back("L " + std::to_string(x) + " " + std::to_string(y)); });
+    OutStrokeText(
+        font, 10.6f, 20.4f, "AB",
+        [&](int x, int y) { log.push_back("M " + std::to_string(x) + " " + std::to_string(y)); },
+        [&](int x, int y) { log.push_back("L " + std::to_string(x) + " " + std::to_string(y)); });
     // -2 * 10 div 3 truncates towards zero: -6.
     EXPECT_EQ(log, (std::vector<std::string>{"M 11 20", "L 14 10", "M 31 20", "M 25 20", "L 44 20", "M 57 20"}));
     IntStrokeFont tiny;
@@ -206,9 +206,7 @@ TEST_F(StrokeFontTest, GeneratedFontsCoverTheCodePage)
         EXPECT_EQ(font.image.firstChar + font.image.charCount, 256u);
         auto strokes = [&](unsigned char c) {
             std::vector<int> all;
-            WalkGlyph(font.image, c, [&](bool draw, int x, int y) {
-                all.insert(all.end(), {draw ? 1 : 0, x, y});
-            });
+            WalkGlyph(font.image, c, [&](bool draw, int x, int y) { all.insert(all.end(), {draw ? 1 : 0, x, y}); });
             return all;
         };
         const std::string german = Cp437("äöüÄÖÜßéèàç°±µ²");
@@ -232,7 +230,8 @@ TEST_F(StrokeFontTest, DamagedFontFilesNeverReadOutsideTheImage)
     const std::string original = ReadFileBytes(FontDir() + "TRIP.chr");
     ASSERT_GT(original.size(), 1000u);
     std::string all;
-    for (int c = 32; c < 256; ++c) all.push_back(static_cast<char>(c));
+    for (int c = 32; c < 256; ++c)
+        all.push_back(static_cast<char>(c));
     unsigned seed = 12345;
     auto next = [&]() {
         seed = seed * 1103515245u + 12345u;
@@ -263,7 +262,8 @@ TEST_F(StrokeFontTest, DamagedFontFilesNeverReadOutsideTheImage)
         font.image = image;
         font.xScale = font.yScale = 10.0f;
         float sum = 0.0f;
-        OutStrokeText(font, 0, 0, all, [&](float x, float y) { sum += x + y; }, [&](float x, float y) { sum += x - y; });
+        OutStrokeText(
+            font, 0, 0, all, [&](float x, float y) { sum += x + y; }, [&](float x, float y) { sum += x - y; });
         EXPECT_TRUE(sum == sum);
     }
     EXPECT_GT(rejected, 150);

@@ -67,8 +67,7 @@ TEST(BitmapText, JustificationPutsTheBoxWhereTheLibraryDoes)
         EXPECT_EQ(TextWidth(blocks), 32);
         EXPECT_EQ(TextHeight(blocks), 16);
         OutTextXY(100, 100, blocks);
-        EXPECT_EQ(InkBox(), c.box) << "direction " << c.direction << " justify " << c.horizontal
-                                   << "/" << c.vertical;
+        EXPECT_EQ(InkBox(), c.box) << "direction " << c.direction << " justify " << c.horizontal << "/" << c.vertical;
     }
 }
 
@@ -99,7 +98,7 @@ TEST(BitmapText, MagnifiedGlyphsAndTheCurrentPosition)
             ASSERT_EQ(GetPixel(5 + x, 7 + y), GlyphBit('E', x / 3, y / 3) ? 12 : 0);
     SetTextJustify(CenterText, TopText);
     OutText("E");
-    EXPECT_EQ(GetX(), 5 + 24);   // only left-justified text moves on
+    EXPECT_EQ(GetX(), 5 + 24); // only left-justified text moves on
 }
 
 TEST(BitmapText, StrokeFontWithoutRendererKeepsTheBitmapFont)
@@ -140,9 +139,9 @@ TEST(StrokeText, FontsFromTheDriverPathFollowTheJustification)
     SetTextJustify(RightText, BottomText);
     OutTextXY(100, 100, "HH");
     box = InkBox();
-    EXPECT_NEAR(box.x2, 100, 1);   // the baseline on x, letters to the left
+    EXPECT_NEAR(box.x2, 100, 1); // the baseline on x, letters to the left
     EXPECT_NEAR(box.x1, 84, 1);
-    EXPECT_NEAR(box.y2, 100, 2);   // starts at y and runs upwards
+    EXPECT_NEAR(box.y2, 100, 2); // starts at y and runs upwards
     EXPECT_LT(box.y1, 100 - TextWidth("HH") + 5);
 
     // A font file that is missing keeps the font in use.
@@ -173,10 +172,10 @@ TEST(BitmapFont, CoversTheWholeCodePage)
             n += BitmapGlyph(c)[r] == 0xFF;
         return n;
     };
-    EXPECT_EQ(fullRows(196), 1);   // single horizontal line
-    EXPECT_EQ(fullRows(205), 2);   // double line
-    EXPECT_EQ(fullRows(219), 8);   // full block
-    EXPECT_LT(fullRows(242), 2);   // >=, not the double low line of code page 850
+    EXPECT_EQ(fullRows(196), 1); // single horizontal line
+    EXPECT_EQ(fullRows(205), 2); // double line
+    EXPECT_EQ(fullRows(219), 8); // full block
+    EXPECT_LT(fullRows(242), 2); // >=, not the double low line of code page 850
     for (unsigned char c : {242, 243, 174, 175, 132, 148, 129, 225, 4, 22, 127})
         for (unsigned char d : {242, 243, 174, 175, 132, 148, 129, 225, 4, 22, 127})
             if (c != d) {

@@ -46,8 +46,8 @@ TEST(WindowPlaceTest, LargestWholeScaleCentredWithBlackAround)
 TEST(WindowPlaceTest, ScaleVariableTakesOneToSixteenOnly)
 {
     const std::pair<const char*, int> cases[] = {
-        {nullptr, 0}, {"", 0}, {"0", 0}, {"1", 1}, {"2", 2}, {"02", 2}, {"16", 16},
-        {"17", 0}, {"99", 0}, {"123", 0}, {"-1", 0}, {"+2", 0}, {"2x", 0}, {" 2", 0}, {"1.5", 0},
+        {nullptr, 0}, {"", 0},    {"0", 0},  {"1", 1},  {"2", 2},  {"02", 2}, {"16", 16}, {"17", 0},
+        {"99", 0},    {"123", 0}, {"-1", 0}, {"+2", 0}, {"2x", 0}, {" 2", 0}, {"1.5", 0},
     };
     for (const auto& [text, want] : cases)
         EXPECT_EQ(ParseScale(text), want) << (text ? text : "(unset)");

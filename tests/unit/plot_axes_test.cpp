@@ -167,12 +167,12 @@ TEST_F(Axes, AutoscaleRules)
     AutoscaleY();
     EXPECT_EQ(plot.x.min, 1.0f);
     EXPECT_EQ(plot.x.max, 3.0f);
-    EXPECT_EQ(plot.y.min, 3.0f);   // the error counts by its size
+    EXPECT_EQ(plot.y.min, 3.0f); // the error counts by its size
     EXPECT_EQ(plot.y.max, 7.0f);
     curveTable[k].showYError = false;
     AutoscaleY();
     EXPECT_EQ(plot.y.min, 5.0f);
-    EXPECT_EQ(plot.y.max, 6.0f);   // an empty range gets one unit
+    EXPECT_EQ(plot.y.max, 6.0f); // an empty range gets one unit
     curveTable[k].shown = false;
     AutoscaleY();
     EXPECT_EQ(plot.y.max, 1.0f);
@@ -208,13 +208,12 @@ TEST_F(Axes, FirstTickIsNeverLeftOfTheFrame)
         plot.x.max = min + 0.7f;
         UpdateAxes();
         ASSERT_EQ(plot.x.exponent, 0);
-        EXPECT_GE(static_cast<long double>(plot.x.ticks.firstTick),
-                  static_cast<long double>(min) - 0.0002L)
+        EXPECT_GE(static_cast<long double>(plot.x.ticks.firstTick), static_cast<long double>(min) - 0.0002L)
             << std::to_string(min);
     };
     Check(256.000214f);
     EXPECT_FLOAT_EQ(plot.x.ticks.firstTick, 256.1f);
-    EXPECT_EQ(plot.x.ticks.tickCount, 7);   // 256.1 ... 256.7
+    EXPECT_EQ(plot.x.ticks.tickCount, 7); // 256.1 ... 256.7
     for (float min = 256.0f; min < 256.5f; min = std::nextafter(min, 1000.0f))
         Check(min);
 }
@@ -235,9 +234,8 @@ TEST_F(Axes, ValuesThatAreNotFinite)
     struct Limits {
         float min, max;
     };
-    for (const Limits l : {Limits{nan, nan}, Limits{-inf, inf}, Limits{5.0f, 5.0f},
-                           Limits{0.0f, inf}, Limits{999.9999f, 1000.0001f},
-                           Limits{3e38f, 3.0000001e38f}, Limits{1e-44f, 2e-44f}}) {
+    for (const Limits l : {Limits{nan, nan}, Limits{-inf, inf}, Limits{5.0f, 5.0f}, Limits{0.0f, inf},
+                           Limits{999.9999f, 1000.0001f}, Limits{3e38f, 3.0000001e38f}, Limits{1e-44f, 2e-44f}}) {
         SCOPED_TRACE(std::to_string(l.min) + " " + std::to_string(l.max));
         ResetPlotSettings();
         plot.x.min = plot.y.min = l.min;

@@ -61,8 +61,7 @@ TEST_F(AxisKeys, LogThroughTheDialogAndBack)
 
 TEST_F(AxisKeys, NonPositiveValuesModifiedOnYes)
 {
-    const int k = AddCurve({-1.0f, 0.0f, 2.0f, 5.0f}, {1.0f, 2.0f, 3.0f, 4.0f},
-                           {0.5f, 0.5f, 0.5f, 0.5f});
+    const int k = AddCurve({-1.0f, 0.0f, 2.0f, 5.0f}, {1.0f, 2.0f, 3.0f, 4.0f}, {0.5f, 0.5f, 0.5f, 0.5f});
     AutoscaleX();
     AutoscaleY();
     UpdateAxes();

@@ -32,8 +32,7 @@ std::vector<std::string> Only(const std::vector<std::string>& lines, const std::
 
 std::string LastLabel(const AxisTicks& t)
 {
-    return TickLabel(static_cast<float>(t.firstTick + (t.tickCount - 1) * kTickSteps[t.stepIndex]),
-                     t.decimals);
+    return TickLabel(static_cast<float>(t.firstTick + (t.tickCount - 1) * kTickSteps[t.stepIndex]), t.decimals);
 }
 
 // Compares with tests/golden/<name>; KURVO_REGENERATE_GOLDEN=1 rewrites it.
@@ -88,15 +87,15 @@ TEST_F(Composer, LayoutFormulas)
     const std::string top = LastLabel(plot.y.ticks);
     size_t widest = 0;
     for (int i = 0; i < plot.y.ticks.tickCount; ++i)
-        widest = std::max(widest, TickLabel(static_cast<float>(plot.y.ticks.firstTick +
-                                                               i * kTickSteps[plot.y.ticks.stepIndex]),
-                                            plot.y.ticks.decimals)
-                                      .size());
+        widest = std::max(widest,
+                          TickLabel(static_cast<float>(plot.y.ticks.firstTick + i * kTickSteps[plot.y.ticks.stepIndex]),
+                                    plot.y.ticks.decimals)
+                              .size());
     EXPECT_LT(top.size(), widest);
     EXPECT_FLOAT_EQ(f.left, 16.0f * widest + 2.1f * 16.0f + 1.2f * 16.0f);
     EXPECT_EQ(LastLabel(plot.x.ticks), "1.0");
     EXPECT_FLOAT_EQ(f.right, 640.0f - 16.0f * 3.0f / 2.0f);
-    EXPECT_FLOAT_EQ(f.top, 8.0f);   // no caption: H / 2
+    EXPECT_FLOAT_EQ(f.top, 8.0f); // no caption: H / 2
     EXPECT_FLOAT_EQ(f.bottom, 400.0f - 4.6f * 16.0f);
 
     plot.caption = "C";
@@ -132,7 +131,7 @@ TEST_F(Composer, LinePatternsAreDashesOfTheFrameHeight)
     UpdateAxes();
     struct Case {
         LinePattern pattern;
-        std::vector<float> onOff;   // in hundredths of the frame height
+        std::vector<float> onOff; // in hundredths of the frame height
     };
     const Case cases[] = {
         {LinePattern::Dashed, {3.0f, 2.0f}},
@@ -148,8 +147,9 @@ TEST_F(Composer, LinePatternsAreDashesOfTheFrameHeight)
         const float run = xc - x0;
         const float total = run + std::hypot(MapX(frame, 10.0f) - xc, MapY(frame, 10.0f) - y0);
         // A point of the path as its distance from the start.
-        auto along = [&](float x, float y) { return x <= xc + 0.01f && std::fabs(y - y0) < 0.02f
-                                                        ? x - x0 : run + std::hypot(x - xc, y - y0); };
+        auto along = [&](float x, float y) {
+            return x <= xc + 0.01f && std::fabs(y - y0) < 0.02f ? x - x0 : run + std::hypot(x - xc, y - y0);
+        };
         device.lines.clear();
         device.logQueries = false;
         DrawCurve(device, CurrentScene(), frame, k);
@@ -240,10 +240,12 @@ TEST_F(Composer, LegendListsTheShownCurvesInTheChosenCorner)
         EXPECT_NE(legendText.find("PutPixel"), std::string::npos);
         EXPECT_NE(legendText.find("SetColor " + std::to_string(config.colours[ColCurve1])), std::string::npos);
         EXPECT_NE(legendText.find("SetColor " + std::to_string(config.colours[ColCurve1 + 2])), std::string::npos);
-        EXPECT_GE(Only(std::vector<std::string>(device.lines.end() - static_cast<long>(
-                                                    std::count(legendText.begin(), legendText.end(), '\n')),
+        EXPECT_GE(Only(std::vector<std::string>(device.lines.end() - static_cast<long>(std::count(
+                                                                         legendText.begin(), legendText.end(), '\n')),
                                                 device.lines.end()),
-                       "Line ").size(), 2u + static_cast<size_t>(kSymbolShapes[7].count));
+                       "Line ")
+                      .size(),
+                  2u + static_cast<size_t>(kSymbolShapes[7].count));
     }
     plot.legend = 0;
     RecordingDevice again(600.0f, 500.0f);
@@ -314,8 +316,8 @@ TEST_F(Composer, ErrorBarsAtEveryThirdPointOfTheCurve)
     const PlotFrame& f = frame;
     const float cap = 35.0f * 3.0f * (f.bottom - f.top) / 10000.0f;
     const float px = MapX(f, 3.0f);
-    EXPECT_EQ(lines[1], "Line " + RecordingDevice::Num(px - cap) + " " + RecordingDevice::Num(MapY(f, 5.5f)) +
-                            " " + RecordingDevice::Num(px + cap) + " " + RecordingDevice::Num(MapY(f, 5.5f)));
+    EXPECT_EQ(lines[1], "Line " + RecordingDevice::Num(px - cap) + " " + RecordingDevice::Num(MapY(f, 5.5f)) + " " +
+                            RecordingDevice::Num(px + cap) + " " + RecordingDevice::Num(MapY(f, 5.5f)));
 }
 
 TEST_F(Composer, MinorTicksOnALogAxis)
@@ -334,7 +336,7 @@ TEST_F(Composer, MinorTicksOnALogAxis)
     for (const std::string& l : Only(device.lines, "Line"))
         if (l.size() > minorEnd.size() && l.compare(l.size() - minorEnd.size(), minorEnd.size(), minorEnd) == 0)
             ++minor;
-    EXPECT_EQ(minor, 5 * 8);   // decades -2 .. 2, nothing beyond the limits
+    EXPECT_EQ(minor, 5 * 8); // decades -2 .. 2, nothing beyond the limits
 }
 
 // The whole plot equals the plot without curves followed by each curve alone.
@@ -353,9 +355,10 @@ TEST_F(Composer, CurvesDrawnAloneMatchTheComposedPlot)
     const PlotFrame frame = Compose(parts, CurrentScene(), 0, 1.0f);
     curveTable[1].shown = curveTable[2].shown = true;
     // The exponent labels come last, over the curves.
-    const auto labels = std::find_if(parts.lines.rbegin(), parts.lines.rend(), [](const std::string& l) {
-                            return l.rfind("SetColor", 0) == 0;
-                        }).base() - 1;
+    const auto labels = std::find_if(parts.lines.rbegin(), parts.lines.rend(),
+                                     [](const std::string& l) { return l.rfind("SetColor", 0) == 0; })
+                            .base() -
+                        1;
     const std::vector<std::string> tail(labels, parts.lines.end());
     parts.lines.erase(labels, parts.lines.end());
     DrawCurve(parts, CurrentScene(), frame, 1);
@@ -369,8 +372,7 @@ TEST_F(Composer, NegativeErrorsDrawTheSameBars)
 {
     auto bars = [](float sign) {
         ResetPlotWorld();
-        const int k = AddCurve({1.0f, 2.0f}, {1.0f, 2.0f}, {0.25f * sign, 0.5f * sign},
-                               {0.5f * sign, 0.25f * sign});
+        const int k = AddCurve({1.0f, 2.0f}, {1.0f, 2.0f}, {0.25f * sign, 0.5f * sign}, {0.5f * sign, 0.25f * sign});
         plot.x.min = 0.0f;
         plot.x.max = 3.0f;
         plot.y.min = 0.0f;
@@ -456,8 +458,7 @@ std::vector<std::array<float, 4>> Segments(const std::vector<std::string>& lines
 TEST_F(Composer, CurvesAreClippedAtAllFourSidesOfTheFrame)
 {
     const int line = AddCurve({-1.0f, 1.0f, 2.0f, 3.0f, 6.0f}, {1.0f, 8.0f, 2.0f, -3.0f, 2.0f});
-    const int marks = AddCurve({0.05f, 2.5f, 4.95f}, {0.05f, 4.97f, 2.0f}, {0.5f, 0.5f, 0.5f},
-                               {1.0f, 1.0f, 1.0f});
+    const int marks = AddCurve({0.05f, 2.5f, 4.95f}, {0.05f, 4.97f, 2.0f}, {0.5f, 0.5f, 0.5f}, {1.0f, 1.0f, 1.0f});
     curveTable[marks].style = static_cast<uint8_t>(CurveStyle::Symbols);
     curveTable[marks].symbol = 1;
     curveTable[marks].symbolSize = 30;
@@ -474,8 +475,8 @@ TEST_F(Composer, CurvesAreClippedAtAllFourSidesOfTheFrame)
         const auto segments = Segments(device.lines);
         ASSERT_FALSE(segments.empty());
         for (const auto& s : segments) {
-            SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]) +
-                         " " + std::to_string(s[3]));
+            SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]) + " " +
+                         std::to_string(s[3]));
             for (int i : {0, 2}) {
                 EXPECT_GE(s[i], f.left - 0.01f);
                 EXPECT_LE(s[i], f.right + 0.01f);
@@ -489,7 +490,7 @@ TEST_F(Composer, CurvesAreClippedAtAllFourSidesOfTheFrame)
         // top, out at the bottom, in from the bottom and out at the right.
         ASSERT_EQ(segments.size(), 4u);
         EXPECT_NEAR(segments[0][0], f.left, 0.01f);
-        EXPECT_NEAR(segments[0][1], MapY(f, 4.5f), 0.01f);   // halfway from -1 to 1 in X
+        EXPECT_NEAR(segments[0][1], MapY(f, 4.5f), 0.01f); // halfway from -1 to 1 in X
         EXPECT_NEAR(segments[0][3], f.top, 0.01f);
         EXPECT_NEAR(segments[1][1], f.top, 0.01f);
         EXPECT_NEAR(segments[2][3], f.bottom, 0.01f);
@@ -569,8 +570,7 @@ TEST_F(Composer, ExponentLabelsInEveryForm)
         // 0.15 label heights above the label's.
         const std::string y = RecordingDevice::Num(f.bottom + 3.1f * f.H - 0.15f * f.H);
         EXPECT_EQ(texts.back(), "OutTextXY " + RecordingDevice::Num(f.left + 48.0f) + " " + y + " \"3\"");
-        EXPECT_NE(std::find(device.lines.begin(), device.lines.end(), "SetTextStyle 0 0 1.40"),
-                  device.lines.end());
+        EXPECT_NE(std::find(device.lines.begin(), device.lines.end(), "SetTextStyle 0 0 1.40"), device.lines.end());
     }
 }
 
@@ -586,17 +586,17 @@ TEST_F(Composer, LongTitlesAreSetSmallerThenCut)
     struct Case {
         size_t length;
         float smallest;
-        std::string size;    // the caption's size
-        size_t shown;        // its letters drawn
+        std::string size; // the caption's size
+        size_t shown; // its letters drawn
         bool markup = false;
     };
     // At size 2 (16 per letter) the frame is 640 - 24 - (3 + 2.1 + 1.2) * 16
     // = 515.2 wide: 32 letters fit. A caption has at most 79.
     const Case cases[] = {
-        {32, 1.0f, "2.00", 32},    // fits: as it was
-        {40, 1.0f, "1.61", 40},    // 640 wide: 1.61 fits
-        {79, 1.0f, "1.00", 64},    // at the smallest size 1, 64 letters fit
-        {79, 1.0f, "1.00", 79, true},   // TeX source is never cut
+        {32, 1.0f, "2.00", 32}, // fits: as it was
+        {40, 1.0f, "1.61", 40}, // 640 wide: 1.61 fits
+        {79, 1.0f, "1.00", 64}, // at the smallest size 1, 64 letters fit
+        {79, 1.0f, "1.00", 79, true}, // TeX source is never cut
     };
     for (const Case& c : cases) {
         plot.caption = std::string(c.length, 'A');

@@ -51,13 +51,13 @@ TEST_F(Cursor, KeysMoveWithinTheWindowAndSkipHiddenCurves)
     };
     const Case cases[] = {
         {"key Right\nkey Right\n", 1, 3},
-        {"key Left\n", 1, 1},                       // stops at the window start
-        {"key End\nkey Right\n", 1, 100},           // and at its end
-        {"key PgDn\n", 1, 4},                       // (100 - 1) div 40 + 1 = 3
+        {"key Left\n", 1, 1}, // stops at the window start
+        {"key End\nkey Right\n", 1, 100}, // and at its end
+        {"key PgDn\n", 1, 4}, // (100 - 1) div 40 + 1 = 3
         {"key End\nkey Ctrl+Left\n", 1, 97},
-        {"key Down\n", 3, 1},                       // curve 2 is hidden
+        {"key Down\n", 3, 1}, // curve 2 is hidden
         {"key Down\nkey Down\n", 3, 1},
-        {"key Up\n", 1, 1},                         // the first shown curve stays
+        {"key Up\n", 1, 1}, // the first shown curve stays
         {"key Down\nkey Up\n", 1, 1},
         {"key Right\nkey Home\n", 1, 1},
     };
@@ -152,7 +152,7 @@ TEST_F(Cursor, ZoomToTwoPoints)
 {
     ThreeCurves();
     const float yMin = plot.y.min, yMax = plot.y.max;
-    LoadInputScript("key Enter\nkey Enter\n");   // the same point twice
+    LoadInputScript("key Enter\nkey Enter\n"); // the same point twice
     ZoomCommand();
     EXPECT_EQ(plot.x.min, 1.0f);
     EXPECT_EQ(plot.x.max, 100.0f);
@@ -197,8 +197,7 @@ TEST_F(Cursor, PickTwoPointsWithTheMouse)
     const PlotFrame& f = ScreenPlotFrame();
     const int y = static_cast<int>((f.top + f.bottom) / 2);
     auto at = [&](float x) {
-        return "point " + std::to_string(static_cast<int>(std::lround(MapX(f, x)))) + " " +
-               std::to_string(y) + "\n";
+        return "point " + std::to_string(static_cast<int>(std::lround(MapX(f, x)))) + " " + std::to_string(y) + "\n";
     };
     LoadInputScript(at(70.0f) + "click left\n" + at(20.0f) + "click left\n");
     int from = 0, to = 0;
@@ -234,13 +233,8 @@ TEST(CurveSelection, Answers)
         std::vector<int> chosen;
     };
     const Case cases[] = {
-        {"2 x 9", 3, true, {2}},
-        {"1-3", 3, false, {}},
-        {"1 3 5", 5, true, {1, 3, 5}},
-        {"1,3,5", 5, true, {1, 3, 5}},
-        {"+2;e;2.0", 3, true, {2}},
-        {"0 4", 3, false, {}},
-        {"99999999999", 3, false, {}},
+        {"2 x 9", 3, true, {2}},    {"1-3", 3, false, {}}, {"1 3 5", 5, true, {1, 3, 5}}, {"1,3,5", 5, true, {1, 3, 5}},
+        {"+2;e;2.0", 3, true, {2}}, {"0 4", 3, false, {}}, {"99999999999", 3, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -262,10 +256,10 @@ TEST_F(Cursor, SelectionShowsAndHides)
     EXPECT_TRUE(curveTable[1].shown);
     EXPECT_TRUE(curveTable[2].shown);
     EXPECT_FALSE(curveTable[3].shown);
-    LoadInputScript("text 3\nkey Esc\n");   // cancelled: nothing changes
+    LoadInputScript("text 3\nkey Esc\n"); // cancelled: nothing changes
     ShowSelectedCurves();
     EXPECT_FALSE(curveTable[3].shown);
-    LoadInputScript("key Enter\n");   // empty: every curve
+    LoadInputScript("key Enter\n"); // empty: every curve
     ShowSelectedCurves();
     EXPECT_TRUE(curveTable[3].shown);
 }
@@ -305,7 +299,7 @@ TEST_F(Cursor, StyleDialogReopensOnSizeZeroAndSetsErrorBars)
     };
     const Case cases[] = {
         {"key j\ntext 3\nkey Enter\nkey B\n", 3, false},
-        {"key y\n", 3, true},      // shown again: the curve has Y errors
+        {"key y\n", 3, true}, // shown again: the curve has Y errors
         {"key Y\n", 3, false},
     };
     for (const Case& c : cases) {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "model/reset.h"
-#include "model/config.h"
 #include "data/curves.h"
+#include "model/config.h"
+#include "model/reset.h"
 #include "plot/cursor.h"
 #include "plot/settings.h"
 
@@ -18,8 +18,8 @@ inline void ResetPlotWorld()
 
 // Appends a curve with the given values (errors optional, empty for none)
 // and the full window; returns its number.
-inline int AddCurve(const std::vector<float>& x, const std::vector<float>& y,
-                    const std::vector<float>& xError = {}, const std::vector<float>& yError = {})
+inline int AddCurve(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& xError = {},
+                    const std::vector<float>& yError = {})
 {
     const int k = ++curveTable.curveCount;
     Curve& c = curveTable[k];

@@ -28,10 +28,10 @@ TEST(GraphOptions, ParsedWithoutRegardToCase)
         {"gd:vga256", 255, 0, 0, 1, 0, "VGA256", "/bin/"},
         {"GD:16", 16, 0, 0, 1, 0, "", "/bin/"},
         {"GF:13", 0, 0, 1, 3, 0, "", "/bin/"},
-        {"GF:111", 0, 0, 1, 0, 0, "", "/bin/"},   // a size above 10 becomes 0
+        {"GF:111", 0, 0, 1, 0, 0, "", "/bin/"}, // a size above 10 becomes 0
         {"GM:X gc:3", 0, 0, 0, 1, 3, "", "/bin/"},
         {"gp:/Opt/Kurvo/Fonts gd:headless", 255, 0, 0, 1, 0, "HEADLESS", "/Opt/Kurvo/Fonts"},
-        {"XGD:9", 9, 0, 0, 1, 0, "", "/bin/"},   // found wherever its colon stands
+        {"XGD:9", 9, 0, 0, 1, 0, "", "/bin/"}, // found wherever its colon stands
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -172,7 +172,8 @@ TEST_F(ScreenLayout, DenseCurveEqualsEverySegmentDrawn)
         const int m = i % 50;
         const bool out = !(m == 1 || m == 2 || (m >= 25 && m <= 35));
         // Steps of a whole unit: long runs of points on one pixel.
-        y.push_back(out ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(std::floor(std::sin(i * 0.01) * 3.0)));
+        y.push_back(out ? std::numeric_limits<float>::quiet_NaN()
+                        : static_cast<float>(std::floor(std::sin(i * 0.01) * 3.0)));
     }
     const int k = AddCurve(x, y);
     AutoscaleX();
@@ -194,8 +195,8 @@ TEST_F(ScreenLayout, DenseCurveEqualsEverySegmentDrawn)
     for (int i = c.first; i < c.last; ++i)
         if (!std::isnan(c.y[i]) && !std::isnan(c.y[i + 1]))
             Line(static_cast<int>(std::lround(MapX(f, c.x[i]))), static_cast<int>(std::lround(MapY(f, c.y[i]))),
-             static_cast<int>(std::lround(MapX(f, c.x[i + 1]))),
-             static_cast<int>(std::lround(MapY(f, c.y[i + 1]))));
+                 static_cast<int>(std::lround(MapX(f, c.x[i + 1]))),
+                 static_cast<int>(std::lround(MapY(f, c.y[i + 1]))));
     EXPECT_EQ(ScreenPixels(), viaDevice);
 }
 

@@ -12,11 +12,9 @@ class RecordingDevice : public PlotDevice {
 public:
     // The surface size and the metrics of a fixed-pitch font of one size
     // unit (a text of n characters is n * charWidth * size wide).
-    RecordingDevice(float width = 640.0f, float height = 480.0f, float charWidth = 8.0f,
-                    float charHeight = 8.0f)
+    RecordingDevice(float width = 640.0f, float height = 480.0f, float charWidth = 8.0f, float charHeight = 8.0f)
         : width_(width), height_(height), charWidth_(charWidth), charHeight_(charHeight)
-    {
-    }
+    {}
 
     std::vector<std::string> lines;
     // What the device says of itself to the composer.
@@ -34,8 +32,16 @@ public:
         return all;
     }
 
-    float GetMaxX() override { Query("GetMaxX"); return width_; }
-    float GetMaxY() override { Query("GetMaxY"); return height_; }
+    float GetMaxX() override
+    {
+        Query("GetMaxX");
+        return width_;
+    }
+    float GetMaxY() override
+    {
+        Query("GetMaxY");
+        return height_;
+    }
     void SetColor(int colour) override
     {
         PlotDevice::SetColor(colour);

@@ -20,10 +20,16 @@ TEST_F(BoxTest, AskYesNoTakesOnlyItsKeys)
         bool mouse;
     };
     const Case cases[] = {
-        {"key Enter\n", true, false}, {"key J\n", true, false},  {"key j\n", true, false},
-        {"key Y\n", true, false},     {"key y\n", true, false},  {"key Esc\n", false, false},
-        {"key N\n", false, false},    {"key n\n", false, false},
-        {"click left\n", true, true}, {"click right\n", false, true},
+        {"key Enter\n", true, false},
+        {"key J\n", true, false},
+        {"key j\n", true, false},
+        {"key Y\n", true, false},
+        {"key y\n", true, false},
+        {"key Esc\n", false, false},
+        {"key N\n", false, false},
+        {"key n\n", false, false},
+        {"click left\n", true, true},
+        {"click right\n", false, true},
         {"key x\nkey q\nkey F1\nkey Space\nkey 1\nkey z\nkey Y\n", true, false},
         {"key a\nkey Up\nclick middle\nkey n\n", false, true},
     };
@@ -33,8 +39,7 @@ TEST_F(BoxTest, AskYesNoTakesOnlyItsKeys)
             UseMouse();
         LoadInputScript(c.keys);
         EXPECT_EQ(AskYesNo(Cp437("Wirklich löschen ?")), c.answer) << c.keys;
-        EXPECT_EQ(NewTrace(), std::string("ask Wirklich löschen ?\nanswer ") +
-                                  (c.answer ? "yes" : "no") + "\n")
+        EXPECT_EQ(NewTrace(), std::string("ask Wirklich löschen ?\nanswer ") + (c.answer ? "yes" : "no") + "\n")
             << c.keys;
         EXPECT_EQ(KeyLineDepth(), 0);
     }
@@ -45,7 +50,7 @@ TEST_F(BoxTest, NoticeGeometryAndHints)
     SetFillStyle(SolidFill, 1);
     Bar(0, 0, GetMaxX(), GetMaxY());
     const std::vector<uint8_t> before = PixelsBelowKeyLine();
-    ShowNotice("Hallo");   // 40 x 8 pixels, margin 16
+    ShowNotice("Hallo"); // 40 x 8 pixels, margin 16
     EXPECT_EQ(Pixel(283, 219), UiColour(ColPopupFrame));
     EXPECT_EQ(Pixel(355, 259), UiColour(ColPopupFrame));
     EXPECT_EQ(Pixel(282, 219), 1);
@@ -72,9 +77,9 @@ TEST_F(BoxTest, AskTextAndAskReal)
     // A text that does not convert asks again with the text for correction.
     LoadInputScript("text 2,5\nkey Enter\nkey Backspace\nkey Backspace\ntext .5\nkey Enter\n");
     EXPECT_EQ(AskReal("Wert:", 1.0f), std::optional<float>(2.5f));
-    LoadInputScript("key Enter\n");   // empty: the old value
+    LoadInputScript("key Enter\n"); // empty: the old value
     EXPECT_EQ(AskReal("Wert:", 2.5f), std::optional<float>(2.5f));
-    LoadInputScript("text abc\nkey Enter\nkey Esc\n");   // Esc ends the question
+    LoadInputScript("text abc\nkey Enter\nkey Esc\n"); // Esc ends the question
     EXPECT_EQ(AskReal("Wert:", 2.5f), std::nullopt);
 }
 
@@ -90,8 +95,8 @@ TEST_F(BoxTest, LineEditorKeys)
         {"text abc\nkey Left\nkey Backspace\n", 79, "ac"},
         {"text abc\nkey Home\nkey Del\n", 79, "bc"},
         {"text abc\nkey Home\ntext X\nkey End\ntext Y\n", 79, "XabcY"},
-        {"text abcdefgh\n", 6, "abcdef"},                  // further keys are ignored
-        {"text abc\nkey Up\ntext d\n", 79, "d"},           // Up clears the text
+        {"text abcdefgh\n", 6, "abcdef"}, // further keys are ignored
+        {"text abc\nkey Up\ntext d\n", 79, "d"}, // Up clears the text
         {"text abc\nkey Right\nkey Del\n", 79, "abc"},
         {"key Backspace\nkey Left\nkey Del\n", 79, ""},
         // Scrolled by 8: Backspace at the window's left edge deletes as
@@ -153,23 +158,19 @@ TEST_F(BoxTest, LineEditorReopensALongText)
         const char* result;
         const char* field;
     };
-    const char* const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXY";   // 25 characters
+    const char* const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXY"; // 25 characters
     const Case cases[] = {
         {alphabet, "", alphabet, "<IJKLMNOPQRSTUVWXY"},
         {alphabet, Repeat("key Backspace\n", 20), "ABCDE", "ABCDE"},
         {alphabet, Repeat("key Backspace\n", 17), "ABCDEFGH", "ABCDEFGH"},
-        {alphabet, Repeat("key Backspace\n", 1), "ABCDEFGHIJKLMNOPQRSTUVWX",
-         "<HIJKLMNOPQRSTUVWX"},
+        {alphabet, Repeat("key Backspace\n", 1), "ABCDEFGHIJKLMNOPQRSTUVWX", "<HIJKLMNOPQRSTUVWX"},
         {alphabet, Repeat("key Backspace\n", 30), "", ""},
         // Left to the edge, one more Left scrolls back, Backspace goes on.
-        {alphabet, Repeat("key Left\n", 18) + "key Backspace\n", "ABCDEFHIJKLMNOPQRSTUVWXY",
-         "<HIJKLMNOPQRSTUVWX>"},
-        {alphabet, Repeat("key Left\n", 17) + Repeat("key Backspace\n", 10),
-         "IJKLMNOPQRSTUVWXY", "IJKLMNOPQRSTUVWXY"},
+        {alphabet, Repeat("key Left\n", 18) + "key Backspace\n", "ABCDEFHIJKLMNOPQRSTUVWXY", "<HIJKLMNOPQRSTUVWX>"},
+        {alphabet, Repeat("key Left\n", 17) + Repeat("key Backspace\n", 10), "IJKLMNOPQRSTUVWXY", "IJKLMNOPQRSTUVWXY"},
         // Del empties the window from its left edge: the hidden part comes back.
         {alphabet, Repeat("key Left\n", 17) + Repeat("key Del\n", 17), "ABCDEFGH", "ABCDEFGH"},
-        {alphabet, Repeat("key Left\n", 17) + Repeat("key Del\n", 3), "ABCDEFGHLMNOPQRSTUVWXY",
-         "<FGHLMNOPQRSTUVWXY"},
+        {alphabet, Repeat("key Left\n", 17) + Repeat("key Del\n", 3), "ABCDEFGHLMNOPQRSTUVWXY", "<FGHLMNOPQRSTUVWXY"},
         {"ABCDEFGHIJKLMNOPQR", "key Backspace\n", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ"},
         {"abc", Repeat("key Backspace\n", 2) + "key Left\n", "a", "a"},
     };
@@ -210,8 +211,7 @@ TEST_F(BoxTest, LineEditorReopensALongText)
         bool same = true;
         for (int y = 100 - TextHeight("/"); y <= 100 && same; ++y)
             for (int x = 100 - 8; x <= 100 + 8 * 18; ++x)
-                same = same && Pixel(x, y) == atScriptEnd[static_cast<size_t>(y) *
-                                                              static_cast<size_t>(GetMaxX() + 1) +
+                same = same && Pixel(x, y) == atScriptEnd[static_cast<size_t>(y) * static_cast<size_t>(GetMaxX() + 1) +
                                                           static_cast<size_t>(x)];
         EXPECT_TRUE(same) << "field differs from " << c.field;
     }
@@ -249,15 +249,43 @@ TEST_F(BoxTest, EveryPopupRestoresThePixels)
     }};
     std::vector<std::string> entries{"eins", "zwei", "drei"};
     const std::vector<std::pair<const char*, std::function<void()>>> popups = {
-        {"menu", [&] { RunMenu(items, Place{60, 7}, Start::Fixed, 1); }},
-        {"nested lists", [&] { LoadInputScript("key t\nkey Down\nkey Enter\nkey f\nkey Esc\n"); RunMenu(items, Place{10, 90}, Start::Fixed, 1); }},
-        {"edit", [&] { LoadInputScript("key e\ntext defghijklmnopqrstuvw\nkey Enter\nkey Esc\n"); RunMenu(items, Place{100, 100}, Start::Fixed, 1); }},
+        {"menu",
+         [&] {
+             RunMenu(items, Place{60, 7}, Start::Fixed, 1);
+         }},
+        {"nested lists",
+         [&] {
+             LoadInputScript("key t\nkey Down\nkey Enter\nkey f\nkey Esc\n");
+             RunMenu(items, Place{10, 90}, Start::Fixed, 1);
+         }},
+        {"edit",
+         [&] {
+             LoadInputScript("key e\ntext defghijklmnopqrstuvw\nkey Enter\nkey Esc\n");
+             RunMenu(items, Place{100, 100}, Start::Fixed, 1);
+         }},
         {"message", [] { MessageBox("Hallo Welt"); }},
         {"question", [] { AskYesNo("Frage ?"); }},
         {"input", [] { (void)AskText("Name:", "x"); }},
-        {"notice", [] { ShowNotice("Einen Augenblick bitte ..."); HideNotice(); }},
-        {"list box", [&] { ListBox b; b.Open(&entries, 8, 8, 2, 3, 50, 50); b.Run(); b.Close(); }},
-        {"list box filled later", [&] { ListBox b; b.Open(nullptr, 8, 8, 2, 1, 20, 20); b.SetItems(entries, 8, 3); b.Run(); b.Close(); }},
+        {"notice",
+         [] {
+             ShowNotice("Einen Augenblick bitte ...");
+             HideNotice();
+         }},
+        {"list box",
+         [&] {
+             ListBox b;
+             b.Open(&entries, 8, 8, 2, 3, 50, 50);
+             b.Run();
+             b.Close();
+         }},
+        {"list box filled later",
+         [&] {
+             ListBox b;
+             b.Open(nullptr, 8, 8, 2, 1, 20, 20);
+             b.SetItems(entries, 8, 3);
+             b.Run();
+             b.Close();
+         }},
         {"screen saver", [] { ScreenSaver(); }},
     };
     for (const auto& [name, run] : popups) {
@@ -277,11 +305,23 @@ TEST_F(BoxTest, EveryPopupRestoresThePixels)
 TEST_F(BoxTest, RandomInputLeavesNothingBehind)
 {
     const char* const events[] = {
-        "key Up", "key Down", "key Enter", "key Esc", "key Left", "key Right", "key Home",
-        "key End", "key Backspace", "key Del", "key F1", "key PgUp", "key PgDn", "key Tab",
-        "key t", "key z", "key w", "key d", "key f", "key l", "key s", "key A", "key 7",
-        "text 1e5", "text -3", "text abcdefghijklmnopqrst", "click left", "click right",
-        "click middle", "move 30 0", "move -30 0", "move 0 20", "move 0 -20", "ticks 7",
+        "key Up",        "key Down",
+        "key Enter",     "key Esc",
+        "key Left",      "key Right",
+        "key Home",      "key End",
+        "key Backspace", "key Del",
+        "key F1",        "key PgUp",
+        "key PgDn",      "key Tab",
+        "key t",         "key z",
+        "key w",         "key d",
+        "key f",         "key l",
+        "key s",         "key A",
+        "key 7",         "text 1e5",
+        "text -3",       "text abcdefghijklmnopqrst",
+        "click left",    "click right",
+        "click middle",  "move 30 0",
+        "move -30 0",    "move 0 20",
+        "move 0 -20",    "ticks 7",
         "key Ctrl+F10",
     };
     for (uint32_t seed = 1; seed <= 25; ++seed) {
@@ -330,12 +370,13 @@ TEST_F(BoxTest, RandomInputLeavesNothingBehind)
 // 255 on in the text colour.
 TEST_F(BoxTest, KeyLineColoursKeyNames)
 {
-    const std::string text = "F1-Hilfe  ESC-Abbruch \xFF" "x y";
-    const std::string hot = "HHTTTTTT  HHHTTTTTTTT TT H";   // H hotkey, T text, per character
+    const std::string text = "F1-Hilfe  ESC-Abbruch \xFF"
+                             "x y";
+    const std::string hot = "HHTTTTTT  HHHTTTTTTTT TT H"; // H hotkey, T text, per character
     ResetKeyLine(text);
     const int L = UiLineHeight();
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ' || text[i] == '\xFF')   // both are drawn blank
+        if (text[i] == ' ' || text[i] == '\xFF') // both are drawn blank
             continue;
         const int want = hot[i] == 'H' ? UiColour(ColHotkey) : UiColour(ColPopupText);
         int painted = 0;
@@ -353,7 +394,7 @@ TEST_F(BoxTest, KeyLineColoursKeyNames)
     EXPECT_EQ(KeyLineDepth(), 2);
     PopKeyLine();
     PopKeyLine();
-    PopKeyLine();   // an empty stack stays empty
+    PopKeyLine(); // an empty stack stays empty
     EXPECT_EQ(KeyLineDepth(), 0);
     PushKeyLine(std::string(300, 'x'));
     EXPECT_EQ(KeyLineTop().size(), 255u);
@@ -363,7 +404,7 @@ TEST_F(BoxTest, KeyLineColoursKeyNames)
 // "«" left of the window when characters are hidden there, "»" right of it.
 TEST_F(BoxTest, LineEditorScrollMarks)
 {
-    const std::string typed = "abcdefghijklmnopqrstuvwxyz0123";   // 30 characters
+    const std::string typed = "abcdefghijklmnopqrstuvwxyz0123"; // 30 characters
     std::string script = "text " + typed + "\n";
     for (int i = 0; i < 18; ++i)
         script += "key Left\n";
@@ -410,11 +451,19 @@ TEST_F(BoxTest, KeyLineHintsOfThePopups)
     const std::vector<std::pair<std::function<void()>, std::string>> cases = {
         {[&] { RunMenu(items, Place{}, Start::Fixed, 1); },
          "F1-Hilfe   ESC-Abbruch   \x19   \x18   \x11\xC4\xD9-Auswahl"},
-        {[] { std::string t; bool c; EditLine(t, 79, c); },
+        {[] {
+             std::string t;
+             bool c;
+             EditLine(t, 79, c);
+         },
          Cp437("ESC-Abbruch   ") + "\x11\xC4\xD9" + Cp437("-Übernahme   ↑-Löschen")},
         {[] { MessageBox("x"); }, Cp437("Drücke irgend eine Taste ...")},
         {[] { AskYesNo("x"); }, "J,Y,\x11\xC4\xD9-Ja   N,ESC-Nein"},
-        {[&] { ListBox b; b.Open(&entries, 4, 4, 1, 1, 50, 50); b.Run(); },
+        {[&] {
+             ListBox b;
+             b.Open(&entries, 4, 4, 1, 1, 50, 50);
+             b.Run();
+         },
          Cp437("ESC-Abbruch   ") + "\x11\xC4\xD9" + Cp437("-Auswahl  ↑ ↓ PgUp PgDn Home End-Blättern")},
     };
     for (const auto& [popup, hint] : cases) {

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "model/reset.h"
-#include "ui/style.h"
+#include "core/colours.h"
 #include "model/config.h"
+#include "model/reset.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
-#include "core/colours.h"
 #include "ui/dialog.h"
 #include "ui/input.h"
 #include "ui/savearea.h"
+#include "ui/style.h"
 
 // The trace file of the test program (set before the first Trace).
 inline const char* TraceFileName() { return "ui_tests_trace.txt"; }
@@ -46,8 +46,7 @@ inline std::vector<uint8_t> PixelsBelowKeyLine()
 
 inline int Pixel(int x, int y)
 {
-    return FrameBuffer()[static_cast<size_t>(y) * static_cast<size_t>(GetMaxX() + 1) +
-                         static_cast<size_t>(x)];
+    return FrameBuffer()[static_cast<size_t>(y) * static_cast<size_t>(GetMaxX() + 1) + static_cast<size_t>(x)];
 }
 
 // A screen where every pixel differs from its neighbours, so that a

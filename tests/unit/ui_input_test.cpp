@@ -16,10 +16,10 @@ TEST_F(InputTest, MouseAndKeysBecomeKeyCodes)
     };
     const Case cases[] = {
         {"click left\nclick right\nclick middle\n", {513, 514, 515}},
-        {"move 10 0\nmove 10 0\nmove 10 0\nkey a\n", {517, 'a'}},   // 30 > 25 on the third
+        {"move 10 0\nmove 10 0\nmove 10 0\nkey a\n", {517, 'a'}}, // 30 > 25 on the third
         {"move -26 0\nmove 0 16\nmove 0 -16\n", {516, 519, 518}},
-        {"move 25 0\nmove 0 15\nkey b\n", {'b'}},                   // thresholds not crossed
-        {"move 20 20\nmove 20 20\nkey c\n", {'c'}},                 // equal magnitudes: nothing
+        {"move 25 0\nmove 0 15\nkey b\n", {'b'}}, // thresholds not crossed
+        {"move 20 20\nmove 20 20\nkey c\n", {'c'}}, // equal magnitudes: nothing
         {"move 20 20\nmove 20 20\nmove 1 0\n", {517}},
         {"key F1\nkey Del\nkey Ctrl+Right\ncode 371\n", {315, 339, 372, 371}},
     };
@@ -53,9 +53,9 @@ TEST_F(InputTest, NoMouseMeansNoMouseCodes)
 TEST_F(InputTest, ScreenSaverAfterIdleTicksAndOnCtrlF10)
 {
     const char* scripts[] = {
-        "ticks 3000\nkey a\nkey b\n",      // idle: the saver starts, a ends it and is dropped
+        "ticks 3000\nkey a\nkey b\n", // idle: the saver starts, a ends it and is dropped
         "key Ctrl+F10\nkey a\nkey b\n",
-        "ticks 2999\nkey b\n",             // not yet idle long enough
+        "ticks 2999\nkey b\n", // not yet idle long enough
     };
     for (const char* script : scripts) {
         SetUp();
@@ -88,8 +88,8 @@ TEST_F(InputTest, InsertionMarkBlinksFiveTicksOnFiveOff)
     Bar(0, 0, GetMaxX(), GetMaxY());
     MoveTo(100, 100);
     ShowInsertionMark();
-    const std::pair<int, bool> steps[] = {{1, true}, {4, true}, {1, false}, {4, false}, {1, true},
-                                          {10, true}, {5, false}};
+    const std::pair<int, bool> steps[] = {{1, true}, {4, true},  {1, false}, {4, false},
+                                          {1, true}, {10, true}, {5, false}};
     for (const auto& [ticks, shown] : steps) {
         LoadInputScript("ticks " + std::to_string(ticks) + "\nkey a\n");
         InputIdle();

@@ -5,18 +5,15 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/cp437.h"
 #include "core/colours.h"
+#include "platform/cp437.h"
 #include "ui/listbox.h"
 #include "ui/menu.h"
 #include "ui_fixture.h"
 
 namespace {
 
-Row<> Action(std::string_view label, uint8_t hotkey = 1)
-{
-    return Row<>{label, hotkey, 0};
-}
+Row<> Action(std::string_view label, uint8_t hotkey = 1) { return Row<>{label, hotkey, 0}; }
 
 // A table's box opened on start; the row it reports.
 template <size_t N>
@@ -50,23 +47,23 @@ TEST_F(MenuTest, KeyTableAndHotkeys)
     };
     const Case cases[] = {
         {"key Down\nkey Enter\n", 1, 2, false},
-        {"key Down\nkey Enter\n", 5, 1, false},            // wraps to the first
-        {"key Up\nkey Enter\n", 1, 5, false},              // wraps to the last
+        {"key Down\nkey Enter\n", 5, 1, false}, // wraps to the first
+        {"key Up\nkey Enter\n", 1, 5, false}, // wraps to the last
         {"key Up\nkey Up\nkey Enter\n", 3, 1, false},
         {"key Esc\n", 3, 0, false},
-        {"key Enter\n", 0, 1, false},                      // 0 opens on item 1
-        {"key Enter\n", 9, 5, false},                      // above count: the last
-        {"key a\n", 4, 1, false},                          // lower case: first from the top
-        {"key A\n", 1, 4, false},                          // upper case: first from the bottom
+        {"key Enter\n", 0, 1, false}, // 0 opens on item 1
+        {"key Enter\n", 9, 5, false}, // above count: the last
+        {"key a\n", 4, 1, false}, // lower case: first from the top
+        {"key A\n", 1, 4, false}, // upper case: first from the bottom
         {"key b\n", 1, 2, false},
         {"key B\n", 1, 2, false},
-        {"key 9\n", 1, 3, false},                          // "!".."Z" from the bottom
-        {"key x\nkey Enter\n", 2, 2, false},               // hotkey 0 is never matched
-        {"key q\nkey Enter\n", 2, 2, false},               // no match: nothing happens
+        {"key 9\n", 1, 3, false}, // "!".."Z" from the bottom
+        {"key x\nkey Enter\n", 2, 2, false}, // hotkey 0 is never matched
+        {"key q\nkey Enter\n", 2, 2, false}, // no match: nothing happens
         {"key [\nkey Enter\n", 2, 2, false},
-        {"move 0 -20\nkey Enter\n", 1, 1, true},           // mouse up on item 1: nothing
+        {"move 0 -20\nkey Enter\n", 1, 1, true}, // mouse up on item 1: nothing
         {"move 0 -20\nkey Enter\n", 3, 2, true},
-        {"move 0 20\nkey Enter\n", 5, 5, true},            // mouse down on the last: nothing
+        {"move 0 20\nkey Enter\n", 5, 5, true}, // mouse down on the last: nothing
         {"move 0 20\nclick left\n", 2, 3, true},
         {"click right\n", 2, 0, true},
         {"move 30 0\nmove 0 10\nkey Enter\n", 2, 2, true}, // sideways motion moves nothing
@@ -75,8 +72,8 @@ TEST_F(MenuTest, KeyTableAndHotkeys)
         SetUp();
         if (c.mouse)
             UseMouse();
-        const std::array<Row<>, 5> items{Action("alpha"), Action("Beta"), Action("x9", 2),
-                                         Action("also"), Action("xray", 0)};
+        const std::array<Row<>, 5> items{Action("alpha"), Action("Beta"), Action("x9", 2), Action("also"),
+                                         Action("xray", 0)};
         LoadInputScript(c.keys);
         const int selection = Open(items, c.start);
         EXPECT_EQ(selection, c.expected) << "keys: " << c.keys << " from " << int(c.start);
@@ -97,7 +94,7 @@ TEST_F(MenuTest, GeometryOfANineteenItemMenu)
     int frame = -1;
     std::vector<int> corners;
     inPlace = [&] {
-        corners = {Pixel(215, 15), Pixel(495, 15), Pixel(215, 267), Pixel(495, 267),
+        corners = {Pixel(215, 15), Pixel(495, 15),  Pixel(215, 267), Pixel(495, 267),
                    Pixel(214, 15), Pixel(496, 267), Pixel(215, 268)};
         frame = UiColour(ColPopupFrame);
     };
@@ -125,8 +122,8 @@ TEST_F(MenuTest, NumberFieldsTakeOnlyValidValues)
         int expected;
     };
     const Case integers[] = {
-        {"40000", 7}, {"-32768", 7}, {"12a", 7}, {"", 7}, {"-32767", -32767},
-        {"32767", 32767}, {"+12", 12}, {"1234567", 7},
+        {"40000", 7},       {"-32768", 7},    {"12a", 7},  {"", 7},
+        {"-32767", -32767}, {"32767", 32767}, {"+12", 12}, {"1234567", 7},
     };
     for (const Case& c : integers) {
         SetUp();
@@ -143,7 +140,7 @@ TEST_F(MenuTest, NumberFieldsTakeOnlyValidValues)
     };
     const RealCase reals[] = {
         {"4e38", 2.5f}, {"3e38", 3e38f}, {"-3e38", -3e38f}, {"1.5e-3", 1.5e-3f}, {".5", 0.5f},
-        {"1e", 2.5f}, {"inf", 2.5f}, {"1,5", 2.5f}, {"", 2.5f},
+        {"1e", 2.5f},   {"inf", 2.5f},   {"1,5", 2.5f},     {"", 2.5f},
     };
     for (const RealCase& c : reals) {
         SetUp();
@@ -166,10 +163,10 @@ TEST_F(MenuTest, TextToggleAndEsc)
         {"Schalter:", 1, 0, &flag},
         {"Zahl:", 1, 0, &number},
     }};
-    LoadInputScript("key Enter\ntext X\nkey Enter\n"      // appended: "altX"
-                    "key s\n"                              // toggled on
-                    "key t\ntext weg\nkey Esc\n"           // Esc restores the old text
-                    "key z\ntext 9\nkey Esc\n"             // Esc keeps the number
+    LoadInputScript("key Enter\ntext X\nkey Enter\n" // appended: "altX"
+                    "key s\n" // toggled on
+                    "key t\ntext weg\nkey Esc\n" // Esc restores the old text
+                    "key z\ntext 9\nkey Esc\n" // Esc keeps the number
                     "key Esc\n");
     const int selection = Open(items, 1);
     EXPECT_EQ(text.Str(), "altX");
@@ -217,11 +214,11 @@ TEST_F(MenuTest, ChoiceItemsAndColourClosesTheBox)
         {"Justage:", 1, 0, ListOf(&justify, justification)},
         {"Farbe:", 1, 0, ColourOf(&colour), Then::EditThenClose},
     }};
-    LoadInputScript("key t\nkey Up\nkey Enter\n"        // file type: the last entry
+    LoadInputScript("key t\nkey Up\nkey Enter\n" // file type: the last entry
                     "key p\nkey Down\nkey Down\nkey Enter\n"
-                    "key s\nkey Down\nkey Enter\n"      // font 1 -> 2
-                    "key j\nkey Esc\n"                  // Esc keeps the choice
-                    "key f\nkey Down\nkey Enter\n");    // colour: closes the dialog
+                    "key s\nkey Down\nkey Enter\n" // font 1 -> 2
+                    "key j\nkey Esc\n" // Esc keeps the choice
+                    "key f\nkey Down\nkey Enter\n"); // colour: closes the dialog
     const int selection = Open(items, 1);
     EXPECT_EQ(fileType, 11);
     EXPECT_EQ(port, 2);
@@ -247,7 +244,7 @@ TEST_F(MenuTest, ProcedureKindsAndTrace)
     const int selection = Open(items, 2);
     inPlace = nullptr;
     EXPECT_EQ(procRuns, 3);
-    EXPECT_EQ(seenDepth, 1);   // the box was open while it ran
+    EXPECT_EQ(seenDepth, 1); // the box was open while it ran
     EXPECT_EQ(selection, 3);
     EXPECT_EQ(NewTrace(), "dialog Nochmal\ndialog Nochmal\ndialog Nochmal\nchosen 3\n");
 }
@@ -257,8 +254,7 @@ TEST_F(MenuTest, HelpWithoutTopicShowsTheViewersMessage)
     const std::array<Row<>, 2> items{Action("Eins"), Action("Zwei")};
     LoadInputScript("key F1\nkey Space\nkey Esc\n");
     Open(items, 1);
-    EXPECT_NE(NewTrace().find("message Leider keine Hilfe verfügbar!"), std::string::npos)
-        << NewTrace();
+    EXPECT_NE(NewTrace().find("message Leider keine Hilfe verfügbar!"), std::string::npos) << NewTrace();
 }
 
 TEST_F(MenuTest, ListBoxPagesWithoutWrapping)
@@ -285,8 +281,8 @@ TEST_F(MenuTest, ListBoxPagesWithoutWrapping)
         bool up, down;
     };
     const Case cases[] = {
-        {"key Up\nkey Enter\n", 1, 0, false, true},      // never wraps
-        {"key End\nkey Enter\n", 25, 20, true, false},   // entries 21-25
+        {"key Up\nkey Enter\n", 1, 0, false, true}, // never wraps
+        {"key End\nkey Enter\n", 25, 20, true, false}, // entries 21-25
         {"key Down\nkey Enter\n", 25, 20, true, false},
         {"key Home\nkey Enter\n", 1, 0, false, true},
         {"key PgDn\nkey Enter\n", 11, 10, true, true},
@@ -310,12 +306,12 @@ TEST_F(MenuTest, ListBoxPagesWithoutWrapping)
 
 TEST_F(MenuTest, ColourDialogReopensUntilEsc)
 {
-    LoadInputScript("key L\n"                        // LCD-Farben, reopened on item 4
-                    "key Down\nkey Enter\n"         // "Hintergrund:", its list opens on White
-                    "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n"   // Red
+    LoadInputScript("key L\n" // LCD-Farben, reopened on item 4
+                    "key Down\nkey Enter\n" // "Hintergrund:", its list opens on White
+                    "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n" // Red
                     "key Esc\n");
     ColourDialog();
-    EXPECT_EQ(config.colours[ColBackground], 4);   // "Hintergrund:" set to Red
+    EXPECT_EQ(config.colours[ColBackground], 4); // "Hintergrund:" set to Red
     EXPECT_EQ(config.colours[ColText], 0);
     EXPECT_EQ(NewTrace(), "dialog Default-Farben\nchosen 4\n"
                           "dialog Default-Farben\ndialog Black\nchosen 5\nchosen 5\n"
@@ -328,7 +324,7 @@ TEST_F(MenuTest, RedrawnItemsLeaveNoResidue)
 {
     std::vector<uint8_t> seen;
     inPlace = [&] { seen = ScreenPixels(); };
-    float real = -3e38f;   // the widest real: ten characters in a column of ten
+    float real = -3e38f; // the widest real: ten characters in a column of ten
     String79 text(std::string(30, 'w'));
     bool flag = true;
     const std::array<Row<>, 2> realBox{{
@@ -374,11 +370,11 @@ TEST_F(MenuTest, RowTablesRememberTheirLastChoice)
         int expected;
     };
     const Case cases[] = {
-        {"key Enter\n", 3},           // first use: the given row
-        {"key Up\nkey Enter\n", 2},   // opened on 3
+        {"key Enter\n", 3}, // first use: the given row
+        {"key Up\nkey Enter\n", 2}, // opened on 3
         {"key Esc\n", 0},
-        {"key Enter\n", 2},           // the cancelled box changed nothing
-        {"key s\n", 1},               // 's' is the fifth character of "Überschrift:"
+        {"key Enter\n", 2}, // the cancelled box changed nothing
+        {"key s\n", 1}, // 's' is the fifth character of "Überschrift:"
         {"key Enter\n", 1},
     };
     for (const Case& c : cases) {

@@ -43,7 +43,7 @@ TEST_F(SaveAreaTest, ShortHeapFallsBackToATemporaryFile)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directory(dir);
     setenv("TMP", dir.c_str(), 1);
-    saveAreaHeapLimit = 40000;   // at most 40959 bytes free
+    saveAreaHeapLimit = 40000; // at most 40959 bytes free
     PaintPattern();
     const std::vector<uint8_t> before = ScreenPixels();
     {
@@ -52,8 +52,7 @@ TEST_F(SaveAreaTest, ShortHeapFallsBackToATemporaryFile)
         EXPECT_EQ(area.Medium(), SaveMedium::File);
         const std::filesystem::path name = area.FileName();
         EXPECT_EQ(name.parent_path(), dir);
-        EXPECT_TRUE(std::regex_match(name.filename().string(), std::regex("[A-Z]{8}\\.###")))
-            << name;
+        EXPECT_TRUE(std::regex_match(name.filename().string(), std::regex("[A-Z]{8}\\.###"))) << name;
         ClearViewPort();
         area.Restore();
         EXPECT_TRUE(ScreenPixels() == before);

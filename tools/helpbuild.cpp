@@ -28,7 +28,7 @@ constexpr size_t kMaxWidth = 70;
 
 struct Page {
     std::vector<std::string> lines; // code page 437
-    std::string source; // file:line for messages
+    std::string source;             // file:line for messages
 };
 
 bool ReadSource(const std::string& path, std::map<int, Page>& pages)

@@ -51,7 +51,7 @@ enum class SettingKind { Text, Real, Switch, Millimetres, Dpi };
 // the log switches go first (they rescale the axis), the ranges after them.
 struct Settings {
     std::optional<std::string> xText, yText, caption; // code page 437
-    std::optional<double> xMin, xMax, yMin, yMax; // real units
+    std::optional<double> xMin, xMax, yMin, yMax;     // real units
     std::optional<bool> xLog, yLog, grid;
     std::optional<double> width, height; // mm, every device
     std::optional<int> dpi;

@@ -7,10 +7,10 @@
 
 // What the batch options of the command line ask for, in their order.
 struct BatchRequest {
-    std::vector<std::string> exports; // the files to write, as typed (UTF-8)
-    std::string keys; // the key script, empty for none
+    std::vector<std::string> exports;  // the files to write, as typed (UTF-8)
+    std::string keys;                  // the key script, empty for none
     std::vector<std::string> settings; // "NAME=VALUE" of each --set, checked
-    bool active = false; // any batch option was given
+    bool active = false;               // any batch option was given
 };
 
 // Takes --export, --keys and --set (each also as --option=VALUE) out of

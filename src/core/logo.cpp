@@ -134,10 +134,10 @@ std::vector<uint8_t> EncodePcx(const Bitmap& bitmap)
 {
     std::vector<uint8_t> out(128, 0);
     const int bytesPerLine = ((bitmap.width + 15) / 16) * 2; // even, as PCX wants
-    out[0] = 10; // manufacturer
-    out[1] = 3; // version 3: no palette information needed
-    out[2] = 1; // run-length encoding
-    out[3] = 1; // bits per pixel
+    out[0] = 10;                                             // manufacturer
+    out[1] = 3;                                              // version 3: no palette information needed
+    out[2] = 1;                                              // run-length encoding
+    out[3] = 1;                                              // bits per pixel
     PutLe16(out, 4, 0);
     PutLe16(out, 6, 0);
     PutLe16(out, 8, bitmap.width - 1);

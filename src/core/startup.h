@@ -13,15 +13,15 @@
 // arguments) and by the main menu (its selection); read by the configuration file,
 // the info screen and the main loop. Paths are as the disk names them.
 struct StartupState {
-    std::string programDir; // directory of the program file, with a trailing "/"
+    std::string programDir;         // directory of the program file, with a trailing "/"
     std::string baseName = "kurvo"; // names kurvo.cfg, kurvo.hlp and KURVOGRAPH
-    std::string extension; // the program file's extension (empty on Linux)
-    std::string startDir; // current directory at start, with a trailing "/"
+    std::string extension;          // the program file's extension (empty on Linux)
+    std::string startDir;           // current directory at start, with a trailing "/"
     // -7 before the overlay set-up; this platform has no expanded memory,
     // so the set-up always ends with -5 ("EMS-Treiber nicht installiert").
     int16_t overlayStatus = -7;
     bool mousePresent = false;
-    uint8_t mainMenuSelection = 2; // item highlighted when the main menu opens
+    uint8_t mainMenuSelection = 2;      // item highlighted when the main menu opens
     std::vector<std::string> arguments; // arguments 1..n of the command line
 };
 

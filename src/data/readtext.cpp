@@ -199,7 +199,7 @@ private:
     size_t pos_ = 0, fill_ = 0;
     bool eof_ = false;
     bool failed_ = false;
-    bool skipLf_ = false; // the last line ended in a CR at the block's end
+    bool skipLf_ = false;    // the last line ended in a CR at the block's end
     bool inPartial_ = false; // a line is being put together in partial_
     std::string partial_;
 };

@@ -22,9 +22,9 @@ inline DeviceResult FontLoadResult(int code) { return static_cast<DeviceResult>(
 
 // Where one output goes.
 struct OutputTarget {
-    std::string full; // code page 437, as the user sees it
+    std::string full;  // code page 437, as the user sees it
     std::string title; // the name without directory (PostScript's header)
-    std::string disk; // UTF-8, the file the device opens
+    std::string disk;  // UTF-8, the file the device opens
 };
 
 // What a device run reports: the device result, a failed write (the

@@ -26,7 +26,7 @@ protected:
 
 private:
     void PutPoint(float x, float y);
-    int pen_ = 0; // 0 until the first pen is selected
+    int pen_ = 0;      // 0 until the first pen is selected
     int fixedPen_ = 0; // 1..6 draws everything with this pen
 };
 

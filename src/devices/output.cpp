@@ -79,11 +79,11 @@ struct OutputName {
         keepAs.clear();
     }
 
-    std::string full; // code page 437
-    std::string title; // the name without directory
-    std::string disk; // UTF-8, as opened
+    std::string full;   // code page 437
+    std::string title;  // the name without directory
+    std::string disk;   // UTF-8, as opened
     std::string keepAs; // UTF-8, set while disk is a port temporary
-    int held = -1; // the creation test's descriptor of a pipe or device
+    int held = -1;      // the creation test's descriptor of a pipe or device
 };
 
 // The system's reason why a name cannot be created, as a message.

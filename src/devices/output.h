@@ -23,10 +23,10 @@ struct OutputKind {
     Row<> menuRow; // "Ausgabe auf Drucker...", hotkey, help
     std::span<const Row<>> settings;
     String79* extension = nullptr; // the suggested name's extension
-    bool* toFile = nullptr; // nullptr: always a file (LaTeX, CAD)
-    uint8_t* port = nullptr; // the port of !*toFile
+    bool* toFile = nullptr;        // nullptr: always a file (LaTeX, CAD)
+    uint8_t* port = nullptr;       // the port of !*toFile
     std::string_view portQuestion; // "Ist der Drucker eingeschaltet ?"
-    std::string_view progress; // shown during the port copy; "" none
+    std::string_view progress;     // shown during the port copy; "" none
     RunOutcome (*run)(const OutputTarget&) = nullptr;
     BeepOrder beep = BeepOrder::AfterPortCopy;
 };

@@ -118,8 +118,8 @@ constexpr bool IsFunction(uint8_t t) { return t >= Code(Op::Sin) && t <= Code(Op
 struct Compiler {
     std::vector<uint8_t> tokens;
     int nextSlot = kFirstFreeSlot; // the next free constant or result slot
-    int entries = 0; // code entries used
-    bool overflow = false; // an operation did not fit the code list
+    int entries = 0;               // code entries used
+    bool overflow = false;         // an operation did not fit the code list
 };
 
 bool IsAllowed(char c)

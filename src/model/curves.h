@@ -28,8 +28,8 @@ struct Curve {
     int16_t last = 0;
     uint8_t style = 1; // CurveStyle
     uint8_t symbolSize = 3;
-    uint8_t symbol = 0; // 0..8, see the symbol table of the composer
-    uint8_t pattern = 0; // LinePattern of a line
+    uint8_t symbol = 0;     // 0..8, see the symbol table of the composer
+    uint8_t pattern = 0;    // LinePattern of a line
     uint8_t nameNumber = 1; // 1-based index into CurveTable::names
     bool hasXError = false;
     bool hasYError = false;
@@ -52,8 +52,8 @@ struct [[nodiscard]] ReadResult {
 };
 
 struct CurveTable {
-    std::array<Curve, kMaxCurves + 1> curves{}; // slots 1..128; slot 0 unused
-    uint8_t curveCount = 0; // slots 1..curveCount in use, no gaps
+    std::array<Curve, kMaxCurves + 1> curves{};      // slots 1..128; slot 0 unused
+    uint8_t curveCount = 0;                          // slots 1..curveCount in use, no gaps
     std::array<std::string, kMaxCurves + 1> names{}; // 1..nameCount, at most 12 characters
     uint8_t nameCount = 0;
     std::array<bool, kMaxCurves + 1> curveSelection{}; // last "Kurven: " choice

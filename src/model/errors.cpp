@@ -83,7 +83,7 @@ namespace {
 
 struct ErrnoEntry {
     int err;
-    int16_t read; // the number when reading
+    int16_t read;  // the number when reading
     int16_t write; // the number when creating or writing
 };
 

@@ -19,7 +19,7 @@ using FitParameters = std::array<long double, 31>;
 struct FitUncertainty {
     int freedom = 0;
     long double reducedChiSquare = 0.0L; // valid when freedom > 0
-    std::array<bool, 31> known{}; // known[k]: p[k] has an error
+    std::array<bool, 31> known{};        // known[k]: p[k] has an error
     FitParameters error{};
 };
 
@@ -57,10 +57,10 @@ enum class FitModelKind : uint8_t {
 constexpr int kModelCount = 10;
 
 struct FitModel {
-    std::string name; // curve name of the result, at most 12 characters
-    int count = 0; // parameters p1..p(count)
+    std::string name;                  // curve name of the result, at most 12 characters
+    int count = 0;                     // parameters p1..p(count)
     std::array<std::string, 5> labels; // display labels, at most 3 characters
-    std::array<bool, 5> fitted{}; // which of p1..p5 the iteration varies
+    std::array<bool, 5> fitted{};      // which of p1..p5 the iteration varies
 };
 
 // The model table. Written by the fit dialog, which rewrites model 8's name

@@ -28,14 +28,14 @@ enum class Op : uint8_t {
 };
 
 constexpr int kCodeEntries = 50; // 49 operations and the end entry
-constexpr int kSlotCount = 101; // 0 x, 1..5 a..e, 6..100 constants and results
+constexpr int kSlotCount = 101;  // 0 x, 1..5 a..e, 6..100 constants and results
 constexpr int kFirstFreeSlot = 6;
 constexpr int kLastSlot = 100;
 
 struct CodeEntry {
-    uint8_t op = 0; // an Op value
-    uint8_t a = 0; // operand slot (the value slot in the end entry)
-    uint8_t b = 0; // second operand slot of two-operand operations
+    uint8_t op = 0;   // an Op value
+    uint8_t a = 0;    // operand slot (the value slot in the end entry)
+    uint8_t b = 0;    // second operand slot of two-operand operations
     uint8_t dest = 0; // result slot
 };
 

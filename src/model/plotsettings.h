@@ -19,8 +19,8 @@ struct FreeText {
     String79 text;
     float relX = 0.0f; // fraction of the plot frame, 0,0 top-left
     float relY = 0.0f;
-    int16_t hJustify = 0; // 0 left, 1 centre, 2 right
-    int16_t vJustify = 0; // 0 bottom, 1 centre, 2 top
+    int16_t hJustify = 0;  // 0 left, 1 centre, 2 right
+    int16_t vJustify = 0;  // 0 bottom, 1 centre, 2 top
     int16_t direction = 0; // 0 horizontal, 1 vertical
 };
 
@@ -41,7 +41,7 @@ struct AxisSettings {
 struct PlotSettings {
     AxisSettings x, y;
     bool grid = false;
-    String79 caption; // edited by the label dialog
+    String79 caption;                // edited by the label dialog
     std::vector<FreeText> freeTexts; // newest first
     bool cursorOn = false;
     // The key of the shown curves: 0 none, 1 top right, 2 top left,

@@ -5,10 +5,10 @@
 #include <string>
 
 struct ReaderOptions {
-    bool withX = true; // "Mit X-Werten:"
+    bool withX = true;        // "Mit X-Werten:"
     bool withXErrors = false; // "X-Fehlerbalken:"
     bool withYErrors = false; // "Y-Fehlerbalken:"
-    bool autoSort = true; // "Auto-Sort:"
+    bool autoSort = true;     // "Auto-Sort:"
 };
 
 // The options of the "Einlesen" dialog that are not saved. The saved ones

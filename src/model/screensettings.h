@@ -8,11 +8,11 @@
 struct ScreenSettings {
     int driver = 0; // handed to InitGraph (0 detect)
     int mode = 0;
-    int colourScheme = 0; // 0 none, 1..4 chosen by GC: (start-up applies it)
+    int colourScheme = 0;    // 0 none, 1..4 chosen by GC: (start-up applies it)
     PString<255> driverPath; // directory of the program unless GP: says otherwise (Linux paths run longer than 79)
-    int font = 0; // screen font: 0 built-in, 1..10 stroke fonts
-    int size = 1; // its magnification
-    std::string driverName; // the user driver named by GD: (or "VESA16")
+    int font = 0;            // screen font: 0 built-in, 1..10 stroke fonts
+    int size = 1;            // its magnification
+    std::string driverName;  // the user driver named by GD: (or "VESA16")
 };
 
 // The graphics settings of the screen, taken from the environment (never

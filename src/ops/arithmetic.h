@@ -17,22 +17,22 @@ enum class CurveOperation { Add, Subtract, Multiply, Divide, Copy, Derivative, I
 // What an operation reports; every result but Done leaves the table unchanged.
 enum class OperationResult {
     Done,
-    InvalidCurve, // "Ungültige Kurven-Nummer!"
-    NotMonotonic, // "Kein Fit möglich!"
-    BadRatio, // a filter ratio of 0
-    BadHalfWidth, // a negative half width
+    InvalidCurve,    // "Ungültige Kurven-Nummer!"
+    NotMonotonic,    // "Kein Fit möglich!"
+    BadRatio,        // a filter ratio of 0
+    BadHalfWidth,    // a negative half width
     BadSplinePoints, // fewer than one spline point per interval
-    RepeatedX, // derivative over two equal X values
-    OutOfRange, // a result beyond the single range
-    NoResult, // AllocateCurves refused: ends silently
+    RepeatedX,       // derivative over two equal X values
+    OutOfRange,      // a result beyond the single range
+    NoResult,        // AllocateCurves refused: ends silently
 };
 
 // The settings of one run (the dialog edits them in the configuration).
 struct OperationSettings {
     int curveA = 1;
     int curveB = 1;
-    int ratio = 8; // sampling rate / cut-off frequency of the filter
-    int halfWidth = 20; // the filter uses 2 * halfWidth + 1 points, at most 50
+    int ratio = 8;         // sampling rate / cut-off frequency of the filter
+    int halfWidth = 20;    // the filter uses 2 * halfWidth + 1 points, at most 50
     int splinePoints = 10; // result points per interval of the spline
 };
 

@@ -17,9 +17,9 @@ enum class ValueTarget { Y, X, YError, XError };
 enum class TransformResult {
     Done,
     AllNonPositive, // a logarithm or power of values none of which is positive
-    AskRaise, // some values <= 0: the user is to say whether to raise them
-    OutOfRange, // a result would leave the single range
-    Refused, // no such curve, or a divisor of 0
+    AskRaise,       // some values <= 0: the user is to say whether to raise them
+    OutOfRange,     // a result would leave the single range
+    Refused,        // no such curve, or a divisor of 0
 };
 
 // Before a logarithm: values[0..n-1] must be positive. AllNonPositive when

@@ -51,8 +51,8 @@ struct ViewPortType {
 void InitGraph(int& driver, int& mode, const std::string& driverPath);
 void CloseGraph();
 void GraphDefaults();
-int GraphResult(); // last result, reset to grOk by reading it
-std::string GraphErrorMsg(int code); // positive codes: "Graphics error (N)"
+int GraphResult();                              // last result, reset to grOk by reading it
+std::string GraphErrorMsg(int code);            // positive codes: "Graphics error (N)"
 int InstallUserDriver(const std::string& name); // "VESA16", "HEADLESS", ...
 int GetGraphMode();
 std::string GetModeName(int mode);

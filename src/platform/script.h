@@ -10,10 +10,10 @@ enum class ScriptKind { Key, Click, Move, Point, Ticks, Snap };
 
 struct ScriptEvent {
     ScriptKind kind = ScriptKind::Key;
-    int a = 0; // Key: KeyCode; Click: button 0 left, 1 right, 2 middle; Move/Point: x; Ticks: count
-    int b = 0; // Move/Point: y
+    int a = 0;        // Key: KeyCode; Click: button 0 left, 1 right, 2 middle; Move/Point: x; Ticks: count
+    int b = 0;        // Move/Point: y
     std::string file; // Snap: the PNG file name as on disk
-    int line = 0; // script line number, for messages
+    int line = 0;     // script line number, for messages
 };
 
 // One line (without its line end) into events appended to out. Returns false

@@ -31,7 +31,7 @@ struct StrokeFontImage {
     unsigned widthTable = 0; // offsetTable + 2 * charCount
     unsigned strokeBase = 0;
     unsigned capitalHeight = 1;
-    int descender = 0; // read, not used
+    int descender = 0;          // read, not used
     std::vector<uint8_t> bytes; // the whole file
 };
 
@@ -45,9 +45,9 @@ constexpr int kNoFont = 255;
 template <class Unit>
 struct StrokeFontIn {
     int number = kNoFont; // 1..10, kNoFont when none is loaded
-    int direction = 0; // 0 horizontal, 1 vertical
-    int hJustify = 0; // 0 left, 1 centre, 2 right
-    int vJustify = 0; // 0 bottom, 1 centre, 2 top
+    int direction = 0;    // 0 horizontal, 1 vertical
+    int hJustify = 0;     // 0 left, 1 centre, 2 right
+    int vJustify = 0;     // 0 bottom, 1 centre, 2 top
     Unit xScale{}, yScale{};
     StrokeFontImage image;
 };

@@ -25,9 +25,9 @@ void AutoscaleY();
 // between them: the plan says what the values allow, ApplyLogScale converts
 // (values <= 0 become the log of the smallest positive value).
 enum class LogScaleState {
-    AlreadyLog, // nothing to do
+    AlreadyLog,     // nothing to do
     AllNonPositive, // no value has a logarithm: "Alle Werte <= Null!"
-    AskModify, // some values <= 0: "Sollen Werte <= 0 modifiziert werden ?"
+    AskModify,      // some values <= 0: "Sollen Werte <= 0 modifiziert werden ?"
     Ready,
 };
 struct LogScalePlan {

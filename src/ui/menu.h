@@ -41,12 +41,12 @@ using Binding = std::variant<std::monostate, bool*, int16_t*, float*, String79*,
 
 // What choosing a row does inside the box.
 enum class Then : uint8_t {
-    Close, // the box closes and reports the row; a bound value makes it Edit
-    Edit, // toggles, edits or chooses the bound value with the box open
+    Close,         // the box closes and reports the row; a bound value makes it Edit
+    Edit,          // toggles, edits or chooses the bound value with the box open
     EditThenClose, // chooses the value, then the box closes and reports the row
-    RunReopen, // the box closes, proc runs, the box opens again
-    RunClose, // the box closes, proc runs, the row is reported
-    RunInPlace, // proc runs with the box open
+    RunReopen,     // the box closes, proc runs, the box opens again
+    RunClose,      // the box closes, proc runs, the row is reported
+    RunInPlace,    // proc runs with the box open
 };
 
 // One row of a table. The label is UTF-8 source text, converted to code page

@@ -57,7 +57,7 @@ private:
 
     SaveMedium medium_ = SaveMedium::None;
     std::vector<Strip> strips_; // heap medium, top strip first
-    std::string fileName_; // file medium: the name on disk
+    std::string fileName_;      // file medium: the name on disk
 };
 
 // The heap the save areas may treat as free, in bytes; negative means as

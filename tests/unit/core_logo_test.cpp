@@ -75,14 +75,14 @@ TEST(Pictures, TitleAndSaverArePcxOfTheirSizes)
 TEST(Pictures, TitleHasTheNameAboveThePlot)
 {
     const Bitmap b = DrawTitleBitmap();
-    EXPECT_GT(Ink(b, 60, 12, 260, 60), 0.1); // the letters
+    EXPECT_GT(Ink(b, 60, 12, 260, 60), 0.1);   // the letters
     EXPECT_GT(Ink(b, 30, 80, 290, 150), 0.03); // curve, points, error bars
 }
 
 TEST(Pictures, SaverHasTheNameBesideThePlot)
 {
     const Bitmap b = DrawSaverBitmap();
-    EXPECT_GT(Ink(b, 4, 12, 112, 42), 0.08); // the letters
-    EXPECT_EQ(Ink(b, 117, 0, 120, 54), 0.0); // a clear gap between them
+    EXPECT_GT(Ink(b, 4, 12, 112, 42), 0.08);  // the letters
+    EXPECT_EQ(Ink(b, 117, 0, 120, 54), 0.0);  // a clear gap between them
     EXPECT_GT(Ink(b, 120, 7, 173, 48), 0.05); // the plot
 }

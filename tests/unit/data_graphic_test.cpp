@@ -318,7 +318,7 @@ TEST_F(GraphicFileTest, ReaderRules)
               "  ! caption =   Titel  \r\n"
               "! TEXT = lch 0.1 0.2 3 Kurven\r\n"
               "! TEXT = CCV 0.3 0.4 zweite\r\n"
-              "! TEXT = r x 0.5\r\n" // one number: no text
+              "! TEXT = r x 0.5\r\n"                // one number: no text
               "! TEXT = lbh 1e39 0.5 unendlich\r\n" // beyond the single range: no text
               "! NAME = eins\r\n"
               "! CURVE = OFF SYMBOL:TIMES SYMBOLSIZE:101 NAME-NR:200 ERRORCOUNT:-2\r\n"

@@ -33,8 +33,8 @@ TEST(ParseDataLine, TokenAndLineRules)
         {"# 1 2", 2, false, {}},
         {"", 1, false, {}},
         {"   ", 1, false, {}},
-        {"1 2e", 2, false, {}}, // dangling exponent
-        {"1 --2", 2, false, {}}, // second sign
+        {"1 2e", 2, false, {}},    // dangling exponent
+        {"1 --2", 2, false, {}},   // second sign
         {"1 2.3.4", 2, false, {}}, // second point
         {"1 +-2", 2, false, {}},
         {"1 .", 2, false, {}},

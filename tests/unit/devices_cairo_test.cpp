@@ -254,7 +254,7 @@ TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
         points.emplace_back(static_cast<float>(60 + 20 * std::cos(angle)),
                             static_cast<float>(40 + 20 * std::sin(angle)));
     }
-    const std::pair<float, float> shapes[] = {{10, 10},      {30, 10}, {20, 10}, // a reversal on one line
+    const std::pair<float, float> shapes[] = {{10, 10},      {30, 10}, {20, 10},      // a reversal on one line
                                               {20, 10.001f}, {21, 10}, {22, 10.001f}, // teeth below the tolerance
                                               {23, 10.01f},  {24, 10}, {24, 30},
                                               {24, 30}}; // a tooth above it, a corner, a repeated point

@@ -32,9 +32,9 @@ TEST_F(PlotterTest, StreamGroupingPointsAndEnd)
 {
     const std::string out = Run(40, 0, [](PlotterDevice& d) {
         d.SetColor(14);
-        d.Line(0, 0, 10, 20); // from no current point: begins with its PU
+        d.Line(0, 0, 10, 20);    // from no current point: begins with its PU
         d.Line(10, 20, 30, 169); // shares the end point: PD only
-        d.SetColor(14); // same pen: nothing
+        d.SetColor(14);          // same pen: nothing
         d.SetColor(15);
         d.PutPixel(5, 5, 3);
         d.Line(5, 5, 6, 6);

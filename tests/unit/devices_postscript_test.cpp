@@ -144,7 +144,7 @@ TEST_F(PostScriptTest, ColourPageWritesEachCurveColourOnceAndMovesAfterIt)
         d.UseColour(true);
         d.SetColor(0);
         d.Line(0, 0, 10, 0);
-        d.SetColor(14); // yellow on the screen
+        d.SetColor(14);       // yellow on the screen
         d.Line(10, 0, 20, 0); // continues the line, but in a new path
         d.SetColor(14);
         d.Line(20, 0, 30, 0);

@@ -289,7 +289,7 @@ TEST_F(Arithmetic, RefusalsChangeNothing)
     } cases[] = {
         {Op::Copy, a, 9, 8, 20, 10, OperationResult::InvalidCurve}, // B unused, still checked
         {Op::Copy, 0, a, 8, 20, 10, OperationResult::InvalidCurve},
-        {Op::Add, a, far, 8, 20, 10, OperationResult::NoResult}, // no overlap
+        {Op::Add, a, far, 8, 20, 10, OperationResult::NoResult},      // no overlap
         {Op::Derivative, a, a, 8, 20, 10, OperationResult::NoResult}, // one point only
         {Op::Derivative, loop, a, 8, 20, 10, OperationResult::RepeatedX},
         {Op::Filter, a, a, 8, 1, 10, OperationResult::NoResult}, // 2H >= nA - 1

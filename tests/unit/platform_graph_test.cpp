@@ -103,9 +103,9 @@ TEST_F(GraphTest, ClippingKeepsThePixelsOfTheWholeLine)
     Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     PutPixel(INT_MAX, INT_MAX, 3);
     Bar(INT_MIN, 0, INT_MAX, INT_MIN);
-    EXPECT_EQ(GetPixel(0, 5), 15); // the line
+    EXPECT_EQ(GetPixel(0, 5), 15);  // the line
     EXPECT_EQ(GetPixel(10, 0), 15); // the bar's last row
-    EXPECT_EQ(GetPixel(5, 3), 0); // the rectangle lies outside
+    EXPECT_EQ(GetPixel(5, 3), 0);   // the rectangle lies outside
 }
 
 TEST_F(GraphTest, UnclippedViewportStillStopsAtTheScreen)

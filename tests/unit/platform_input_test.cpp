@@ -202,8 +202,8 @@ TEST(ScriptParser, EchoedBytesCannotReachTheTerminalAsControls)
          "e \xe2\x82\xac \xf0\x9f\x98\x80"},
         {"csi \xc2\x9b"
          "2J",
-         "csi \\xc2\\x9b2J"}, // C1 control in UTF-8
-        {"raw \x9b\xff\xc3", "raw \\x9b\\xff\\xc3"}, // no UTF-8, cut sequence
+         "csi \\xc2\\x9b2J"},                                             // C1 control in UTF-8
+        {"raw \x9b\xff\xc3", "raw \\x9b\\xff\\xc3"},                      // no UTF-8, cut sequence
         {"\xe0\x80\xaf \xed\xa0\x80", "\\xe0\\x80\\xaf \\xed\\xa0\\x80"}, // overlong, surrogate
     };
     for (const auto& [bytes, shown] : cases)

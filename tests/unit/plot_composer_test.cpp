@@ -587,15 +587,15 @@ TEST_F(Composer, LongTitlesAreSetSmallerThenCut)
         size_t length;
         float smallest;
         std::string size; // the caption's size
-        size_t shown; // its letters drawn
+        size_t shown;     // its letters drawn
         bool markup = false;
     };
     // At size 2 (16 per letter) the frame is 640 - 24 - (3 + 2.1 + 1.2) * 16
     // = 515.2 wide: 32 letters fit. A caption has at most 79.
     const Case cases[] = {
-        {32, 1.0f, "2.00", 32}, // fits: as it was
-        {40, 1.0f, "1.61", 40}, // 640 wide: 1.61 fits
-        {79, 1.0f, "1.00", 64}, // at the smallest size 1, 64 letters fit
+        {32, 1.0f, "2.00", 32},       // fits: as it was
+        {40, 1.0f, "1.61", 40},       // 640 wide: 1.61 fits
+        {79, 1.0f, "1.00", 64},       // at the smallest size 1, 64 letters fit
         {79, 1.0f, "1.00", 79, true}, // TeX source is never cut
     };
     for (const Case& c : cases) {

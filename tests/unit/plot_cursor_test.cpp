@@ -51,9 +51,9 @@ TEST_F(Cursor, KeysMoveWithinTheWindowAndSkipHiddenCurves)
     };
     const Case cases[] = {
         {"key Right\nkey Right\n", 1, 3},
-        {"key Left\n", 1, 1}, // stops at the window start
+        {"key Left\n", 1, 1},             // stops at the window start
         {"key End\nkey Right\n", 1, 100}, // and at its end
-        {"key PgDn\n", 1, 4}, // (100 - 1) div 40 + 1 = 3
+        {"key PgDn\n", 1, 4},             // (100 - 1) div 40 + 1 = 3
         {"key End\nkey Ctrl+Left\n", 1, 97},
         {"key Down\n", 3, 1}, // curve 2 is hidden
         {"key Down\nkey Down\n", 3, 1},

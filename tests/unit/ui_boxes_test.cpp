@@ -95,7 +95,7 @@ TEST_F(BoxTest, LineEditorKeys)
         {"text abc\nkey Left\nkey Backspace\n", 79, "ac"},
         {"text abc\nkey Home\nkey Del\n", 79, "bc"},
         {"text abc\nkey Home\ntext X\nkey End\ntext Y\n", 79, "XabcY"},
-        {"text abcdefgh\n", 6, "abcdef"}, // further keys are ignored
+        {"text abcdefgh\n", 6, "abcdef"},        // further keys are ignored
         {"text abc\nkey Up\ntext d\n", 79, "d"}, // Up clears the text
         {"text abc\nkey Right\nkey Del\n", 79, "abc"},
         {"key Backspace\nkey Left\nkey Del\n", 79, ""},

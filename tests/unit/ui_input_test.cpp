@@ -18,7 +18,7 @@ TEST_F(InputTest, MouseAndKeysBecomeKeyCodes)
         {"click left\nclick right\nclick middle\n", {513, 514, 515}},
         {"move 10 0\nmove 10 0\nmove 10 0\nkey a\n", {517, 'a'}}, // 30 > 25 on the third
         {"move -26 0\nmove 0 16\nmove 0 -16\n", {516, 519, 518}},
-        {"move 25 0\nmove 0 15\nkey b\n", {'b'}}, // thresholds not crossed
+        {"move 25 0\nmove 0 15\nkey b\n", {'b'}},   // thresholds not crossed
         {"move 20 20\nmove 20 20\nkey c\n", {'c'}}, // equal magnitudes: nothing
         {"move 20 20\nmove 20 20\nmove 1 0\n", {517}},
         {"key F1\nkey Del\nkey Ctrl+Right\ncode 371\n", {315, 339, 372, 371}},

@@ -48,16 +48,16 @@ TEST_F(MenuTest, KeyTableAndHotkeys)
     const Case cases[] = {
         {"key Down\nkey Enter\n", 1, 2, false},
         {"key Down\nkey Enter\n", 5, 1, false}, // wraps to the first
-        {"key Up\nkey Enter\n", 1, 5, false}, // wraps to the last
+        {"key Up\nkey Enter\n", 1, 5, false},   // wraps to the last
         {"key Up\nkey Up\nkey Enter\n", 3, 1, false},
         {"key Esc\n", 3, 0, false},
         {"key Enter\n", 0, 1, false}, // 0 opens on item 1
         {"key Enter\n", 9, 5, false}, // above count: the last
-        {"key a\n", 4, 1, false}, // lower case: first from the top
-        {"key A\n", 1, 4, false}, // upper case: first from the bottom
+        {"key a\n", 4, 1, false},     // lower case: first from the top
+        {"key A\n", 1, 4, false},     // upper case: first from the bottom
         {"key b\n", 1, 2, false},
         {"key B\n", 1, 2, false},
-        {"key 9\n", 1, 3, false}, // "!".."Z" from the bottom
+        {"key 9\n", 1, 3, false},            // "!".."Z" from the bottom
         {"key x\nkey Enter\n", 2, 2, false}, // hotkey 0 is never matched
         {"key q\nkey Enter\n", 2, 2, false}, // no match: nothing happens
         {"key [\nkey Enter\n", 2, 2, false},
@@ -164,9 +164,9 @@ TEST_F(MenuTest, TextToggleAndEsc)
         {"Zahl:", 1, 0, &number},
     }};
     LoadInputScript("key Enter\ntext X\nkey Enter\n" // appended: "altX"
-                    "key s\n" // toggled on
-                    "key t\ntext weg\nkey Esc\n" // Esc restores the old text
-                    "key z\ntext 9\nkey Esc\n" // Esc keeps the number
+                    "key s\n"                        // toggled on
+                    "key t\ntext weg\nkey Esc\n"     // Esc restores the old text
+                    "key z\ntext 9\nkey Esc\n"       // Esc keeps the number
                     "key Esc\n");
     const int selection = Open(items, 1);
     EXPECT_EQ(text.Str(), "altX");
@@ -216,8 +216,8 @@ TEST_F(MenuTest, ChoiceItemsAndColourClosesTheBox)
     }};
     LoadInputScript("key t\nkey Up\nkey Enter\n" // file type: the last entry
                     "key p\nkey Down\nkey Down\nkey Enter\n"
-                    "key s\nkey Down\nkey Enter\n" // font 1 -> 2
-                    "key j\nkey Esc\n" // Esc keeps the choice
+                    "key s\nkey Down\nkey Enter\n"   // font 1 -> 2
+                    "key j\nkey Esc\n"               // Esc keeps the choice
                     "key f\nkey Down\nkey Enter\n"); // colour: closes the dialog
     const int selection = Open(items, 1);
     EXPECT_EQ(fileType, 11);
@@ -281,7 +281,7 @@ TEST_F(MenuTest, ListBoxPagesWithoutWrapping)
         bool up, down;
     };
     const Case cases[] = {
-        {"key Up\nkey Enter\n", 1, 0, false, true}, // never wraps
+        {"key Up\nkey Enter\n", 1, 0, false, true},    // never wraps
         {"key End\nkey Enter\n", 25, 20, true, false}, // entries 21-25
         {"key Down\nkey Enter\n", 25, 20, true, false},
         {"key Home\nkey Enter\n", 1, 0, false, true},
@@ -306,7 +306,7 @@ TEST_F(MenuTest, ListBoxPagesWithoutWrapping)
 
 TEST_F(MenuTest, ColourDialogReopensUntilEsc)
 {
-    LoadInputScript("key L\n" // LCD-Farben, reopened on item 4
+    LoadInputScript("key L\n"               // LCD-Farben, reopened on item 4
                     "key Down\nkey Enter\n" // "Hintergrund:", its list opens on White
                     "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n" // Red
                     "key Esc\n");
@@ -370,11 +370,11 @@ TEST_F(MenuTest, RowTablesRememberTheirLastChoice)
         int expected;
     };
     const Case cases[] = {
-        {"key Enter\n", 3}, // first use: the given row
+        {"key Enter\n", 3},         // first use: the given row
         {"key Up\nkey Enter\n", 2}, // opened on 3
         {"key Esc\n", 0},
         {"key Enter\n", 2}, // the cancelled box changed nothing
-        {"key s\n", 1}, // 's' is the fifth character of "Überschrift:"
+        {"key s\n", 1},     // 's' is the fifth character of "Überschrift:"
         {"key Enter\n", 1},
     };
     for (const Case& c : cases) {

@@ -13,7 +13,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"Alles löschen", "Clear everything (all curves)"},
     {"Quit...", "Quit, shell, save the settings, colours"},
     {"X/Y-Min/Max...", "X and Y minimum and maximum (the axis ranges)"},
-    {"Beschriftung...", "Labels: axis texts, caption, free texts"},
+    {"Beschriftung...", "Labels: axis texts, caption, free texts, legend"},
     {"Darstellung...", "Appearance: line, symbols and error bars of each curve"},
     {"Auswahl von Kurven...", "Choice of curves: which are shown"},
     {"Verwerfe letzte Datei", "Discard the file read last"},

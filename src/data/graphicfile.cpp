@@ -65,8 +65,10 @@ float RealError(float error, float stored, bool logAxis, float scale)
 constexpr std::array<const char*, 4> kPatternNames{"SOLID", "DASHED", "DOTTED", "DASHDOT"};
 
 // The corners of the legend (PlotSettings::legend order); "none" is
-// never written.
+// never written. A dragged legend is "AT x y", its top-left corner in the
+// parts of the frame free texts are kept in.
 constexpr std::array<const char*, 5> kLegendNames{"NONE", "TOPRIGHT", "TOPLEFT", "BOTTOMRIGHT", "BOTTOMLEFT"};
+constexpr std::string_view kLegendAt = "AT";
 
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
@@ -141,6 +143,9 @@ std::string GraphicFileText()
     // writes the file it always has.
     if (plot.legend > 0 && plot.legend < kLegendNames.size())
         line(std::string("! LEGEND = ") + kLegendNames[plot.legend]);
+    else if (plot.legend == kLegendFree)
+        line("! LEGEND = " + std::string(kLegendAt) + " " + FormatReal(plot.legendX, 6) + " " +
+             FormatReal(plot.legendY, 6));
     const CurveTable& table = curveTable;
     for (int i = 1; i <= table.nameCount; ++i)
         line("! NAME = " + table.names[i]);
@@ -390,6 +395,29 @@ void ReadFreeText(const std::string& value)
     plot.freeTexts.insert(plot.freeTexts.begin(), t);
 }
 
+// The legend's place: a corner, or "AT x y" with two finite numbers; any
+// other value is no legend.
+void ReadLegend(const std::string& value)
+{
+    const std::string place = UpperAscii(Trim(value));
+    plot.legend = kLegendNone;
+    for (size_t n = 1; n < kLegendNames.size(); ++n)
+        if (place == kLegendNames[n])
+            plot.legend = static_cast<uint8_t>(n);
+    if (place.size() <= kLegendAt.size() || place.compare(0, kLegendAt.size(), kLegendAt) != 0 ||
+        place[kLegendAt.size()] != ' ')
+        return;
+    const std::string numbers = Trim(place.substr(kLegendAt.size()));
+    float at[3];
+    // Exactly two numbers: a third one is a line this reader does not know.
+    if (!ParseDataLine(numbers, at, 2) || ParseDataLine(numbers, at, 3) || !std::isfinite(at[0]) ||
+        !std::isfinite(at[1]))
+        return;
+    plot.legend = kLegendFree;
+    plot.legendX = at[0];
+    plot.legendY = at[1];
+}
+
 // A curve header into an empty slot.
 void ReadCurveHeader(const std::string& value, Curve& c)
 {
@@ -541,12 +569,7 @@ ReadResult ReadGraphicFile(const std::string& diskName)
                 const std::string s = Padded(value);
                 plot.grid = Position(s, " OFF ") < Position(s, " ON ");
             } else if (keyword == "LEGEND") {
-                // An unknown corner is no legend.
-                const std::string corner = UpperAscii(Trim(value));
-                plot.legend = 0;
-                for (size_t n = 1; n < kLegendNames.size(); ++n)
-                    if (corner == kLegendNames[n])
-                        plot.legend = static_cast<uint8_t>(n);
+                ReadLegend(value);
             } else if (keyword == "TEXT") {
                 ReadFreeText(value);
             } else if (keyword == "CURVE") {

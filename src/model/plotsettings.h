@@ -45,9 +45,19 @@ struct PlotSettings {
     std::vector<FreeText> freeTexts; // newest first
     bool cursorOn = false;
     // The key of the shown curves: 0 none, 1 top right, 2 top left,
-    // 3 bottom right, 4 bottom left (inside the frame).
+    // 3 bottom right, 4 bottom left (inside the frame), 5 where the user
+    // dragged it (legendX, legendY).
     uint8_t legend = 0;
+    // The top-left corner of a dragged legend as a fraction of the plot
+    // frame, 0,0 top-left, as free texts keep their place; read only when
+    // legend is 5.
+    float legendX = 0.0f;
+    float legendY = 0.0f;
 };
+
+// The legend's values that are not a corner.
+inline constexpr uint8_t kLegendNone = 0;
+inline constexpr uint8_t kLegendFree = 5;
 
 // The one plot settings record of the run: what part of the x/y plane is
 // plotted and how the axes are scaled, labelled and ticked. Written by the

@@ -434,15 +434,10 @@ void ExponentLabels(PlotDevice& device, const Scene& scene, const PlotFrame& f, 
 
 namespace {
 
-// The key of the shown curves in the corner of the frame the plot names:
-// a framed box with one row per curve, its sample (a stretch of its line in
-// its pattern, its symbol, or a point) in the curve's colour and its name.
-void DrawLegend(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
+// The rows of the key: each shown curve with the name of its file, the
+// curve number added where a file gives more than one shown curve.
+std::vector<std::pair<int, std::string>> LegendRows(const CurveTable& t)
 {
-    const uint8_t corner = scene.plot.legend;
-    if (corner < 1 || corner > 4)
-        return;
-    const CurveTable& t = scene.curves;
     std::vector<std::pair<int, std::string>> rows;
     for (int k = 1; k <= t.curveCount; ++k) {
         const Curve& c = t[k];
@@ -458,19 +453,37 @@ void DrawLegend(PlotDevice& device, const Scene& scene, const PlotFrame& f, int 
             name += " " + std::to_string(k);
         rows.emplace_back(k, name);
     }
-    if (rows.empty())
-        return;
+    return rows;
+}
+
+// The key's metrics: padding, the length of a sample, the row pitch.
+struct LegendMetrics {
+    float pad, sample, rowHeight;
+};
+LegendMetrics MetricsOf(const PlotFrame& f) { return {f.W * 0.5f, f.W * 3.0f, f.H * 1.2f}; }
+
+// The size of the key of these rows in the legend's text style (which it
+// leaves set).
+std::pair<float, float> LegendSize(PlotDevice& device, const std::vector<std::pair<int, std::string>>& rows,
+                                   const PlotFrame& f, int font, float size)
+{
     device.SetTextStyle(font, 0, size);
     device.SetTextJustify(0, 1);
     float widest = 0.0f;
     for (const auto& row : rows)
         widest = std::max(widest, device.TextWidth(row.second));
-    const float pad = f.W * 0.5f, sample = f.W * 3.0f, rowHeight = f.H * 1.2f;
-    const float width = pad + sample + pad + widest + pad;
-    const float height = pad + rowHeight * static_cast<float>(rows.size()) + pad;
-    const bool right = corner == 1 || corner == 3, top = corner == 1 || corner == 2;
-    const float x1 = right ? f.right - pad - width : f.left + pad;
-    const float y1 = top ? f.top + pad : f.bottom - pad - height;
+    const LegendMetrics m = MetricsOf(f);
+    return {m.pad + m.sample + m.pad + widest + m.pad, m.pad + m.rowHeight * static_cast<float>(rows.size()) + m.pad};
+}
+
+// A framed box with one row per curve, its sample (a stretch of its line in
+// its pattern, its symbol, or a point) in the curve's colour and its name,
+// the box's top-left corner at x1, y1.
+void DrawLegendBox(PlotDevice& device, const Scene& scene, const PlotFrame& f,
+                   const std::vector<std::pair<int, std::string>>& rows, float x1, float y1, float width, float height)
+{
+    const CurveTable& t = scene.curves;
+    const LegendMetrics m = MetricsOf(f);
     // The screen clears the box, so that no curve runs through the key;
     // the output devices start blank and draw over nothing but lines.
     device.SetFillStyle(1, scene.colours[ColBackground]);
@@ -480,22 +493,30 @@ void DrawLegend(PlotDevice& device, const Scene& scene, const PlotFrame& f, int 
     for (size_t i = 0; i < rows.size(); ++i) {
         const int k = rows[i].first;
         const Curve& c = t[k];
-        const float y = y1 + pad + rowHeight * (static_cast<float>(i) + 0.5f);
-        const float sx = x1 + pad;
+        const float y = y1 + m.pad + m.rowHeight * (static_cast<float>(i) + 0.5f);
+        const float sx = x1 + m.pad;
         device.SetColor(CurveColour(scene, k));
         switch (static_cast<CurveStyle>(c.style)) {
         case CurveStyle::Line: {
-            DashWalker dashes(device, f, c.pattern);
-            dashes.Segment(sx, y, sx + sample, y);
+            // The sample is cut at a frame of the plot's height around it,
+            // not at the plot's frame: a key dragged beside the frame keeps
+            // its lines, and the dashes keep the plot's lengths.
+            PlotFrame around = f;
+            around.left = std::min(f.left, sx);
+            around.right = std::max(f.right, sx + m.sample);
+            around.top = y - (f.bottom - f.top) / 2.0f;
+            around.bottom = around.top + (f.bottom - f.top);
+            DashWalker dashes(device, around, c.pattern);
+            dashes.Segment(sx, y, sx + m.sample, y);
             break;
         }
-        case CurveStyle::Points: device.PutPixel(sx + sample * 0.5f, y, device.GetColor()); break;
+        case CurveStyle::Points: device.PutPixel(sx + m.sample * 0.5f, y, device.GetColor()); break;
         case CurveStyle::Symbols: {
             const SymbolShape& shape = kSymbolShapes[c.symbol < 9 ? c.symbol : 0];
             const float d = static_cast<float>(c.symbolSize) * (f.bottom - f.top) / kSymbolDivisor;
             for (int j = 0; j < shape.count; ++j) {
                 const SymbolSegment& g = shape.segments[j];
-                const float cx = sx + sample * 0.5f;
+                const float cx = sx + m.sample * 0.5f;
                 device.Line(cx + d * g.x1, y + d * g.y1, cx + d * g.x2, y + d * g.y2);
             }
             break;
@@ -503,10 +524,86 @@ void DrawLegend(PlotDevice& device, const Scene& scene, const PlotFrame& f, int 
         default: break;
         }
         device.SetColor(scene.colours[ColText]);
-        device.OutTextXY(sx + sample + pad, y, rows[i].second);
+        device.OutTextXY(sx + m.sample + m.pad, y, rows[i].second);
     }
+}
+
+// A dragged key's place: its corner where it was dragged to, moved back
+// onto the page where the page is smaller than the screen it was placed on
+// (the left and top edges win over the right and bottom ones).
+float FreeLegendPlace(float low, float high, float fraction, float extent, float page)
+{
+    float v = std::isfinite(fraction) ? low + (high - low) * fraction : low;
+    v = std::min(v, page - extent);
+    return std::max(v, 0.0f);
+}
+
+// Where the plot puts a key of this size: in a corner of the frame, or
+// where it was dragged to.
+void PlaceBox(LegendBox& box, const Scene& scene, const PlotFrame& f, float maxX, float maxY)
+{
+    const uint8_t where = scene.plot.legend;
+    if (where == kLegendFree) {
+        box.left = FreeLegendPlace(f.left, f.right, scene.plot.legendX, box.width, maxX);
+        box.top = FreeLegendPlace(f.top, f.bottom, scene.plot.legendY, box.height, maxY);
+        return;
+    }
+    const float pad = MetricsOf(f).pad;
+    const bool right = where == 1 || where == 3, top = where == 1 || where == 2;
+    box.left = right ? f.right - pad - box.width : f.left + pad;
+    box.top = top ? f.top + pad : f.bottom - pad - box.height;
+}
+
+// The key at its place (x1, y1 given: there instead); the text state
+// after it is the one the plot's texts start from.
+LegendBox LegendAt(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size, const float* x1,
+                   const float* y1, bool draw)
+{
+    LegendBox box;
+    const auto rows = LegendRows(scene.curves);
+    if (rows.empty())
+        return box;
+    const auto [width, height] = LegendSize(device, rows, f, font, size);
+    box.shown = true;
+    box.width = width;
+    box.height = height;
+    if (x1 != nullptr && y1 != nullptr) {
+        box.left = *x1;
+        box.top = *y1;
+    } else {
+        PlaceBox(box, scene, f, device.GetMaxX(), device.GetMaxY());
+    }
+    if (draw)
+        DrawLegendBox(device, scene, f, rows, box.left, box.top, width, height);
     device.SetTextStyle(font, 0, size);
     device.SetTextJustify(0, 2);
+    return box;
+}
+
+bool LegendShown(const Scene& scene) { return scene.plot.legend >= 1 && scene.plot.legend <= kLegendFree; }
+
+} // namespace
+
+LegendBox PlaceLegend(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
+{
+    if (!LegendShown(scene))
+        return {};
+    return LegendAt(device, scene, f, font, size, nullptr, nullptr, false);
+}
+
+LegendBox DrawLegendAt(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size, float x,
+                       float y)
+{
+    return LegendAt(device, scene, f, font, size, &x, &y, true);
+}
+
+namespace {
+
+// The key of the shown curves where the plot puts it.
+void DrawLegend(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
+{
+    if (LegendShown(scene))
+        LegendAt(device, scene, f, font, size, nullptr, nullptr, true);
 }
 
 } // namespace

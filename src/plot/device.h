@@ -109,6 +109,20 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& frame, i
 // frame laid out before (the screen's title redraw).
 void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& frame, int font, float size);
 
+// The key of the shown curves on a device: its top-left corner and size;
+// not shown when the plot has no legend or shows no curve.
+struct LegendBox {
+    float left = 0.0f, top = 0.0f, width = 0.0f, height = 0.0f;
+    bool shown = false;
+};
+// Where Compose puts the key in a frame laid out before: in its corner, or
+// where it was dragged to, moved onto the page as far as it fits.
+LegendBox PlaceLegend(PlotDevice& device, const Scene& scene, const PlotFrame& frame, int font, float size);
+// The key of the scene's shown curves drawn with its top-left corner at x, y,
+// whatever place the plot names (the screen while the key is dragged).
+LegendBox DrawLegendAt(PlotDevice& device, const Scene& scene, const PlotFrame& frame, int font, float size, float x,
+                       float y);
+
 // A value of an axis as a device x or y in the frame.
 float MapX(const PlotFrame& frame, const AxisSettings& x, float v);
 float MapY(const PlotFrame& frame, const AxisSettings& y, float v);

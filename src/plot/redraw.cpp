@@ -116,6 +116,14 @@ void RedrawTitles()
     FullScreen();
 }
 
+void LastPlotWindow(float& x1, float& y1, float& x2, float& y2)
+{
+    x1 = lastWindow.x1;
+    y1 = lastWindow.y1;
+    x2 = lastWindow.x2;
+    y2 = lastWindow.y2;
+}
+
 const PlotFrame& ScreenPlotFrame() { return Screen().screenFrame; }
 
 void DrawCurve(ScreenDevice& screen, int k) { DrawCurve(screen, CurrentScene(), screen.screenFrame, k); }

@@ -69,6 +69,9 @@ void FullScreen();
 void Redraw();
 // Only the axis titles, the caption and the exponent labels, in place.
 void RedrawTitles();
+// The window the last Redraw composed the plot in, in screen pixels (the
+// page a dragged legend has to stay on).
+void LastPlotWindow(float& x1, float& y1, float& x2, float& y2);
 // The plot frame of the last Redraw in full-screen coordinates.
 const PlotFrame& ScreenPlotFrame();
 // Curve k onto the screen as the last Redraw laid it out (after loading

@@ -9,6 +9,7 @@
 #include <new>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "platform/bios.h"
 #include "platform/cp437.h"
@@ -251,6 +252,7 @@ void MovableText::Create(int x, int y, const std::string& text, int hJustify, in
     hJustify_ = hJustify;
     vJustify_ = vJustify;
     colour_ = colour;
+    draw_ = nullptr;
     SetTextStyle(DefaultFont, HorizDir, 1);
     const int w = TextWidth(text);
     const int h = TextHeight(text);
@@ -261,6 +263,21 @@ void MovableText::Create(int x, int y, const std::string& text, int hJustify, in
     left_ += 1;
     right_ += 2;
     up_ += 1;
+    x_ = x;
+    y_ = y;
+    TakeBackground();
+    DrawText();
+}
+
+void MovableText::Create(int x, int y, int left, int right, int up, int down, std::function<void(int, int)> draw)
+{
+    Free();
+    text_.clear();
+    draw_ = std::move(draw);
+    left_ = std::max(0, left);
+    right_ = std::max(0, right);
+    up_ = std::max(0, up);
+    down_ = std::max(0, down);
     x_ = x;
     y_ = y;
     TakeBackground();
@@ -294,6 +311,10 @@ void MovableText::PutBackground()
 
 void MovableText::DrawText() const
 {
+    if (draw_) {
+        draw_(x_, y_);
+        return;
+    }
     SetColor(colour_);
     SetTextStyle(DefaultFont, HorizDir, 1);
     SetTextJustify(hJustify_, vJustify_);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +79,8 @@ extern EmsState ems;
 bool EmsDetect();
 int EmsFreePages();
 
-// A text dragged over the plot with the background saved under it.
+// A text dragged over the plot with the background saved under it (or a
+// picture of the caller's, the legend, dragged the same way).
 class MovableText {
 public:
     MovableText() = default;
@@ -87,6 +89,9 @@ public:
 
     // Saves the background and draws the text at the anchor x, y.
     void Create(int x, int y, const std::string& text, int hJustify, int vJustify, int colour);
+    // The same for a picture that draw(x, y) paints within left, right, up
+    // and down pixels of the anchor x, y.
+    void Create(int x, int y, int left, int right, int up, int down, std::function<void(int, int)> draw);
     // Restores the old background, saves the new one and draws; the anchor
     // is kept so that the whole text stays on the screen.
     void MoveTo(int x, int y);
@@ -108,6 +113,7 @@ private:
     int left_ = 0, right_ = 0, up_ = 0, down_ = 0;
     int colour_ = 15, hJustify_ = 0, vJustify_ = 0;
     std::string text_;
+    std::function<void(int, int)> draw_;
     std::vector<uint8_t> background_;
     int backX_ = 0, backY_ = 0;
     bool held_ = false;

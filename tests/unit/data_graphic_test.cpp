@@ -283,6 +283,62 @@ TEST_F(GraphicFileTest, LegendLineOnlyWhenShown)
     EXPECT_EQ(plot.legend, 0);
 }
 
+// A dragged legend is "AT x y" in the frame's parts and comes back to the
+// same place; the next write is the same file. Only a well-formed place
+// counts; anything else is no legend, and other keywords are skipped.
+TEST_F(GraphicFileTest, DraggedLegendKeepsItsPlace)
+{
+    AddCurve({1, 2, 3}, {1, 4, 9}, false, false);
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    plot.legend = kLegendFree;
+    plot.legendX = 0.65f;
+    plot.legendY = 0.08f;
+    ASSERT_EQ(WriteGraphicFileTo("free.krv"), 0);
+    const std::string text = FileText("free.krv");
+    EXPECT_NE(text.find("\r\n! LEGEND = AT 0.6500 0.0800\r\n"), std::string::npos) << text;
+    ClearAll();
+    ASSERT_TRUE(ReadBack("free.krv"));
+    EXPECT_EQ(plot.legend, kLegendFree);
+    EXPECT_FLOAT_EQ(plot.legendX, 0.65f);
+    EXPECT_FLOAT_EQ(plot.legendY, 0.08f);
+    ASSERT_EQ(WriteGraphicFileTo("again.krv"), 0);
+    EXPECT_EQ(FileText("again.krv"), text);
+
+    // A corner written after a dragged place writes no position.
+    plot.legend = 1;
+    ASSERT_EQ(WriteGraphicFileTo("corner.krv"), 0);
+    EXPECT_EQ(FileText("corner.krv").find(" AT "), std::string::npos);
+
+    const struct {
+        const char* value;
+        uint8_t legend;
+        float x, y;
+    } cases[] = {
+        {"at 0.25 1", kLegendFree, 0.25f, 1.0f},
+        {"  AT   -0.5   1.5  ", kLegendFree, -0.5f, 1.5f}, // kept: the plot moves it onto the page
+        {"AT 0.5", kLegendNone, 0, 0},
+        {"AT 0.5 0.5 0.5", kLegendNone, 0, 0},
+        {"AT x 0.5", kLegendNone, 0, 0},
+        {"AT 1e39 0.5", kLegendNone, 0, 0},
+        {"AT", kLegendNone, 0, 0},
+        {"ATTOPLEFT", kLegendNone, 0, 0},
+        {"AT0.1 0.2", kLegendNone, 0, 0},
+    };
+    for (const auto& c : cases) {
+        WriteFile("case.krv",
+                  std::string("! LEGEND = ") + c.value + "\r\n! FUTURE = 1 2\r\n! CURVE = ON\r\n1 2\r\n3 4\r\n");
+        ASSERT_TRUE(ReadBack("case.krv")) << c.value;
+        EXPECT_EQ(plot.legend, c.legend) << c.value;
+        if (c.legend == kLegendFree) {
+            EXPECT_FLOAT_EQ(plot.legendX, c.x) << c.value;
+            EXPECT_FLOAT_EQ(plot.legendY, c.y) << c.value;
+        }
+        EXPECT_EQ(curveTable.curveCount, 1) << c.value;
+    }
+}
+
 // A small value with an error larger than itself has a large log error;
 // it still goes out as a finite real error and every point comes back.
 TEST_F(GraphicFileTest, LargeLogErrorsComeBack)

@@ -4,6 +4,7 @@
 // font named and replaced by font 1 at the chosen size.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -127,6 +128,53 @@ TEST_F(PublicationTest, ExponentLabelsOnEveryDevice)
             EXPECT_NE(with.find("{$\\times10^{3}$}"), std::string::npos);
             EXPECT_NE(with.find("{Log10}"), std::string::npos);
         }
+    }
+}
+
+// A dragged legend on every device that composes the plot: its output
+// changes with the legend and again with its place; a place off the page
+// leaves every path of the EPS on the page.
+TEST_F(PublicationTest, DraggedLegendOnEveryDevice)
+{
+    struct Kind {
+        const char* name;
+        RunOutcome (*run)(const OutputTarget&);
+    };
+    const Kind kinds[] = {{"eps", PostScriptOutputRun},
+                          {"plt", PlotterOutputRun},
+                          {"pcx", PrinterOutputRun},
+                          {"tex", LatexOutputRun},
+                          {"svg", PictureOutputRun}};
+    // Off, dragged to the top left of the frame, to its middle, beyond the
+    // bottom right corner of the page.
+    const std::array<std::pair<float, float>, 4> places{{{0.0f, 0.0f}, {0.05f, 0.05f}, {0.5f, 0.5f}, {3.0f, 3.0f}}};
+    for (const Kind& k : kinds) {
+        std::vector<std::string> outputs;
+        for (size_t n = 0; n < places.size(); ++n) {
+            ResetProgramState();
+            screenSettings.driverPath = Cp437(KURVO_BUILD_DIR);
+            config.printerType = 2;
+            config.psEncapsulated = true;
+            config.pictureFormat = 1;
+            BuildStressScene();
+            plot.legend = n == 0 ? kLegendNone : kLegendFree;
+            plot.legendX = places[n].first;
+            plot.legendY = places[n].second;
+            const std::string name = Path("legend" + std::to_string(n) + "." + k.name);
+            bool writeFailed = false;
+            ASSERT_EQ(RunOutputTo(k.run, name, writeFailed, name), DeviceResult::Ok) << k.name;
+            outputs.push_back(ReadFileBytes(name));
+            if (std::string(k.name) == "eps" && n == 3)
+                for (const auto& [x, y] : PathPoints(name)) {
+                    ASSERT_GE(x, 0.0f);
+                    ASSERT_LE(x, config.psWidth - 1.0f);
+                    ASSERT_GE(y, 0.0f);
+                    ASSERT_LE(y, config.psHeight - 1.0f);
+                }
+        }
+        for (size_t a = 0; a < outputs.size(); ++a)
+            for (size_t b = a + 1; b < outputs.size(); ++b)
+                EXPECT_NE(outputs[a], outputs[b]) << k.name << " " << a << " " << b;
     }
 }
 

@@ -254,6 +254,75 @@ TEST_F(Composer, LegendListsTheShownCurvesInTheChosenCorner)
     EXPECT_EQ(again.lines, off.lines);
 }
 
+// A dragged legend: its box's top-left corner where the frame's parts put
+// it, the place PlaceLegend reports; a place that would take it off the page
+// moves it back onto it, and a line sample beside the frame is still drawn.
+TEST_F(Composer, DraggedLegendLiesWhereItWasPutAndStaysOnThePage)
+{
+    AddCurve({1.0f, 2.0f}, {1.0f, 2.0f});
+    curveTable.nameCount = 1;
+    curveTable.names[1] = "Probe";
+    curveTable[1].pattern = static_cast<uint8_t>(LinePattern::Dashed);
+    AutoscaleX();
+    AutoscaleY();
+    UpdateAxes();
+    plot.legend = kLegendFree;
+    // Where each edge is expected: at the frame's part, or pushed against
+    // the page's low or high edge.
+    enum class At { Part, PageLow, PageHigh };
+    const struct {
+        float x, y;
+        At ax, ay;
+    } cases[] = {
+        {0.25f, 0.5f, At::Part, At::Part},
+        {0.0f, 0.0f, At::Part, At::Part},
+        {1.0f, 1.0f, At::PageHigh, At::Part}, // below the frame: its sample must not be cut away
+        {-3.0f, 5.0f, At::PageLow, At::PageHigh},
+    };
+    auto expectAt = [](At at, float low, float high, float part, float page, float frameLow, float frameHigh) {
+        switch (at) {
+        case At::Part: EXPECT_NEAR(low, frameLow + (frameHigh - frameLow) * part, 0.01f); break;
+        case At::PageLow: EXPECT_NEAR(low, 0.0f, 0.01f); break;
+        case At::PageHigh: EXPECT_NEAR(high, page, 0.01f); break;
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+        plot.legendX = c.x;
+        plot.legendY = c.y;
+        RecordingDevice device(600.0f, 500.0f);
+        device.logQueries = false;
+        const PlotFrame f = Compose(device, CurrentScene(), 0, 1.0f);
+        const LegendBox box = PlaceLegend(device, CurrentScene(), f, 0, 1.0f);
+        ASSERT_TRUE(box.shown);
+        const std::vector<std::string> boxes = Only(device.lines, "Rectangle");
+        ASSERT_FALSE(boxes.empty());
+        float x1, y1, x2, y2;
+        ASSERT_EQ(std::sscanf(boxes.back().c_str(), "Rectangle %f %f %f %f", &x1, &y1, &x2, &y2), 4);
+        EXPECT_NEAR(x1, box.left, 0.01f);
+        EXPECT_NEAR(y1, box.top, 0.01f);
+        EXPECT_NEAR(x2 - x1, box.width, 0.01f);
+        EXPECT_NEAR(y2 - y1, box.height, 0.01f);
+        EXPECT_GE(x1, 0.0f);
+        EXPECT_GE(y1, 0.0f);
+        EXPECT_LE(x2, 600.0f);
+        EXPECT_LE(y2, 500.0f);
+        expectAt(c.ax, x1, x2, c.x, 600.0f, f.left, f.right);
+        expectAt(c.ay, y1, y2, c.y, 500.0f, f.top, f.bottom);
+        // The dashed sample: several strokes on the row's middle, inside the box.
+        const std::string tail = device.Text().substr(device.Text().rfind(boxes.back()));
+        int strokes = 0;
+        std::istringstream rows(tail);
+        for (std::string row; std::getline(rows, row);) {
+            float a, b, cx, d;
+            if (std::sscanf(row.c_str(), "Line %f %f %f %f", &a, &b, &cx, &d) == 4 && b == d && b > y1 && b < y2 &&
+                a >= x1 && cx <= x2)
+                ++strokes;
+        }
+        EXPECT_GE(strokes, 2);
+    }
+}
+
 TEST_F(Composer, PointsAndSymbols)
 {
     const int k = AddCurve({1.0f, 2.0f, 3.0f}, {1.0f, 7.0f, 3.0f});

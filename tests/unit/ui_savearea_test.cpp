@@ -111,6 +111,33 @@ TEST_F(SaveAreaTest, MovableTextFollowsTheMouseUntilTheLeftButton)
     EXPECT_EQ(ReadInput(), Key::Enter);
 }
 
+// A picture of the caller's (the legend) is dragged as a text is: held by
+// its own extents on the screen, the background put back on every move,
+// and drawn by the caller's function at each place.
+TEST_F(SaveAreaTest, MovablePictureKeepsItsExtentsOnTheScreen)
+{
+    PaintPattern();
+    auto box = [](int x, int y) {
+        SetColor(14);
+        Rectangle(x, y, x + 40, y + 20);
+    };
+    MovableText picture;
+    picture.Create(100, 100, 1, 42, 1, 22, box);
+    picture.MoveTo(10000, 10000);
+    EXPECT_EQ(picture.X(), GetMaxX() - 42);
+    EXPECT_EQ(picture.Y(), GetMaxY() - 22);
+    LoadInputScript("key c\nkey Left\nkey Up\nkey Enter\n");
+    int x = 0, y = 0;
+    picture.Drag(0, 0, GetMaxX(), GetMaxY(), x, y);
+    EXPECT_EQ(x, GetMaxX() - 42 - 8);
+    EXPECT_EQ(y, GetMaxY() - 22 - 8);
+    picture.Free();
+    const std::vector<uint8_t> moved = ScreenPixels();
+    PaintPattern();
+    box(x, y);
+    EXPECT_TRUE(ScreenPixels() == moved);
+}
+
 TEST_F(SaveAreaTest, NoMediumLeftEndsTheProgramWithError101)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

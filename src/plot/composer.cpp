@@ -292,6 +292,8 @@ void TickLabels(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, A
         device.SetTextJustify(2, 1);
     for (int i = 1; i <= t.tickCount; ++i) {
         const float v = TickValue(t, i - 1);
+        if (!OnAxis(a, v))
+            continue;
         const float p = Place(f, a, which, v);
         if (which == Axis::X)
             device.OutTextXY(p, f.bottom + 1.3f * f.H, TickLabel(v, t.decimals));
@@ -304,7 +306,10 @@ void TickLabels(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, A
 void GridLines(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, Axis which)
 {
     for (int i = 0; i < a.ticks.tickCount; ++i) {
-        const float p = Place(f, a, which, TickValue(a.ticks, i));
+        const float v = TickValue(a.ticks, i);
+        if (!OnAxis(a, v))
+            continue;
+        const float p = Place(f, a, which, v);
         if (which == Axis::X)
             device.Line(p, f.bottom, p, f.top);
         else
@@ -328,7 +333,8 @@ void Ticks(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, Axis w
 {
     const AxisTicks& t = a.ticks;
     for (int i = 0; i < t.tickCount; ++i)
-        Tick(device, f, which, Place(f, a, which, TickValue(t, i)), 0.8f);
+        if (OnAxis(a, TickValue(t, i)))
+            Tick(device, f, which, Place(f, a, which, TickValue(t, i)), 0.8f);
     if (!a.log)
         return;
     for (int i = 0; i <= t.tickCount; ++i)
@@ -365,6 +371,17 @@ void DrawAxes(PlotDevice& device, const Scene& scene, const PlotFrame& f, int fo
 } // namespace
 
 Scene CurrentScene() { return Scene{plot, curveTable, config.colours}; }
+
+bool OnAxis(const AxisSettings& a, float v)
+{
+    const double low = std::min(a.min, a.max), high = std::max(a.min, a.max);
+    const double limit = std::max(std::fabs(low), std::fabs(high));
+    // A thousandth of the axis, and at least a few steps of the float grid at
+    // its limits, for the rounding of a tick that is meant to lie on a limit.
+    const double grid = 2.0 * (std::nextafter(static_cast<float>(limit), INFINITY) - static_cast<float>(limit));
+    const double slack = std::max(1e-3 * (high - low), grid);
+    return low - slack <= v && v <= high + slack;
+}
 
 float MapX(const PlotFrame& frame, const AxisSettings& x, float v)
 {
@@ -527,15 +544,26 @@ PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size)
 
     const AxisTicks& xt = p.x.ticks;
     const AxisTicks& yt = p.y.ticks;
-    // The widest Y label decides the room left of the frame.
+    // The widest Y label decides the room left of the frame, the last X
+    // label the room right of it; a tick off the axis has no label.
     float yLabels = 0.0f;
     for (int i = yt.tickCount - 1; i >= 0; --i)
-        yLabels = std::max(yLabels, device.TextWidth(TickLabel(TickValue(yt, i), yt.decimals)));
-    const std::string xLast = TickLabel(TickValue(xt, xt.tickCount - 1), xt.decimals);
+        if (OnAxis(p.y, TickValue(yt, i)))
+            yLabels = std::max(yLabels, device.TextWidth(TickLabel(TickValue(yt, i), yt.decimals)));
+    int xLastTick = xt.tickCount - 1;
+    while (xLastTick > 0 && !OnAxis(p.x, TickValue(xt, xLastTick)))
+        --xLastTick;
     f.left = yLabels + 2.1f * f.W + 1.2f * f.H;
-    f.right = device.GetMaxX() - device.TextWidth(xLast) / 2.0f;
+    const float pageRight = device.GetMaxX();
+    const float xLast = device.TextWidth(TickLabel(TickValue(xt, xLastTick), xt.decimals));
+    f.right = pageRight - xLast / 2.0f;
     f.top = p.caption.Empty() ? f.H / 2.0f : 1.7f * f.H;
     f.bottom = device.GetMaxY() - 4.6f * f.H;
+    // A last tick a rounding beyond the axis's end would put its label's
+    // end past the page: the frame's right edge comes in by that much.
+    const float overflow = MapX(f, p.x, TickValue(xt, xLastTick)) + xLast / 2.0f - pageRight;
+    if (overflow > 0.0f && OnAxis(p.x, TickValue(xt, xLastTick)))
+        f.right -= overflow;
 
     Titles(device, scene, f, font, size);
 

@@ -109,6 +109,10 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& frame, i
 // frame laid out before (the screen's title redraw).
 void ComposeTitles(PlotDevice& device, const Scene& scene, const PlotFrame& frame, int font, float size);
 
+// Whether a tick value lies on the axis: the ticks may run a little past a
+// limit (so that rounding keeps the one at the limit), and on a short axis
+// that is a visible way beyond the frame, where no tick is drawn.
+bool OnAxis(const AxisSettings& a, float v);
 // A value of an axis as a device x or y in the frame.
 float MapX(const PlotFrame& frame, const AxisSettings& x, float v);
 float MapY(const PlotFrame& frame, const AxisSettings& y, float v);

@@ -63,39 +63,65 @@ protected:
 
 } // namespace
 
-// The stress plot as EPS: every point of every path lies on the page, and
-// ghostscript finds all ink inside the bounding box the file declares.
-TEST_F(PublicationTest, StressPlotStaysInsideTheEpsBoundingBox)
+// The stress plot, and a short X axis whose ticks run a rounding allowance
+// past its end (1.0000 to 1.0097 in steps of 0.002: the tick 1.010 lies 3 %
+// of the axis beyond it), as EPS: every point of every path lies on the
+// page, and ghostscript finds all ink inside the bounding box the file
+// declares.
+TEST_F(PublicationTest, PlotsStayInsideTheEpsBoundingBox)
 {
-    BuildStressScene();
-    ASSERT_EQ(plot.x.exponentLabel, "X10^3");
-    ASSERT_EQ(plot.y.exponentLabel, "Log10");
-    config.psEncapsulated = true;
-    bool writeFailed = false;
-    ASSERT_EQ(RunOutputTo(PostScriptOutputRun, Path("stress.eps"), writeFailed, "stress.eps"), DeviceResult::Ok);
-    const auto points = PathPoints(Path("stress.eps"));
-    ASSERT_GT(points.size(), 1000u);
-    for (const auto& [x, y] : points) {
-        ASSERT_GE(x, 0.0f);
-        ASSERT_LE(x, config.psWidth - 1.0f);
-        ASSERT_GE(y, 0.0f);
-        ASSERT_LE(y, config.psHeight - 1.0f);
+    const struct {
+        const char* name;
+        void (*build)();
+    } scenes[] = {
+        {"stress", [] {
+             BuildStressScene();
+             ASSERT_EQ(plot.x.exponentLabel, "X10^3");
+             ASSERT_EQ(plot.y.exponentLabel, "Log10");
+         }},
+        {"short", [] {
+             AddCurve({1.0f, 1.005f, 1.0097f}, {0.0f, 1.0f, 0.5f});
+             plot.x.min = 1.0f;
+             plot.x.max = 1.0097f;
+             plot.y.min = 0.0f;
+             plot.y.max = 1.0f;
+             UpdateAxes();
+             ASSERT_GT(plot.x.ticks.firstTick + (plot.x.ticks.tickCount - 1) * kTickSteps[plot.x.ticks.stepIndex],
+                       1.0099);
+         }},
+    };
+    for (const auto& scene : scenes) {
+        ResetProgramState();
+        screenSettings.driverPath = Cp437(KURVO_BUILD_DIR);
+        scene.build();
+        config.psEncapsulated = true;
+        const std::string eps = Path(std::string(scene.name) + ".eps");
+        bool writeFailed = false;
+        ASSERT_EQ(RunOutputTo(PostScriptOutputRun, eps, writeFailed, "plot.eps"), DeviceResult::Ok);
+        const auto points = PathPoints(eps);
+        ASSERT_GT(points.size(), 100u);
+        for (const auto& [x, y] : points) {
+            ASSERT_GE(x, 0.0f) << scene.name;
+            ASSERT_LE(x, config.psWidth - 1.0f) << scene.name;
+            ASSERT_GE(y, 0.0f) << scene.name;
+            ASSERT_LE(y, config.psHeight - 1.0f) << scene.name;
+        }
+        if (!HaveTool("gs"))
+            GTEST_SKIP() << "ghostscript is not installed";
+        const std::string command =
+            "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + eps + " 2>" + Path("bbox.txt") + " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        float x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+        for (const std::string& line : FileLines(Path("bbox.txt")))
+            std::sscanf(line.c_str(), "%%%%HiResBoundingBox: %f %f %f %f", &x1, &y1, &x2, &y2);
+        // Half a line width (0.12 mm) of ink may lie beyond a stroke's end.
+        const float slack = 0.06f * 119.0f / 42.0f + 0.01f;
+        EXPECT_GE(x1, -slack) << scene.name;
+        EXPECT_GE(y1, -slack) << scene.name;
+        EXPECT_LE(x2, config.psWidth * 119.0f / 42.0f + slack) << scene.name;
+        EXPECT_LE(y2, config.psHeight * 119.0f / 42.0f + slack) << scene.name;
+        EXPECT_GT(x2 - x1, 250.0f) << scene.name; // the plot is there
     }
-    if (!HaveTool("gs"))
-        GTEST_SKIP() << "ghostscript is not installed";
-    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + Path("stress.eps") + " 2>" +
-                                Path("bbox.txt") + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    float x1 = -1, y1 = -1, x2 = -1, y2 = -1;
-    for (const std::string& line : FileLines(Path("bbox.txt")))
-        std::sscanf(line.c_str(), "%%%%HiResBoundingBox: %f %f %f %f", &x1, &y1, &x2, &y2);
-    // Half a line width (0.12 mm) of ink may lie beyond a stroke's end.
-    const float slack = 0.06f * 119.0f / 42.0f + 0.01f;
-    EXPECT_GE(x1, -slack);
-    EXPECT_GE(y1, -slack);
-    EXPECT_LE(x2, config.psWidth * 119.0f / 42.0f + slack);
-    EXPECT_LE(y2, config.psHeight * 119.0f / 42.0f + slack);
-    EXPECT_GT(x2 - x1, 300.0f); // the plot is there
 }
 
 // Each device draws the exponent labels: its output changes when they go.

@@ -186,6 +186,15 @@ bool SplitPower(const std::string& label, std::string& exponent)
     return true;
 }
 
+// The exponent label as one text: TeX math on a device whose texts are TeX.
+std::string ExponentText(PlotDevice& device, const std::string& label)
+{
+    std::string exponent;
+    if (device.ExponentStyle() == ExponentForm::TeX && SplitPower(label, exponent))
+        return "$\\times10^{" + exponent + "}$";
+    return label;
+}
+
 // The exponent's size and its raise, in parts of the label's size.
 constexpr float kExponentSize = 0.7f;
 constexpr float kExponentRaise = 0.45f;
@@ -205,7 +214,7 @@ float ExponentLength(PlotDevice& device, const std::string& label, int font, int
         return mantissa + device.TextWidth(exponent);
     }
     if (form == ExponentForm::TeX && SplitPower(label, exponent))
-        return device.TextWidth("$\\times10^{" + exponent + "}$");
+        return device.TextWidth(ExponentText(device, label));
     return device.TextWidth(label);
 }
 
@@ -233,11 +242,7 @@ void ExponentLabel(PlotDevice& device, const std::string& label, float x, float 
             device.OutTextXY(x + w, y + (1.0f - kExponentRaise - kExponentSize) * h, exponent);
         return;
     }
-    if (form == ExponentForm::TeX && SplitPower(label, exponent)) {
-        device.OutTextXY(x, y, "$\\times10^{" + exponent + "}$");
-        return;
-    }
-    device.OutTextXY(x, y, label);
+    device.OutTextXY(x, y, ExponentText(device, label));
 }
 
 // The size a text is set in so that it is at most length long, down to the
@@ -399,6 +404,12 @@ namespace {
 // not fit its place: the Y title along the frame above the Y exponent label,
 // the X title left of the frame's right edge up to the X exponent label, the
 // caption over the frame's width.
+//
+// A device that sets every text horizontally puts a Y title too long for
+// its strip on the line above the frame's top-left corner; the Y exponent
+// label cannot stand in the strip either (across it, it would run into the
+// Y tick labels) and follows the title on that line. A caption that would
+// run into that line goes a line higher.
 void Titles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
 {
     const PlotSettings& p = scene.plot;
@@ -410,10 +421,34 @@ void Titles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font
     const float yExponent = ExponentLength(device, p.y.exponentLabel, font, 1, size);
     const float xExponent = ExponentLength(device, p.x.exponentLabel, font, 0, size);
     std::string text = p.y.text.Str();
-    float s = FitText(device, text, f.bottom - f.top - (yExponent > 0.0f ? yExponent + f.W : 0.0f), font, 1, size);
+    // The Y exponent label shares the title's strip, but not on a device
+    // that turns texts, where it follows the title.
+    const bool turns = device.TurnsVerticalTexts();
+    const float yTitleRoom = f.bottom - f.top - (yExponent > 0.0f && !turns ? yExponent + f.W : 0.0f);
+    float s = FitText(device, text, yTitleRoom, font, 1, size);
     device.SetTextStyle(font, 1, s);
     device.SetTextJustify(2, 2);
-    device.OutTextXY(1.2f * f.H, f.top, text);
+    // On a device that turns texts: how far the line above the frame is
+    // taken from the left edge, and that line's base line, half a label
+    // height above the frame, clear of the top Y tick label.
+    const float lineBase = f.top - 0.5f * f.H;
+    float lineEnd = 0.0f;
+    float anchor = f.top;
+    if (turns && device.TextWidth(text) > 1.2f * f.H) {
+        // The device sets the title half its own height above its anchor:
+        // one set smaller stands on the same line as one of full size.
+        lineEnd = device.TextWidth(text);
+        anchor = f.top - 0.5f * (f.H - device.TextHeight(text));
+    }
+    device.OutTextXY(1.2f * f.H, anchor, text);
+    if (turns && !p.y.exponentLabel.empty()) {
+        const float x = lineEnd > 0.0f ? lineEnd + f.W : 0.0f;
+        const std::string label = ExponentText(device, p.y.exponentLabel);
+        device.SetTextStyle(font, 0, size);
+        device.SetTextJustify(0, 0);
+        device.OutTextXY(x, lineBase, label);
+        lineEnd = x + device.TextWidth(label);
+    }
     text = p.x.text.Str();
     s = FitText(device, text, f.right - (xExponent > 0.0f ? f.left + xExponent + f.W : 0.0f), font, 0, size);
     device.SetTextStyle(font, 0, s);
@@ -423,8 +458,12 @@ void Titles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font
     s = FitText(device, text, f.right - f.left, font, 0, size);
     if (s != size)
         device.SetTextStyle(font, 0, s);
+    float captionBase = f.top - 0.4f * f.H;
+    // A line of TeX is 1.2 times its size, 1.6 text heights, from the next.
+    if (lineEnd > 0.0f && (f.left + f.right - device.TextWidth(text)) / 2.0f < lineEnd + f.W)
+        captionBase = lineBase - 1.6f * f.H;
     device.SetTextJustify(1, 0);
-    device.OutTextXY((f.left + f.right) / 2.0f, f.top - 0.4f * f.H, text);
+    device.OutTextXY((f.left + f.right) / 2.0f, captionBase, text);
 }
 
 // The exponent labels of both axes: the Y axis's upwards from the frame's
@@ -435,7 +474,8 @@ void ExponentLabels(PlotDevice& device, const Scene& scene, const PlotFrame& f, 
     const std::string& y = scene.plot.y.exponentLabel;
     const std::string& x = scene.plot.x.exponentLabel;
     device.SetColor(scene.colours[ColText]);
-    if (!y.empty())
+    // A device that turns texts has the Y label on the titles' line.
+    if (!y.empty() && !device.TurnsVerticalTexts())
         ExponentLabel(device, y, 1.2f * f.H, f.bottom, font, 1, size);
     if (!x.empty()) {
         ExponentLabel(device, x, f.left, f.bottom + 3.1f * f.H, font, 0, size);

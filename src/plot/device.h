@@ -66,6 +66,10 @@ public:
     // True when texts are source of the device's own language (TeX), which
     // the composer may set smaller but never cut.
     virtual bool TextIsMarkup() { return false; }
+    // True when the device sets every text horizontally (the LaTeX picture):
+    // a vertical text whose box would reach past the left edge stands
+    // instead on the line above its anchor, from the left edge.
+    virtual bool TurnsVerticalTexts() { return false; }
 
 protected:
     int colour_ = 0;

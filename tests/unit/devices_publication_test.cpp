@@ -4,6 +4,8 @@
 // font named and replaced by font 1 at the chosen size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -121,6 +123,130 @@ TEST_F(PublicationTest, PlotsStayInsideTheEpsBoundingBox)
         EXPECT_LE(x2, config.psWidth * 119.0f / 42.0f + slack) << scene.name;
         EXPECT_LE(y2, config.psHeight * 119.0f / 42.0f + slack) << scene.name;
         EXPECT_GT(x2 - x1, 250.0f) << scene.name; // the plot is there
+    }
+}
+
+namespace {
+
+// A text of a LaTeX picture as the device measures it: its capitals' box in
+// millimetres, y upwards.
+struct TexBox {
+    std::string text;
+    float left, bottom, right, top;
+};
+
+// The signs TeX sets of a text of the file: a command or an accented
+// letter is one, braces, "$", "^" and "_" are none.
+int SignsSet(const std::string& text)
+{
+    int n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[i + 1]))) {
+            while (i + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[i + 1])))
+                ++i;
+            ++n;
+        } else if (c == '\\') {
+            ++i;
+            n += text[i] == '"' || text[i] == '\'' || text[i] == '^' ? 0 : 1;
+        } else if (std::string("{}$^_").find(c) == std::string::npos) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// The boxes of every text of a picture file, and its height.
+std::vector<TexBox> TexBoxes(const std::vector<std::string>& lines, float& pictureHeight)
+{
+    std::vector<TexBox> boxes;
+    int size = 10;
+    for (const std::string& line : lines) {
+        float w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "\\begin{picture}(%f,%f)", &w, &h) == 2)
+            pictureHeight = h;
+        for (int n = 1; n <= 30; ++n)
+            if (line.rfind("\\protect\\" + RomanSize(n) + "pt", 0) == 0)
+                size = n;
+        float x = 0, y = 0;
+        char letters[4] = {};
+        if (std::sscanf(line.c_str(), "\\put(%f,%f){\\makebox(0,0)[%3[lrbt]]", &x, &y, letters) < 2)
+            continue;
+        const size_t open = line.find("]{");
+        if (line.find("\\makebox") == std::string::npos || open == std::string::npos)
+            continue;
+        const std::string text = line.substr(open + 2, line.size() - open - 4);
+        if (text.empty())
+            continue;
+        const std::string l = letters;
+        const float width = static_cast<float>(SignsSet(text)) * static_cast<float>(size) * 0.35146f / 2.0f;
+        const float height = static_cast<float>(size) * 0.35146f * 0.75f;
+        const float left = l.find('l') != std::string::npos ? x : l.find('r') != std::string::npos ? x - width : x - width / 2;
+        const float base = l.find('b') != std::string::npos ? y : l.find('t') != std::string::npos ? y - height : y - height / 2;
+        boxes.push_back({text, left, base, left + width, base + height});
+    }
+    return boxes;
+}
+
+} // namespace
+
+// The LaTeX picture sets every text across: the Y title and the Y exponent
+// label on the line above the frame, the caption a line higher where it
+// would run into them. No two texts overlap, and every one is inside the
+// picture (which grows upwards for them), with and without a caption, with
+// the Y axis's "Log10" and its power of ten.
+TEST_F(PublicationTest, TexPictureTextsKeepClearOfEachOther)
+{
+    const struct {
+        const char* name;
+        bool caption, logY;
+    } cases[] = {{"stress", true, true}, {"no caption", false, true}, {"linear", true, false}};
+    for (const auto& c : cases) {
+        ResetProgramState();
+        BuildStressScene();
+        if (!c.caption)
+            plot.caption = "";
+        if (!c.logY) {
+            // Values of some 1e9 on a linear axis.
+            const PlotSettings titles = plot;
+            ResetProgramState();
+            for (int k = 0; k < 3; ++k)
+                AddCurve({1000.0f, 5000.0f, 10000.0f}, {1e9f * (1.0f + k), 1e9f * (1.5f + k), 1e9f * (1.2f + k)});
+            plot.x.text = titles.x.text;
+            plot.y.text = titles.y.text;
+            plot.caption = titles.caption;
+            AutoscaleX();
+            AutoscaleY();
+            UpdateAxes();
+            ASSERT_EQ(plot.y.exponentLabel, "X10^9");
+        }
+        bool writeFailed = false;
+        ASSERT_EQ(RunOutputTo(LatexOutputRun, Path("p.tex"), writeFailed), DeviceResult::Ok);
+        float height = 0;
+        const std::vector<TexBox> boxes = TexBoxes(FileLines(Path("p.tex")), height);
+        ASSERT_GT(boxes.size(), 15u) << c.name;
+        // The Y exponent label follows the Y title on its line, clear of the
+        // Y tick labels and their descenders.
+        const std::string exponent = c.logY ? "Log10" : "$\\times10^{9}$";
+        const auto labelAt =
+            std::find_if(boxes.begin(), boxes.end(), [&](const TexBox& b) { return b.text == exponent; });
+        ASSERT_NE(labelAt, boxes.end()) << c.name;
+        EXPECT_FLOAT_EQ(labelAt->bottom, boxes[0].bottom) << c.name;
+        EXPECT_GT(labelAt->left, boxes[0].right) << c.name;
+        const float tolerance = 0.02f;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const TexBox& a = boxes[i];
+            EXPECT_GE(a.left, -tolerance) << c.name << ": " << a.text;
+            EXPECT_LE(a.right, config.texWidth + tolerance) << c.name << ": " << a.text;
+            EXPECT_GE(a.bottom, -tolerance) << c.name << ": " << a.text;
+            EXPECT_LE(a.top, height + tolerance) << c.name << ": " << a.text;
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const TexBox& b = boxes[j];
+                const bool overlap = std::min(a.right, b.right) - std::max(a.left, b.left) > tolerance &&
+                                     std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > tolerance;
+                EXPECT_FALSE(overlap) << c.name << ": " << a.text << " / " << b.text;
+            }
+        }
     }
 }
 

@@ -276,10 +276,44 @@ TEST_F(CadTest, LayoutTextsAndEmptyTable)
     const Lines lines = FileLines(Path("a.scr"));
     // left = (5 + 3) * 3 = 24, right = 120 - 2 * 3 / 2 = 117, top = 75.5, bottom = 12.
     EXPECT_EQ(lines, (Lines{"zoom fenster 0,0 120.0000,80.0000", "stil romanc romanc 3.0000 1.0 0 N N N",
-                            "text rechts 117.0000,0 0 ", "text rechts 3.0000,75.5000 90 ",
+                            "text rechts 117.0000,1.5000 0 ", "text rechts 3.0000,75.5000 90 ",
                             "text zentrieren 70.5000,77.0000 0 ", "linie 24.0000,12.0000 117.0000,12.0000 ",
                             "linie 117.0000,12.0000 117.0000,75.5000 ", "linie 117.0000,75.5000 24.0000,75.5000 ",
                             "linie 24.0000,75.5000 24.0000,12.0000 ", "text 70.5000,43.7500 0 mitte", "zoom grenzen"}));
+}
+
+// A free text's point is where the plot has it: the text command takes
+// the justification along the text (a vertical one turned by 90 degrees);
+// the X title stands half a text height up, its descenders in the drawing.
+TEST_F(CadTest, FreeTextsKeepTheirJustificationAndDirection)
+{
+    plot.x.max = 10;
+    plot.y.max = 100;
+    plot.x.text = "Zeit / s";
+    const struct {
+        int16_t h, v, direction;
+        const char* line; // the frame is 24..117 by 12..75.5
+    } cases[] = {
+        {0, 0, 0, "text 24.0000,75.5000 0 t"},
+        {1, 2, 0, "text zentrieren 24.0000,75.5000 0 t"},
+        {2, 1, 0, "text rechts 24.0000,75.5000 0 t"},
+        {2, 0, 1, "text 24.0000,75.5000 90 t"},
+        {0, 1, 1, "text zentrieren 24.0000,75.5000 90 t"},
+        {1, 2, 1, "text rechts 24.0000,75.5000 90 t"},
+    };
+    for (const auto& c : cases) {
+        FreeText t;
+        t.text = "t";
+        t.hJustify = c.h;
+        t.vJustify = c.v;
+        t.direction = c.direction;
+        plot.freeTexts = {t};
+        ASSERT_TRUE(WriteCadScript(Path("f.scr")));
+        const Lines lines = FileLines(Path("f.scr"));
+        ASSERT_EQ(lines.size(), 11u);
+        EXPECT_EQ(lines[2], "text rechts 117.0000,1.5000 0 Zeit / s");
+        EXPECT_EQ(lines[9], c.line);
+    }
 }
 
 TEST_F(CadTest, CurvesPointsSymbolsAndTicks)

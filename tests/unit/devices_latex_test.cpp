@@ -316,6 +316,25 @@ TEST_F(CadTest, FreeTextsKeepTheirJustificationAndDirection)
     }
 }
 
+// An axis of 1.0000 to 1.0097 in steps of 0.002 has ticks up to 1.010, 3 %
+// of it past its end: the script ticks and labels only those on the axis.
+TEST_F(CadTest, TicksPastTheAxisEndAreLeftOut)
+{
+    AddCurve({1.0f, 1.0097f}, {1.0f, 1.0097f});
+    plot.x.min = plot.y.min = 1.0f;
+    plot.x.max = plot.y.max = 1.0097f;
+    UpdateAxes();
+    ASSERT_TRUE(WriteCadScript(Path("t.scr")));
+    std::vector<std::string> labels;
+    for (const std::string& line : FileLines(Path("t.scr")))
+        if (line.rfind("text zentrieren", 0) == 0 || line.rfind("text rechts", 0) == 0)
+            labels.push_back(line.substr(line.rfind(' ') + 1));
+    // The titles and caption (empty), then the X and the Y labels.
+    const std::vector<std::string> expected = {"",      "",      "",      "1.000", "1.002", "1.004", "1.006",
+                                               "1.008", "1.000", "1.002", "1.004", "1.006", "1.008"};
+    EXPECT_EQ(labels, expected);
+}
+
 TEST_F(CadTest, CurvesPointsSymbolsAndTicks)
 {
     AddCurve({1, 2}, {3, 4}, 0);

@@ -381,7 +381,7 @@ bool OnAxis(const AxisSettings& a, float v)
 {
     const double low = std::min(a.min, a.max), high = std::max(a.min, a.max);
     const double limit = std::max(std::fabs(low), std::fabs(high));
-    // A thousandth of the axis, and at least a few steps of the float grid at
+    // A thousandth of the axis, and at least two steps of the float grid at
     // its limits, for the rounding of a tick that is meant to lie on a limit.
     const double grid = 2.0 * (std::nextafter(static_cast<float>(limit), INFINITY) - static_cast<float>(limit));
     const double slack = std::max(1e-3 * (high - low), grid);
@@ -600,9 +600,10 @@ PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size)
     f.top = p.caption.Empty() ? f.H / 2.0f : 1.7f * f.H;
     f.bottom = device.GetMaxY() - 4.6f * f.H;
     // A last tick a rounding beyond the axis's end would put its label's
-    // end past the page: the frame's right edge comes in by that much.
+    // end past the page: the frame's right edge comes in by that much (what
+    // is less than a ten-thousandth of the frame is the float's noise).
     const float overflow = MapX(f, p.x, TickValue(xt, xLastTick)) + xLast / 2.0f - pageRight;
-    if (overflow > 0.0f && OnAxis(p.x, TickValue(xt, xLastTick)))
+    if (overflow > 1e-4f * (f.right - f.left) && OnAxis(p.x, TickValue(xt, xLastTick)))
         f.right -= overflow;
 
     Titles(device, scene, f, font, size);

@@ -76,12 +76,14 @@ TEST_F(PublicationTest, PlotsStayInsideTheEpsBoundingBox)
         const char* name;
         void (*build)();
     } scenes[] = {
-        {"stress", [] {
+        {"stress",
+         [] {
              BuildStressScene();
              ASSERT_EQ(plot.x.exponentLabel, "X10^3");
              ASSERT_EQ(plot.y.exponentLabel, "Log10");
          }},
-        {"short", [] {
+        {"short",
+         [] {
              AddCurve({1.0f, 1.005f, 1.0097f}, {0.0f, 1.0f, 0.5f});
              plot.x.min = 1.0f;
              plot.x.max = 1.0097f;
@@ -181,8 +183,12 @@ std::vector<TexBox> TexBoxes(const std::vector<std::string>& lines, float& pictu
         const std::string l = letters;
         const float width = static_cast<float>(SignsSet(text)) * static_cast<float>(size) * 0.35146f / 2.0f;
         const float height = static_cast<float>(size) * 0.35146f * 0.75f;
-        const float left = l.find('l') != std::string::npos ? x : l.find('r') != std::string::npos ? x - width : x - width / 2;
-        const float base = l.find('b') != std::string::npos ? y : l.find('t') != std::string::npos ? y - height : y - height / 2;
+        const float left = l.find('l') != std::string::npos   ? x
+                           : l.find('r') != std::string::npos ? x - width
+                                                              : x - width / 2;
+        const float base = l.find('b') != std::string::npos   ? y
+                           : l.find('t') != std::string::npos ? y - height
+                                                              : y - height / 2;
         boxes.push_back({text, left, base, left + width, base + height});
     }
     return boxes;

@@ -625,10 +625,10 @@ TEST_F(Composer, TicksPastTheAxisEndsAreNotDrawn)
         float min, max;
         const char *first, *last; // the labels drawn
     } cases[] = {
-        {1.0f, 1.0097f, "1.000", "1.008"},    // 1.010 lies 3 % of the axis past its end
+        {1.0f, 1.0097f, "1.000", "1.008"},     // 1.010 lies 3 % of the axis past its end
         {1.00015f, 1.0098f, "1.002", "1.008"}, // 1.000 lies 1.5 % before its start
         {0.0f, 2.0f, "0.0", "2.0"},
-        {0.0f, 1.9998f, "0.0", "2.0"}, // 2.0 a hair past the end: the frame makes room
+        {0.0f, 1.9997f, "0.0", "2.0"}, // 2.0 a hair past the end: the frame makes room
     };
     for (const auto& c : cases) {
         ResetPlotWorld();

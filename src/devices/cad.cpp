@@ -33,7 +33,9 @@ public:
         bottom_ = 4 * S;
         Line("zoom fenster 0,0 " + F(W) + "," + F(H));
         Line("stil romanc romanc " + F(S) + " 1.0 0 N N N");
-        Line("text rechts " + F(right_) + ",0 0 " + plot.x.text.Str());
+        // The X title's base line half a text height up: its descenders (a
+        // third of the height in the CAD fonts) stay in the drawing.
+        Line("text rechts " + F(right_) + "," + F(S / 2) + " 0 " + plot.x.text.Str());
         Line("text rechts " + F(S) + "," + F(top_) + " 90 " + plot.y.text.Str());
         Line("text zentrieren " + F((left_ + right_) / 2) + "," + F(H - S) + " 0 " + plot.caption.Str());
         CadLine(left_, bottom_, right_, bottom_);
@@ -43,7 +45,7 @@ public:
         for (const FreeText& t : plot.freeTexts) {
             const float x = left_ + t.relX * (right_ - left_);
             const float y = top_ - t.relY * (top_ - bottom_);
-            Line("text " + F(x) + "," + F(y) + " 0 " + t.text.Str());
+            Line("text " + FreeTextPlace(t) + F(x) + "," + F(y) + (t.direction == 1 ? " 90 " : " 0 ") + t.text.Str());
         }
         if (curveTable.curveCount > 0)
             Ticks();
@@ -54,6 +56,16 @@ public:
 
 private:
     static std::string F(double v) { return Fixed(v, 4); }
+
+    // The text command's option that puts a free text's point where the
+    // plot has it: a horizontal text by its horizontal justification, a
+    // vertical one (turned by 90 degrees) by where along it the point lies;
+    // the text always stands on its base line.
+    static std::string FreeTextPlace(const FreeText& t)
+    {
+        const int along = t.direction == 1 ? t.vJustify : t.hJustify;
+        return along == 1 ? "zentrieren " : along == 2 ? "rechts " : "";
+    }
 
     void Line(const std::string& text)
     {
@@ -103,6 +115,8 @@ private:
         };
         for (int i = 0; i < t.tickCount; ++i) {
             const float v = t.firstTick + i * step;
+            if (!OnAxis(axis, v))
+                continue;
             const float p = at(v);
             tick(p);
             if (isX)

@@ -328,14 +328,21 @@ void LatexDevice::OutTextXY(float x, float y, const std::string& text)
     // caption), it grows upwards by what the text needs, umlaut dots and
     // all (0.9 of its size).
     const float width = TextWidth(text);
+    const float height = TextHeight(text);
     const float leftEnd = h == 0 ? px : h == 1 ? px - width / 2 : px - width;
     if (direction_ == 1 && leftEnd < 0) {
-        const float height = TextHeight(text);
         px = 0;
         py += height / 2;
         pictureHeight_ = std::max(pictureHeight_, py + 1.2f * height);
         h = 0;
         v = 0;
+    } else if (!text.empty()) {
+        // A text whose capitals reach above the picture (the exponent label
+        // or the caption over the line above the frame) grows it too; one
+        // that ends on the top edge (the top tick label) leaves it as it is.
+        const float baseline = v == 0 ? py : v == 1 ? py - height / 2 : py - height;
+        if (baseline + height > pictureHeight_ + 0.01f)
+            pictureHeight_ = baseline + 1.2f * height;
     }
     std::string letters;
     if (h == 0)

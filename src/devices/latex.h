@@ -37,6 +37,9 @@ public:
     // Texts are TeX source, set no smaller than 5 pt (\vpt) and never cut.
     float SmallestTextSize() override { return 5.0f; }
     bool TextIsMarkup() override { return true; }
+    // The Y title and the Y exponent label stand on the line above the
+    // frame: the picture grows upwards by what its texts need.
+    bool TurnsVerticalTexts() override { return true; }
 
     // The style line for a font command and a size in points.
     void SetStyle(const std::string& fontCommand, int size);

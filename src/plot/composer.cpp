@@ -186,6 +186,15 @@ bool SplitPower(const std::string& label, std::string& exponent)
     return true;
 }
 
+// The exponent label as one text: TeX math on a device whose texts are TeX.
+std::string ExponentText(PlotDevice& device, const std::string& label)
+{
+    std::string exponent;
+    if (device.ExponentStyle() == ExponentForm::TeX && SplitPower(label, exponent))
+        return "$\\times10^{" + exponent + "}$";
+    return label;
+}
+
 // The exponent's size and its raise, in parts of the label's size.
 constexpr float kExponentSize = 0.7f;
 constexpr float kExponentRaise = 0.45f;
@@ -205,7 +214,7 @@ float ExponentLength(PlotDevice& device, const std::string& label, int font, int
         return mantissa + device.TextWidth(exponent);
     }
     if (form == ExponentForm::TeX && SplitPower(label, exponent))
-        return device.TextWidth("$\\times10^{" + exponent + "}$");
+        return device.TextWidth(ExponentText(device, label));
     return device.TextWidth(label);
 }
 
@@ -233,11 +242,7 @@ void ExponentLabel(PlotDevice& device, const std::string& label, float x, float 
             device.OutTextXY(x + w, y + (1.0f - kExponentRaise - kExponentSize) * h, exponent);
         return;
     }
-    if (form == ExponentForm::TeX && SplitPower(label, exponent)) {
-        device.OutTextXY(x, y, "$\\times10^{" + exponent + "}$");
-        return;
-    }
-    device.OutTextXY(x, y, label);
+    device.OutTextXY(x, y, ExponentText(device, label));
 }
 
 // The size a text is set in so that it is at most length long, down to the
@@ -292,6 +297,8 @@ void TickLabels(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, A
         device.SetTextJustify(2, 1);
     for (int i = 1; i <= t.tickCount; ++i) {
         const float v = TickValue(t, i - 1);
+        if (!OnAxis(a, v))
+            continue;
         const float p = Place(f, a, which, v);
         if (which == Axis::X)
             device.OutTextXY(p, f.bottom + 1.3f * f.H, TickLabel(v, t.decimals));
@@ -304,7 +311,10 @@ void TickLabels(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, A
 void GridLines(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, Axis which)
 {
     for (int i = 0; i < a.ticks.tickCount; ++i) {
-        const float p = Place(f, a, which, TickValue(a.ticks, i));
+        const float v = TickValue(a.ticks, i);
+        if (!OnAxis(a, v))
+            continue;
+        const float p = Place(f, a, which, v);
         if (which == Axis::X)
             device.Line(p, f.bottom, p, f.top);
         else
@@ -328,7 +338,8 @@ void Ticks(PlotDevice& device, const PlotFrame& f, const AxisSettings& a, Axis w
 {
     const AxisTicks& t = a.ticks;
     for (int i = 0; i < t.tickCount; ++i)
-        Tick(device, f, which, Place(f, a, which, TickValue(t, i)), 0.8f);
+        if (OnAxis(a, TickValue(t, i)))
+            Tick(device, f, which, Place(f, a, which, TickValue(t, i)), 0.8f);
     if (!a.log)
         return;
     for (int i = 0; i <= t.tickCount; ++i)
@@ -366,6 +377,17 @@ void DrawAxes(PlotDevice& device, const Scene& scene, const PlotFrame& f, int fo
 
 Scene CurrentScene() { return Scene{plot, curveTable, config.colours}; }
 
+bool OnAxis(const AxisSettings& a, float v)
+{
+    const double low = std::min(a.min, a.max), high = std::max(a.min, a.max);
+    const double limit = std::max(std::fabs(low), std::fabs(high));
+    // A thousandth of the axis, and at least two steps of the float grid at
+    // its limits, for the rounding of a tick that is meant to lie on a limit.
+    const double grid = 2.0 * (std::nextafter(static_cast<float>(limit), INFINITY) - static_cast<float>(limit));
+    const double slack = std::max(1e-3 * (high - low), grid);
+    return low - slack <= v && v <= high + slack;
+}
+
 float MapX(const PlotFrame& frame, const AxisSettings& x, float v)
 {
     return static_cast<float>(frame.left + (v - x.min) * (frame.right - frame.left) / (x.max - x.min));
@@ -382,6 +404,12 @@ namespace {
 // not fit its place: the Y title along the frame above the Y exponent label,
 // the X title left of the frame's right edge up to the X exponent label, the
 // caption over the frame's width.
+//
+// A device that sets every text horizontally puts a Y title too long for
+// its strip on the line above the frame's top-left corner; the Y exponent
+// label cannot stand in the strip either (across it, it would run into the
+// Y tick labels) and follows the title on that line. A caption that would
+// run into that line goes a line higher.
 void Titles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font, float size)
 {
     const PlotSettings& p = scene.plot;
@@ -393,10 +421,34 @@ void Titles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font
     const float yExponent = ExponentLength(device, p.y.exponentLabel, font, 1, size);
     const float xExponent = ExponentLength(device, p.x.exponentLabel, font, 0, size);
     std::string text = p.y.text.Str();
-    float s = FitText(device, text, f.bottom - f.top - (yExponent > 0.0f ? yExponent + f.W : 0.0f), font, 1, size);
+    // The Y exponent label shares the title's strip, but not on a device
+    // that turns texts, where it follows the title.
+    const bool turns = device.TurnsVerticalTexts();
+    const float yTitleRoom = f.bottom - f.top - (yExponent > 0.0f && !turns ? yExponent + f.W : 0.0f);
+    float s = FitText(device, text, yTitleRoom, font, 1, size);
     device.SetTextStyle(font, 1, s);
     device.SetTextJustify(2, 2);
-    device.OutTextXY(1.2f * f.H, f.top, text);
+    // On a device that turns texts: how far the line above the frame is
+    // taken from the left edge, and that line's base line, half a label
+    // height above the frame, clear of the top Y tick label.
+    const float lineBase = f.top - 0.5f * f.H;
+    float lineEnd = 0.0f;
+    float anchor = f.top;
+    if (turns && device.TextWidth(text) > 1.2f * f.H) {
+        // The device sets the title half its own height above its anchor:
+        // one set smaller stands on the same line as one of full size.
+        lineEnd = device.TextWidth(text);
+        anchor = f.top - 0.5f * (f.H - device.TextHeight(text));
+    }
+    device.OutTextXY(1.2f * f.H, anchor, text);
+    if (turns && !p.y.exponentLabel.empty()) {
+        const float x = lineEnd > 0.0f ? lineEnd + f.W : 0.0f;
+        const std::string label = ExponentText(device, p.y.exponentLabel);
+        device.SetTextStyle(font, 0, size);
+        device.SetTextJustify(0, 0);
+        device.OutTextXY(x, lineBase, label);
+        lineEnd = x + device.TextWidth(label);
+    }
     text = p.x.text.Str();
     s = FitText(device, text, f.right - (xExponent > 0.0f ? f.left + xExponent + f.W : 0.0f), font, 0, size);
     device.SetTextStyle(font, 0, s);
@@ -406,8 +458,12 @@ void Titles(PlotDevice& device, const Scene& scene, const PlotFrame& f, int font
     s = FitText(device, text, f.right - f.left, font, 0, size);
     if (s != size)
         device.SetTextStyle(font, 0, s);
+    float captionBase = f.top - 0.4f * f.H;
+    // A line of TeX is 1.2 times its size, 1.6 text heights, from the next.
+    if (lineEnd > 0.0f && (f.left + f.right - device.TextWidth(text)) / 2.0f < lineEnd + f.W)
+        captionBase = lineBase - 1.6f * f.H;
     device.SetTextJustify(1, 0);
-    device.OutTextXY((f.left + f.right) / 2.0f, f.top - 0.4f * f.H, text);
+    device.OutTextXY((f.left + f.right) / 2.0f, captionBase, text);
 }
 
 // The exponent labels of both axes: the Y axis's upwards from the frame's
@@ -418,7 +474,8 @@ void ExponentLabels(PlotDevice& device, const Scene& scene, const PlotFrame& f, 
     const std::string& y = scene.plot.y.exponentLabel;
     const std::string& x = scene.plot.x.exponentLabel;
     device.SetColor(scene.colours[ColText]);
-    if (!y.empty())
+    // A device that turns texts has the Y label on the titles' line.
+    if (!y.empty() && !device.TurnsVerticalTexts())
         ExponentLabel(device, y, 1.2f * f.H, f.bottom, font, 1, size);
     if (!x.empty()) {
         ExponentLabel(device, x, f.left, f.bottom + 3.1f * f.H, font, 0, size);
@@ -624,15 +681,27 @@ PlotFrame Compose(PlotDevice& device, const Scene& scene, int font, float size)
 
     const AxisTicks& xt = p.x.ticks;
     const AxisTicks& yt = p.y.ticks;
-    // The widest Y label decides the room left of the frame.
+    // The widest Y label decides the room left of the frame, the last X
+    // label the room right of it; a tick off the axis has no label.
     float yLabels = 0.0f;
     for (int i = yt.tickCount - 1; i >= 0; --i)
-        yLabels = std::max(yLabels, device.TextWidth(TickLabel(TickValue(yt, i), yt.decimals)));
-    const std::string xLast = TickLabel(TickValue(xt, xt.tickCount - 1), xt.decimals);
+        if (OnAxis(p.y, TickValue(yt, i)))
+            yLabels = std::max(yLabels, device.TextWidth(TickLabel(TickValue(yt, i), yt.decimals)));
+    int xLastTick = xt.tickCount - 1;
+    while (xLastTick > 0 && !OnAxis(p.x, TickValue(xt, xLastTick)))
+        --xLastTick;
     f.left = yLabels + 2.1f * f.W + 1.2f * f.H;
-    f.right = device.GetMaxX() - device.TextWidth(xLast) / 2.0f;
+    const float pageRight = device.GetMaxX();
+    const float xLast = device.TextWidth(TickLabel(TickValue(xt, xLastTick), xt.decimals));
+    f.right = pageRight - xLast / 2.0f;
     f.top = p.caption.Empty() ? f.H / 2.0f : 1.7f * f.H;
     f.bottom = device.GetMaxY() - 4.6f * f.H;
+    // A last tick a rounding beyond the axis's end would put its label's
+    // end past the page: the frame's right edge comes in by that much (what
+    // is less than a ten-thousandth of the frame is the float's noise).
+    const float overflow = MapX(f, p.x, TickValue(xt, xLastTick)) + xLast / 2.0f - pageRight;
+    if (overflow > 1e-4f * (f.right - f.left) && OnAxis(p.x, TickValue(xt, xLastTick)))
+        f.right -= overflow;
 
     Titles(device, scene, f, font, size);
 

@@ -66,6 +66,10 @@ public:
     // True when texts are source of the device's own language (TeX), which
     // the composer may set smaller but never cut.
     virtual bool TextIsMarkup() { return false; }
+    // True when the device sets every text horizontally (the LaTeX picture):
+    // a vertical text whose box would reach past the left edge stands
+    // instead on the line above its anchor, from the left edge.
+    virtual bool TurnsVerticalTexts() { return false; }
 
 protected:
     int colour_ = 0;
@@ -123,6 +127,10 @@ LegendBox PlaceLegend(PlotDevice& device, const Scene& scene, const PlotFrame& f
 LegendBox DrawLegendAt(PlotDevice& device, const Scene& scene, const PlotFrame& frame, int font, float size, float x,
                        float y);
 
+// Whether a tick value lies on the axis: the ticks may run a little past a
+// limit (so that rounding keeps the one at the limit), and on a short axis
+// that is a visible way beyond the frame, where no tick is drawn.
+bool OnAxis(const AxisSettings& a, float v);
 // A value of an axis as a device x or y in the frame.
 float MapX(const PlotFrame& frame, const AxisSettings& x, float v);
 float MapY(const PlotFrame& frame, const AxisSettings& y, float v);

@@ -276,10 +276,63 @@ TEST_F(CadTest, LayoutTextsAndEmptyTable)
     const Lines lines = FileLines(Path("a.scr"));
     // left = (5 + 3) * 3 = 24, right = 120 - 2 * 3 / 2 = 117, top = 75.5, bottom = 12.
     EXPECT_EQ(lines, (Lines{"zoom fenster 0,0 120.0000,80.0000", "stil romanc romanc 3.0000 1.0 0 N N N",
-                            "text rechts 117.0000,0 0 ", "text rechts 3.0000,75.5000 90 ",
+                            "text rechts 117.0000,1.5000 0 ", "text rechts 3.0000,75.5000 90 ",
                             "text zentrieren 70.5000,77.0000 0 ", "linie 24.0000,12.0000 117.0000,12.0000 ",
                             "linie 117.0000,12.0000 117.0000,75.5000 ", "linie 117.0000,75.5000 24.0000,75.5000 ",
                             "linie 24.0000,75.5000 24.0000,12.0000 ", "text 70.5000,43.7500 0 mitte", "zoom grenzen"}));
+}
+
+// A free text's point is where the plot has it: the text command takes
+// the justification along the text (a vertical one turned by 90 degrees);
+// the X title stands half a text height up, its descenders in the drawing.
+TEST_F(CadTest, FreeTextsKeepTheirJustificationAndDirection)
+{
+    plot.x.max = 10;
+    plot.y.max = 100;
+    plot.x.text = "Zeit / s";
+    const struct {
+        int16_t h, v, direction;
+        const char* line; // the frame is 24..117 by 12..75.5
+    } cases[] = {
+        {0, 0, 0, "text 24.0000,75.5000 0 t"},
+        {1, 2, 0, "text zentrieren 24.0000,75.5000 0 t"},
+        {2, 1, 0, "text rechts 24.0000,75.5000 0 t"},
+        {2, 0, 1, "text 24.0000,75.5000 90 t"},
+        {0, 1, 1, "text zentrieren 24.0000,75.5000 90 t"},
+        {1, 2, 1, "text rechts 24.0000,75.5000 90 t"},
+    };
+    for (const auto& c : cases) {
+        FreeText t;
+        t.text = "t";
+        t.hJustify = c.h;
+        t.vJustify = c.v;
+        t.direction = c.direction;
+        plot.freeTexts = {t};
+        ASSERT_TRUE(WriteCadScript(Path("f.scr")));
+        const Lines lines = FileLines(Path("f.scr"));
+        ASSERT_EQ(lines.size(), 11u);
+        EXPECT_EQ(lines[2], "text rechts 117.0000,1.5000 0 Zeit / s");
+        EXPECT_EQ(lines[9], c.line);
+    }
+}
+
+// An axis of 1.0000 to 1.0097 in steps of 0.002 has ticks up to 1.010, 3 %
+// of it past its end: the script ticks and labels only those on the axis.
+TEST_F(CadTest, TicksPastTheAxisEndAreLeftOut)
+{
+    AddCurve({1.0f, 1.0097f}, {1.0f, 1.0097f});
+    plot.x.min = plot.y.min = 1.0f;
+    plot.x.max = plot.y.max = 1.0097f;
+    UpdateAxes();
+    ASSERT_TRUE(WriteCadScript(Path("t.scr")));
+    std::vector<std::string> labels;
+    for (const std::string& line : FileLines(Path("t.scr")))
+        if (line.rfind("text zentrieren", 0) == 0 || line.rfind("text rechts", 0) == 0)
+            labels.push_back(line.substr(line.rfind(' ') + 1));
+    // The titles and caption (empty), then the X and the Y labels.
+    const std::vector<std::string> expected = {"",      "",      "",      "1.000", "1.002", "1.004", "1.006",
+                                               "1.008", "1.000", "1.002", "1.004", "1.006", "1.008"};
+    EXPECT_EQ(labels, expected);
 }
 
 TEST_F(CadTest, CurvesPointsSymbolsAndTicks)

@@ -4,7 +4,9 @@
 // font named and replaced by font 1 at the chosen size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -64,39 +66,195 @@ protected:
 
 } // namespace
 
-// The stress plot as EPS: every point of every path lies on the page, and
-// ghostscript finds all ink inside the bounding box the file declares.
-TEST_F(PublicationTest, StressPlotStaysInsideTheEpsBoundingBox)
+// The stress plot, and a short X axis whose ticks run a rounding allowance
+// past its end (1.0000 to 1.0097 in steps of 0.002: the tick 1.010 lies 3 %
+// of the axis beyond it), as EPS: every point of every path lies on the
+// page, and ghostscript finds all ink inside the bounding box the file
+// declares.
+TEST_F(PublicationTest, PlotsStayInsideTheEpsBoundingBox)
 {
-    BuildStressScene();
-    ASSERT_EQ(plot.x.exponentLabel, "X10^3");
-    ASSERT_EQ(plot.y.exponentLabel, "Log10");
-    config.psEncapsulated = true;
-    bool writeFailed = false;
-    ASSERT_EQ(RunOutputTo(PostScriptOutputRun, Path("stress.eps"), writeFailed, "stress.eps"), DeviceResult::Ok);
-    const auto points = PathPoints(Path("stress.eps"));
-    ASSERT_GT(points.size(), 1000u);
-    for (const auto& [x, y] : points) {
-        ASSERT_GE(x, 0.0f);
-        ASSERT_LE(x, config.psWidth - 1.0f);
-        ASSERT_GE(y, 0.0f);
-        ASSERT_LE(y, config.psHeight - 1.0f);
+    const struct {
+        const char* name;
+        void (*build)();
+    } scenes[] = {
+        {"stress",
+         [] {
+             BuildStressScene();
+             ASSERT_EQ(plot.x.exponentLabel, "X10^3");
+             ASSERT_EQ(plot.y.exponentLabel, "Log10");
+         }},
+        {"short",
+         [] {
+             AddCurve({1.0f, 1.005f, 1.0097f}, {0.0f, 1.0f, 0.5f});
+             plot.x.min = 1.0f;
+             plot.x.max = 1.0097f;
+             plot.y.min = 0.0f;
+             plot.y.max = 1.0f;
+             UpdateAxes();
+             ASSERT_GT(plot.x.ticks.firstTick + (plot.x.ticks.tickCount - 1) * kTickSteps[plot.x.ticks.stepIndex],
+                       1.0099);
+         }},
+    };
+    for (const auto& scene : scenes) {
+        ResetProgramState();
+        screenSettings.driverPath = Cp437(KURVO_BUILD_DIR);
+        scene.build();
+        config.psEncapsulated = true;
+        const std::string eps = Path(std::string(scene.name) + ".eps");
+        bool writeFailed = false;
+        ASSERT_EQ(RunOutputTo(PostScriptOutputRun, eps, writeFailed, "plot.eps"), DeviceResult::Ok);
+        const auto points = PathPoints(eps);
+        ASSERT_GT(points.size(), 100u);
+        for (const auto& [x, y] : points) {
+            ASSERT_GE(x, 0.0f) << scene.name;
+            ASSERT_LE(x, config.psWidth - 1.0f) << scene.name;
+            ASSERT_GE(y, 0.0f) << scene.name;
+            ASSERT_LE(y, config.psHeight - 1.0f) << scene.name;
+        }
+        if (!HaveTool("gs"))
+            GTEST_SKIP() << "ghostscript is not installed";
+        const std::string command =
+            "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + eps + " 2>" + Path("bbox.txt") + " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        float x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+        for (const std::string& line : FileLines(Path("bbox.txt")))
+            std::sscanf(line.c_str(), "%%%%HiResBoundingBox: %f %f %f %f", &x1, &y1, &x2, &y2);
+        // Half a line width (0.12 mm) of ink may lie beyond a stroke's end.
+        const float slack = 0.06f * 119.0f / 42.0f + 0.01f;
+        EXPECT_GE(x1, -slack) << scene.name;
+        EXPECT_GE(y1, -slack) << scene.name;
+        EXPECT_LE(x2, config.psWidth * 119.0f / 42.0f + slack) << scene.name;
+        EXPECT_LE(y2, config.psHeight * 119.0f / 42.0f + slack) << scene.name;
+        EXPECT_GT(x2 - x1, 250.0f) << scene.name; // the plot is there
     }
-    if (!HaveTool("gs"))
-        GTEST_SKIP() << "ghostscript is not installed";
-    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + Path("stress.eps") + " 2>" +
-                                Path("bbox.txt") + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    float x1 = -1, y1 = -1, x2 = -1, y2 = -1;
-    for (const std::string& line : FileLines(Path("bbox.txt")))
-        std::sscanf(line.c_str(), "%%%%HiResBoundingBox: %f %f %f %f", &x1, &y1, &x2, &y2);
-    // Half a line width (0.12 mm) of ink may lie beyond a stroke's end.
-    const float slack = 0.06f * 119.0f / 42.0f + 0.01f;
-    EXPECT_GE(x1, -slack);
-    EXPECT_GE(y1, -slack);
-    EXPECT_LE(x2, config.psWidth * 119.0f / 42.0f + slack);
-    EXPECT_LE(y2, config.psHeight * 119.0f / 42.0f + slack);
-    EXPECT_GT(x2 - x1, 300.0f); // the plot is there
+}
+
+namespace {
+
+// A text of a LaTeX picture as the device measures it: its capitals' box in
+// millimetres, y upwards.
+struct TexBox {
+    std::string text;
+    float left, bottom, right, top;
+};
+
+// The signs TeX sets of a text of the file: a command or an accented
+// letter is one, braces, "$", "^" and "_" are none.
+int SignsSet(const std::string& text)
+{
+    int n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[i + 1]))) {
+            while (i + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[i + 1])))
+                ++i;
+            ++n;
+        } else if (c == '\\') {
+            ++i;
+            n += text[i] == '"' || text[i] == '\'' || text[i] == '^' ? 0 : 1;
+        } else if (std::string("{}$^_").find(c) == std::string::npos) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// The boxes of every text of a picture file, and its height.
+std::vector<TexBox> TexBoxes(const std::vector<std::string>& lines, float& pictureHeight)
+{
+    std::vector<TexBox> boxes;
+    int size = 10;
+    for (const std::string& line : lines) {
+        float w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "\\begin{picture}(%f,%f)", &w, &h) == 2)
+            pictureHeight = h;
+        for (int n = 1; n <= 30; ++n)
+            if (line.rfind("\\protect\\" + RomanSize(n) + "pt", 0) == 0)
+                size = n;
+        float x = 0, y = 0;
+        char letters[4] = {};
+        if (std::sscanf(line.c_str(), "\\put(%f,%f){\\makebox(0,0)[%3[lrbt]]", &x, &y, letters) < 2)
+            continue;
+        const size_t open = line.find("]{");
+        if (line.find("\\makebox") == std::string::npos || open == std::string::npos)
+            continue;
+        const std::string text = line.substr(open + 2, line.size() - open - 4);
+        if (text.empty())
+            continue;
+        const std::string l = letters;
+        const float width = static_cast<float>(SignsSet(text)) * static_cast<float>(size) * 0.35146f / 2.0f;
+        const float height = static_cast<float>(size) * 0.35146f * 0.75f;
+        const float left = l.find('l') != std::string::npos   ? x
+                           : l.find('r') != std::string::npos ? x - width
+                                                              : x - width / 2;
+        const float base = l.find('b') != std::string::npos   ? y
+                           : l.find('t') != std::string::npos ? y - height
+                                                              : y - height / 2;
+        boxes.push_back({text, left, base, left + width, base + height});
+    }
+    return boxes;
+}
+
+} // namespace
+
+// The LaTeX picture sets every text across: the Y title and the Y exponent
+// label on the line above the frame, the caption a line higher where it
+// would run into them. No two texts overlap, and every one is inside the
+// picture (which grows upwards for them), with and without a caption, with
+// the Y axis's "Log10" and its power of ten.
+TEST_F(PublicationTest, TexPictureTextsKeepClearOfEachOther)
+{
+    const struct {
+        const char* name;
+        bool caption, logY;
+    } cases[] = {{"stress", true, true}, {"no caption", false, true}, {"linear", true, false}};
+    for (const auto& c : cases) {
+        ResetProgramState();
+        BuildStressScene();
+        if (!c.caption)
+            plot.caption = "";
+        if (!c.logY) {
+            // Values of some 1e9 on a linear axis.
+            const PlotSettings titles = plot;
+            ResetProgramState();
+            for (int k = 0; k < 3; ++k)
+                AddCurve({1000.0f, 5000.0f, 10000.0f}, {1e9f * (1.0f + k), 1e9f * (1.5f + k), 1e9f * (1.2f + k)});
+            plot.x.text = titles.x.text;
+            plot.y.text = titles.y.text;
+            plot.caption = titles.caption;
+            AutoscaleX();
+            AutoscaleY();
+            UpdateAxes();
+            ASSERT_EQ(plot.y.exponentLabel, "X10^9");
+        }
+        bool writeFailed = false;
+        ASSERT_EQ(RunOutputTo(LatexOutputRun, Path("p.tex"), writeFailed), DeviceResult::Ok);
+        float height = 0;
+        const std::vector<TexBox> boxes = TexBoxes(FileLines(Path("p.tex")), height);
+        ASSERT_GT(boxes.size(), 15u) << c.name;
+        // The Y exponent label follows the Y title on its line, clear of the
+        // Y tick labels and their descenders.
+        const std::string exponent = c.logY ? "Log10" : "$\\times10^{9}$";
+        const auto labelAt =
+            std::find_if(boxes.begin(), boxes.end(), [&](const TexBox& b) { return b.text == exponent; });
+        ASSERT_NE(labelAt, boxes.end()) << c.name;
+        EXPECT_FLOAT_EQ(labelAt->bottom, boxes[0].bottom) << c.name;
+        EXPECT_GT(labelAt->left, boxes[0].right) << c.name;
+        const float tolerance = 0.02f;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const TexBox& a = boxes[i];
+            EXPECT_GE(a.left, -tolerance) << c.name << ": " << a.text;
+            EXPECT_LE(a.right, config.texWidth + tolerance) << c.name << ": " << a.text;
+            EXPECT_GE(a.bottom, -tolerance) << c.name << ": " << a.text;
+            EXPECT_LE(a.top, height + tolerance) << c.name << ": " << a.text;
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const TexBox& b = boxes[j];
+                const bool overlap = std::min(a.right, b.right) - std::max(a.left, b.left) > tolerance &&
+                                     std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > tolerance;
+                EXPECT_FALSE(overlap) << c.name << ": " << a.text << " / " << b.text;
+            }
+        }
+    }
 }
 
 // Each device draws the exponent labels: its output changes when they go.

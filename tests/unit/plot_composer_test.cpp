@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -681,5 +682,67 @@ TEST_F(Composer, LongTitlesAreSetSmallerThenCut)
         ASSERT_NE(caption, device.lines.end());
         EXPECT_EQ(caption->substr(caption->find('"') + 1).size() - 1, c.shown) << c.length;
         EXPECT_EQ(*(caption - 2), "SetTextStyle 0 0 " + c.size) << c.length;
+    }
+}
+
+// The ticks run up to a rounding allowance past the axis's ends; on a short
+// axis that is a visible way beyond the frame, so those ticks have no
+// label, tick or grid line; a tick on a limit stays.
+TEST_F(Composer, TicksPastTheAxisEndsAreNotDrawn)
+{
+    const struct {
+        float min, max;
+        const char *first, *last; // the labels drawn
+    } cases[] = {
+        {1.0f, 1.0097f, "1.000", "1.008"},     // 1.010 lies 3 % of the axis past its end
+        {1.00015f, 1.0098f, "1.002", "1.008"}, // 1.000 lies 1.5 % before its start
+        {0.0f, 2.0f, "0.0", "2.0"},
+        {0.0f, 1.9997f, "0.0", "2.0"}, // 2.0 a hair past the end: the frame makes room
+    };
+    for (const auto& c : cases) {
+        ResetPlotWorld();
+        AddCurve({c.min, c.max}, {c.min, c.max});
+        plot.x.min = plot.y.min = c.min;
+        plot.x.max = plot.y.max = c.max;
+        plot.grid = true;
+        UpdateAxes();
+        RecordingDevice device(640.0f, 400.0f);
+        device.logQueries = false;
+        const PlotFrame f = Compose(device, CurrentScene(), 0, 1.0f);
+        std::vector<std::string> labels[2]; // X, then Y
+        float lastX = 0.0f;
+        int axis = -1;
+        const float slack = 0.6f; // a thousandth of the frame, and the log's rounding
+        for (const std::string& l : device.lines) {
+            if (l == "SetTextJustify 1 2")
+                axis = 0;
+            else if (l == "SetTextJustify 2 1")
+                axis = 1;
+            else if (l.rfind("OutTextXY", 0) != 0)
+                axis = -1;
+            if (axis >= 0 && l.rfind("OutTextXY", 0) == 0) {
+                labels[axis].push_back(l.substr(l.find('"') + 1, l.size() - l.find('"') - 2));
+                if (axis == 0)
+                    lastX = std::stof(l.substr(10));
+            }
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            if (std::sscanf(l.c_str(), "Line %f %f %f %f", &x1, &y1, &x2, &y2) != 4)
+                continue;
+            if (x1 == x2) {
+                EXPECT_GE(x1, f.left - slack) << c.min << ": " << l;
+                EXPECT_LE(x1, f.right + slack) << c.min << ": " << l;
+            }
+            if (y1 == y2) {
+                EXPECT_GE(y1, f.top - slack) << c.min << ": " << l;
+                EXPECT_LE(y1, f.bottom + slack) << c.min << ": " << l;
+            }
+        }
+        for (const auto& axisLabels : labels) {
+            ASSERT_GE(axisLabels.size(), 2u) << c.min;
+            EXPECT_EQ(axisLabels.front(), c.first) << c.min;
+            EXPECT_EQ(axisLabels.back(), c.last) << c.min;
+        }
+        // The last label ends on the page's right edge at the latest.
+        EXPECT_LE(lastX + 8.0f * std::strlen(c.last) / 2.0f, 640.01f) << c.max;
     }
 }

@@ -69,9 +69,8 @@ void BM_Picture(benchmark::State& state, CairoFormat format, const char* name)
 {
     FullTable();
     for (auto _ : state) {
-        int writeError = 0;
         benchmark::DoNotOptimize(WriteCairoPicture(name, format, config.psWidth, config.psHeight, config.psFont,
-                                                   config.psTextSize, kDefaultPngDpi, writeError));
+                                                   config.psTextSize, kDefaultPngDpi));
     }
     std::error_code error;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(name, error));

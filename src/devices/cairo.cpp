@@ -1,10 +1,8 @@
-// The picture device: a cairo surface in memory that receives the paths of
-// the PostScript device, and the safe write of the finished file. The only
-// file of the program that sees cairo.
+// The picture device: the paths of the PostScript device, simplified, as
+// a PNG rasterised by cairo or as the program's own PDF and SVG text, and
+// the safe write of the finished file. The only file that sees cairo.
 #include "devices/cairo.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <numbers>
 
 #include "data/filewrite.h"
+#include "devices/picturetext.h"
 #include "model/config.h"
 #include "model/curves.h"
 #include "model/plotsettings.h"
@@ -46,38 +45,12 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-// cairo names the picture's top group after a process-wide surface counter
-// ("surface7"); the name is referred to nowhere, and the first one is made
-// "surface1" so that the same plot gives the same bytes every time.
-void NumberSvgGroup(std::string& svg)
-{
-    const std::string prefix = "<g id=\"surface";
-    const size_t at = svg.find(prefix);
-    if (at == std::string::npos)
-        return;
-    const size_t digits = at + prefix.size();
-    size_t end = digits;
-    while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9')
-        ++end;
-    if (end == digits || end >= svg.size() || svg[end] != '"')
-        return;
-    svg.replace(digits, end - digits, "1");
-}
-
-std::string PdfDate(std::time_t when)
-{
-    std::tm parts{};
-    gmtime_r(&when, &parts);
-    char text[32];
-    std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
-}
-
 } // namespace
 
 std::time_t (*cairoPictureClock)() = [] { return std::time(nullptr); };
 
-// Owns the surface and its context; both exist from a successful Open to Close.
+// The picture being made: the PDF or SVG text, or for a PNG cairo's image
+// surface and its context (both exist from a successful Open to Close).
 struct CairoDevice::Canvas {
     ~Canvas()
     {
@@ -86,6 +59,28 @@ struct CairoDevice::Canvas {
         if (surface != nullptr)
             cairo_surface_destroy(surface);
     }
+    void Move(double x, double y)
+    {
+        if (cr != nullptr)
+            cairo_move_to(cr, x, y);
+        else
+            text.MoveTo(x, y);
+    }
+    void Draw(double x, double y)
+    {
+        if (cr != nullptr)
+            cairo_line_to(cr, x, y);
+        else
+            text.LineTo(x, y);
+    }
+    void Stroke()
+    {
+        if (cr != nullptr)
+            cairo_stroke(cr);
+        else
+            text.Stroke();
+    }
+    PictureText text;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
 };
@@ -99,6 +94,7 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
     bytes_.clear();
     pending_ = wedge_ = false;
     reach_ = 0.0;
+    written_ = 0;
     format_ = format;
     StartPage(width, height, fontPath);
     result_ = DeviceResult::NotOpened;
@@ -118,32 +114,27 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
         return;
 
     auto canvas = std::make_unique<Canvas>();
-    switch (format) {
-    case CairoFormat::Pdf:
-        canvas->surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes_, pageWidth, pageHeight);
-        cairo_pdf_surface_set_metadata(canvas->surface, CAIRO_PDF_METADATA_CREATOR, "Kurvo");
-        cairo_pdf_surface_set_metadata(canvas->surface, CAIRO_PDF_METADATA_CREATE_DATE,
-                                       PdfDate(cairoPictureClock()).c_str());
-        break;
-    case CairoFormat::Svg:
-        canvas->surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes_, pageWidth, pageHeight);
-        break;
-    case CairoFormat::Png:
-        canvas->surface =
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
-        break;
+    if (format == CairoFormat::Pdf) {
+        canvas->text.StartPdf(pageWidth, pageHeight, maxY_, cairoPictureClock());
+        canvas_ = std::move(canvas);
+        return;
     }
+    if (format == CairoFormat::Svg) {
+        canvas->text.StartSvg(pageWidth, pageHeight, maxY_);
+        canvas_ = std::move(canvas);
+        return;
+    }
+    canvas->surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
     canvas->cr = cairo_create(canvas->surface);
     cairo_t* cr = canvas->cr;
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         result_ = DeviceResult::NotOpened;
         return;
     }
-    if (format == CairoFormat::Png) {
-        cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
-        cairo_paint(cr);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-    }
+    cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+    cairo_paint(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
     // Device units are the PostScript page's millimetres with y downwards:
     // its point (x, maxY - y) above the lower edge.
@@ -162,11 +153,20 @@ int CairoDevice::Close(const std::string& diskName)
         return 0;
     FlushRun();
     std::unique_ptr<Canvas> canvas = std::move(canvas_);
+    if (canvas->cr == nullptr) {
+        try {
+            bytes_ = canvas->text.Finish();
+        } catch (const std::bad_alloc&) {
+            result_ = DeviceResult::NotOpened;
+            return 0;
+        }
+        return WriteFileSafely(diskName, bytes_);
+    }
     cairo_stroke(canvas->cr);
     cairo_status_t status = cairo_status(canvas->cr);
     cairo_destroy(canvas->cr);
     canvas->cr = nullptr;
-    if (status == CAIRO_STATUS_SUCCESS && format_ == CairoFormat::Png)
+    if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_surface_write_to_png_stream(canvas->surface, AppendBytes, &bytes_);
     cairo_surface_finish(canvas->surface);
     if (status == CAIRO_STATUS_SUCCESS)
@@ -175,8 +175,6 @@ int CairoDevice::Close(const std::string& diskName)
         result_ = DeviceResult::NotOpened;
         return 0;
     }
-    if (format_ == CairoFormat::Svg)
-        NumberSvgGroup(bytes_);
     return WriteFileSafely(diskName, bytes_);
 }
 
@@ -193,8 +191,11 @@ void CairoDevice::SetColor(int colour)
         return;
     // The path so far is stroked in its colour; the next line moves first.
     FlushRun();
-    cairo_stroke(canvas_->cr);
-    cairo_set_source_rgb(canvas_->cr, rgb.r, rgb.g, rgb.b);
+    canvas_->Stroke();
+    if (canvas_->cr != nullptr)
+        cairo_set_source_rgb(canvas_->cr, rgb.r, rgb.g, rgb.b);
+    else
+        canvas_->text.SetColour(rgb.r, rgb.g, rgb.b);
     EndPath();
 }
 
@@ -204,8 +205,8 @@ void CairoDevice::WriteMove(float x, float y)
     if (!canvas_)
         return;
     FlushRun();
-    cairo_stroke(canvas_->cr);
-    cairo_move_to(canvas_->cr, x, y);
+    canvas_->Stroke();
+    canvas_->Move(x, y);
     anchorX_ = x;
     anchorY_ = y;
 }
@@ -225,11 +226,17 @@ void CairoDevice::PutPixel(float x, float y, int)
     if (!canvas_)
         return;
     FlushRun();
-    cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * std::numbers::pi);
-    double endX = 0.0, endY = 0.0;
-    cairo_get_current_point(canvas_->cr, &endX, &endY);
-    anchorX_ = endX;
-    anchorY_ = endY;
+    if (canvas_->cr != nullptr) {
+        cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * std::numbers::pi);
+        double endX = 0.0, endY = 0.0;
+        cairo_get_current_point(canvas_->cr, &endX, &endY);
+        anchorX_ = endX;
+        anchorY_ = endY;
+    } else {
+        canvas_->text.Circle(x, y, kDotRadiusMm);
+        anchorX_ = x + kDotRadiusMm;
+        anchorY_ = y;
+    }
 }
 
 // A point joins the run when the straight line from the anchor to it
@@ -240,11 +247,11 @@ void CairoDevice::Feed(float x, float y)
 {
     for (;;) {
         const double dx = x - anchorX_, dy = y - anchorY_;
-        const double distance = std::hypot(dx, dy);
+        const double distance = std::sqrt(dx * dx + dy * dy);
         if (!std::isfinite(distance)) {
             // A point cairo cannot place exactly is handed on as it is.
             FlushRun();
-            cairo_line_to(canvas_->cr, x, y);
+            canvas_->Draw(x, y);
             anchorX_ = x;
             anchorY_ = y;
             return;
@@ -291,7 +298,7 @@ void CairoDevice::Feed(float x, float y)
 void CairoDevice::FlushRun()
 {
     if (pending_) {
-        cairo_line_to(canvas_->cr, pendingX_, pendingY_);
+        canvas_->Draw(pendingX_, pendingY_);
         anchorX_ = pendingX_;
         anchorY_ = pendingY_;
     }
@@ -299,15 +306,15 @@ void CairoDevice::FlushRun()
     reach_ = 0.0;
 }
 
-DeviceResult WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,
-                               float textSize, int dpi, int& writeError)
+RunOutcome WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,
+                             float textSize, int dpi)
 {
-    writeError = 0;
+    RunOutcome outcome;
     CairoDevice device;
     device.Open(format, widthMm, heightMm, dpi, ToUtf8(screenSettings.driverPath.Str()));
-    const DeviceResult result = device.Result();
-    if (result != DeviceResult::Ok)
-        return result;
+    outcome.result = device.Result();
+    if (outcome.result != DeviceResult::Ok)
+        return outcome;
     // Points to millimetres, times the stroke fonts' capital height per
     // point size, as the PostScript output sizes its texts.
     const float size = static_cast<float>(std::fabs(textSize) * 0.3527777777777778 * 0.72);
@@ -319,8 +326,14 @@ DeviceResult WriteCairoPicture(const std::string& diskName, CairoFormat format, 
     } else {
         Compose(device, CurrentScene(), font, size);
     }
-    writeError = device.Close(diskName);
-    // A font that failed to load during the plot left the previous one in
-    // use, as on the PostScript page; only a failed picture counts here.
-    return device.Result() == DeviceResult::NotOpened ? DeviceResult::NotOpened : DeviceResult::Ok;
+    // A font that failed to load left its texts in font 1 at the chosen
+    // size, as on the PostScript page; the command names it afterwards.
+    outcome.missingFont = device.MissingFont();
+    outcome.missingFontCode = device.MissingFontCode();
+    outcome.writeError = device.Close(diskName);
+    outcome.writeFailed = outcome.writeError != 0;
+    // Only a picture that could not be made counts as the device's failure.
+    if (device.Result() == DeviceResult::NotOpened)
+        outcome.result = DeviceResult::NotOpened;
+    return outcome;
 }

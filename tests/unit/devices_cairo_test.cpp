@@ -30,8 +30,11 @@ const char* Extension(CairoFormat format)
 // The picture of the current plot with the PostScript dialog's settings.
 int Write(const std::string& name, CairoFormat format, int dpi, int& writeError)
 {
-    return static_cast<int>(WriteCairoPicture(name, format, config.psWidth, config.psHeight, config.psFont,
-                                              config.psTextSize, dpi, writeError));
+    const RunOutcome outcome =
+        WriteCairoPicture(name, format, config.psWidth, config.psHeight, config.psFont, config.psTextSize, dpi);
+    writeError = outcome.writeError;
+    EXPECT_EQ(outcome.writeFailed, writeError != 0) << name;
+    return static_cast<int>(outcome.result);
 }
 
 uint32_t BigEndian32(const std::string& bytes, size_t at)
@@ -314,12 +317,9 @@ TEST_F(CairoTest, FailuresAreReportedAndKeepTheOldFile)
     };
     for (const Case& c : cases) {
         screenSettings.driverPath = Cp437(c.fonts ? std::string(KURVO_BUILD_DIR) : Path("nofonts"));
-        int writeError = -1;
-        EXPECT_EQ(
-            static_cast<int>(WriteCairoPicture(old, CairoFormat::Png, c.width, c.height, 1, 12, c.dpi, writeError)),
-            c.result)
-            << c.what;
-        EXPECT_EQ(writeError, 0) << c.what;
+        const RunOutcome outcome = WriteCairoPicture(old, CairoFormat::Png, c.width, c.height, 1, 12, c.dpi);
+        EXPECT_EQ(static_cast<int>(outcome.result), c.result) << c.what;
+        EXPECT_EQ(outcome.writeError, 0) << c.what;
         EXPECT_EQ(ReadFileBytes(old), "the previous picture") << c.what;
     }
     // A full disk is the write error of a disk, for every format.

@@ -6,11 +6,12 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstring>
 #include <new>
-#include <numbers>
 
 #include "data/filewrite.h"
 #include "devices/picturetext.h"
+#include "devices/strokeraster.h"
 #include "model/config.h"
 #include "model/curves.h"
 #include "model/plotsettings.h"
@@ -50,39 +51,37 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 std::time_t (*cairoPictureClock)() = [] { return std::time(nullptr); };
 
 // The picture being made: the PDF or SVG text, or for a PNG cairo's image
-// surface and its context (both exist from a successful Open to Close).
+// surface (from a successful Open to Close) and the lines drawn into it.
 struct CairoDevice::Canvas {
     ~Canvas()
     {
-        if (cr != nullptr)
-            cairo_destroy(cr);
         if (surface != nullptr)
             cairo_surface_destroy(surface);
     }
     void Move(double x, double y)
     {
-        if (cr != nullptr)
-            cairo_move_to(cr, x, y);
+        if (surface != nullptr)
+            raster.MoveTo(x, y);
         else
             text.MoveTo(x, y);
     }
     void Draw(double x, double y)
     {
-        if (cr != nullptr)
-            cairo_line_to(cr, x, y);
+        if (surface != nullptr)
+            raster.LineTo(x, y);
         else
             text.LineTo(x, y);
     }
+    // A stroke ends the path in the text; the picture's lines of one colour
+    // are one shape already.
     void Stroke()
     {
-        if (cr != nullptr)
-            cairo_stroke(cr);
-        else
+        if (surface == nullptr)
             text.Stroke();
     }
     PictureText text;
+    StrokeRaster raster;
     cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
 };
 
 CairoDevice::CairoDevice() = default;
@@ -126,24 +125,24 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
     }
     canvas->surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
-    canvas->cr = cairo_create(canvas->surface);
-    cairo_t* cr = canvas->cr;
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(canvas->surface) != CAIRO_STATUS_SUCCESS) {
         result_ = DeviceResult::NotOpened;
         return;
     }
-    cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
-    cairo_paint(cr);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-    // Device units are the PostScript page's millimetres with y downwards:
-    // its point (x, maxY - y) above the lower edge.
+    // White paper; the device units are the PostScript page's millimetres
+    // with y downwards: its point (x, maxY - y) above the lower edge.
+    unsigned char* data = cairo_image_surface_get_data(canvas->surface);
+    const int stride = cairo_image_surface_get_stride(canvas->surface);
+    std::memset(data, 0xff, static_cast<size_t>(stride) * static_cast<size_t>(pixelHeight));
     const double scale = kPointsPerMm * pixelsPerPoint;
-    cairo_translate(cr, 0.0, (pageHeight - maxY_ * kPointsPerMm) * pixelsPerPoint);
-    cairo_scale(cr, scale, scale);
-    cairo_set_line_width(cr, kLineWidthMm);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    try {
+        canvas->raster.Start(reinterpret_cast<uint32_t*>(data), static_cast<int>(pixelWidth),
+                             static_cast<int>(pixelHeight), stride / 4, scale,
+                             (pageHeight - maxY_ * kPointsPerMm) * pixelsPerPoint, kLineWidthMm);
+    } catch (const std::bad_alloc&) {
+        result_ = DeviceResult::NotOpened;
+        return;
+    }
     canvas_ = std::move(canvas);
 }
 
@@ -153,7 +152,7 @@ int CairoDevice::Close(const std::string& diskName)
         return 0;
     FlushRun();
     std::unique_ptr<Canvas> canvas = std::move(canvas_);
-    if (canvas->cr == nullptr) {
+    if (canvas->surface == nullptr) {
         try {
             bytes_ = canvas->text.Finish();
         } catch (const std::bad_alloc&) {
@@ -162,12 +161,9 @@ int CairoDevice::Close(const std::string& diskName)
         }
         return WriteFileSafely(diskName, bytes_);
     }
-    cairo_stroke(canvas->cr);
-    cairo_status_t status = cairo_status(canvas->cr);
-    cairo_destroy(canvas->cr);
-    canvas->cr = nullptr;
-    if (status == CAIRO_STATUS_SUCCESS)
-        status = cairo_surface_write_to_png_stream(canvas->surface, AppendBytes, &bytes_);
+    canvas->raster.Finish();
+    cairo_surface_mark_dirty(canvas->surface);
+    cairo_status_t status = cairo_surface_write_to_png_stream(canvas->surface, AppendBytes, &bytes_);
     cairo_surface_finish(canvas->surface);
     if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_surface_status(canvas->surface);
@@ -192,8 +188,8 @@ void CairoDevice::SetColor(int colour)
     // The path so far is stroked in its colour; the next line moves first.
     FlushRun();
     canvas_->Stroke();
-    if (canvas_->cr != nullptr)
-        cairo_set_source_rgb(canvas_->cr, rgb.r, rgb.g, rgb.b);
+    if (canvas_->surface != nullptr)
+        canvas_->raster.SetColour(rgb.r, rgb.g, rgb.b);
     else
         canvas_->text.SetColour(rgb.r, rgb.g, rgb.b);
     EndPath();
@@ -226,17 +222,12 @@ void CairoDevice::PutPixel(float x, float y, int)
     if (!canvas_)
         return;
     FlushRun();
-    if (canvas_->cr != nullptr) {
-        cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * std::numbers::pi);
-        double endX = 0.0, endY = 0.0;
-        cairo_get_current_point(canvas_->cr, &endX, &endY);
-        anchorX_ = endX;
-        anchorY_ = endY;
-    } else {
+    if (canvas_->surface != nullptr)
+        canvas_->raster.Circle(x, y, kDotRadiusMm);
+    else
         canvas_->text.Circle(x, y, kDotRadiusMm);
-        anchorX_ = x + kDotRadiusMm;
-        anchorY_ = y;
-    }
+    anchorX_ = x + kDotRadiusMm;
+    anchorY_ = y;
 }
 
 // A point joins the run when the straight line from the anchor to it

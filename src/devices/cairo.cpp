@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -91,8 +92,9 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
 {
     canvas_.reset();
     bytes_.clear();
-    pending_ = wedge_ = false;
-    reach_ = 0.0;
+    pending_ = false;
+    bounds_ = Bounds::None;
+    reach2_ = 0.0;
     written_ = 0;
     format_ = format;
     StartPage(width, height, fontPath);
@@ -174,6 +176,12 @@ int CairoDevice::Close(const std::string& diskName)
     return WriteFileSafely(diskName, bytes_);
 }
 
+void CairoDevice::ExpectPoints(size_t points)
+{
+    if (canvas_ && canvas_->surface == nullptr)
+        canvas_->text.Reserve(points);
+}
+
 void CairoDevice::SetColor(int colour)
 {
     colour_ = colour;
@@ -233,57 +241,86 @@ void CairoDevice::PutPixel(float x, float y, int)
 // A point joins the run when the straight line from the anchor to it
 // passes within the tolerance of every point of the run and reaches at
 // least as far as the farthest of them; otherwise the run ends at its
-// pending point, which becomes the anchor of a new run.
+// pending point, which becomes the anchor of a new run. The first point
+// beyond the tolerance is kept as it is, and its directions are worked out
+// only when a second one comes that fits: noisy measurements, whose every
+// point turns the line, then cost no root or division.
 void CairoDevice::Feed(float x, float y)
 {
+    constexpr double kMerge2 = kMergeMm * kMergeMm;
     for (;;) {
         const double dx = x - anchorX_, dy = y - anchorY_;
-        const double distance = std::sqrt(dx * dx + dy * dy);
-        if (!std::isfinite(distance)) {
-            // A point cairo cannot place exactly is handed on as it is.
+        const double distance2 = dx * dx + dy * dy;
+        if (!std::isfinite(distance2)) {
+            // A point that cannot be placed exactly is handed on as it is.
             FlushRun();
             canvas_->Draw(x, y);
             anchorX_ = x;
             anchorY_ = y;
             return;
         }
-        if (distance <= kMergeMm) {
+        if (distance2 <= kMerge2) {
             // Any line from the anchor passes this point closely enough;
             // it is the run's end only when nothing went farther.
-            if (distance >= reach_) {
+            if (distance2 >= reach2_) {
                 pending_ = true;
                 pendingX_ = x;
                 pendingY_ = y;
-                reach_ = distance;
+                reach2_ = distance2;
             }
             return;
         }
-        const bool inside = !wedge_ || (rightX_ * dy - rightY_ * dx >= 0.0 && dx * leftY_ - dy * leftX_ >= 0.0);
-        if (inside && distance >= reach_) {
-            // The directions that pass within the tolerance of (x, y).
-            const double sine = kMergeMm / distance, cosine = std::sqrt(1.0 - sine * sine);
-            const double ux = dx / distance, uy = dy / distance;
-            const double lx = ux * cosine - uy * sine, ly = uy * cosine + ux * sine;
-            const double rx = ux * cosine + uy * sine, ry = uy * cosine - ux * sine;
-            if (!wedge_) {
-                leftX_ = lx, leftY_ = ly, rightX_ = rx, rightY_ = ry;
-                wedge_ = true;
-            } else {
-                // The narrower bound on each side.
-                if (lx * leftY_ - ly * leftX_ > 0.0)
-                    leftX_ = lx, leftY_ = ly;
-                if (rightX_ * ry - rightY_ * rx > 0.0)
-                    rightX_ = rx, rightY_ = ry;
+        if (distance2 >= reach2_) {
+            bool inside = true;
+            if (bounds_ == Bounds::Point) {
+                // The line passes within the tolerance of the first point
+                // beyond it, ahead of the anchor.
+                const double cross = dx * firstY_ - dy * firstX_;
+                inside = dx * firstX_ + dy * firstY_ > 0.0 && cross * cross <= kMerge2 * distance2;
+                if (inside)
+                    Narrow(firstX_, firstY_);
+            } else if (bounds_ == Bounds::Wedge) {
+                inside = rightX_ * dy - rightY_ * dx >= 0.0 && dx * leftY_ - dy * leftX_ >= 0.0;
             }
-            pending_ = true;
-            pendingX_ = x;
-            pendingY_ = y;
-            reach_ = distance;
-            return;
+            if (inside) {
+                if (bounds_ == Bounds::None) {
+                    bounds_ = Bounds::Point;
+                    firstX_ = dx;
+                    firstY_ = dy;
+                } else {
+                    Narrow(dx, dy);
+                }
+                pending_ = true;
+                pendingX_ = x;
+                pendingY_ = y;
+                reach2_ = distance2;
+                return;
+            }
         }
         // (x, y) does not fit: the run is drawn and (x, y) starts the next.
         FlushRun();
     }
+}
+
+// The directions from the anchor that pass within the tolerance of the
+// point (dx, dy) from it, narrowing those of the points before.
+void CairoDevice::Narrow(double dx, double dy)
+{
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    const double sine = kMergeMm / distance, cosine = std::sqrt(1.0 - sine * sine);
+    const double ux = dx / distance, uy = dy / distance;
+    const double lx = ux * cosine - uy * sine, ly = uy * cosine + ux * sine;
+    const double rx = ux * cosine + uy * sine, ry = uy * cosine - ux * sine;
+    if (bounds_ != Bounds::Wedge) {
+        leftX_ = lx, leftY_ = ly, rightX_ = rx, rightY_ = ry;
+        bounds_ = Bounds::Wedge;
+        return;
+    }
+    // The narrower bound on each side.
+    if (lx * leftY_ - ly * leftX_ > 0.0)
+        leftX_ = lx, leftY_ = ly;
+    if (rightX_ * ry - rightY_ * rx > 0.0)
+        rightX_ = rx, rightY_ = ry;
 }
 
 void CairoDevice::FlushRun()
@@ -293,8 +330,9 @@ void CairoDevice::FlushRun()
         anchorX_ = pendingX_;
         anchorY_ = pendingY_;
     }
-    pending_ = wedge_ = false;
-    reach_ = 0.0;
+    pending_ = false;
+    bounds_ = Bounds::None;
+    reach2_ = 0.0;
 }
 
 RunOutcome WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,
@@ -309,6 +347,10 @@ RunOutcome WriteCairoPicture(const std::string& diskName, CairoFormat format, fl
     // Points to millimetres, times the stroke fonts' capital height per
     // point size, as the PostScript output sizes its texts.
     const float size = static_cast<float>(std::fabs(textSize) * 0.3527777777777778 * 0.72);
+    size_t points = 0;
+    for (int k = 1; k <= curveTable.curveCount; ++k)
+        points += static_cast<size_t>(std::max(0, static_cast<int>(curveTable[k].count)));
+    device.ExpectPoints(points);
     // The PostScript dialog's "Farbe:" holds for the picture too.
     if (config.psColour) {
         device.UseColour(true);

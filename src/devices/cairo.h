@@ -36,6 +36,8 @@ public:
     // The finished picture's bytes (valid after Close, also when the write failed).
     const std::string& Bytes() const { return bytes_; }
 
+    // Room in the PDF or SVG text for about this many points of curves.
+    void ExpectPoints(size_t points);
     // As the PostScript page: curves in their colours on paper, or all black.
     void UseColour(bool on) { colourPage_ = on; }
     void SetColor(int colour) override;
@@ -50,20 +52,27 @@ private:
     // Lines reach the picture through a simplifier: a run of points that
     // all lie within kMergeMm of one straight line becomes that line.
     void Feed(float x, float y);
+    void Narrow(double dx, double dy);
     void FlushRun();
 
     struct Canvas;
     std::unique_ptr<Canvas> canvas_;
     CairoFormat format_ = CairoFormat::Pdf;
     std::string bytes_;
-    // The run since the last point given to the picture (the anchor): its last
-    // point is pending; the directions from the anchor that pass within the
-    // tolerance of every point of the run lie between right and left.
-    bool pending_ = false, wedge_ = false;
+    // The run since the last point given to the picture (the anchor): its
+    // last point is pending, reach2 its squared distance from the anchor.
+    // What bounds the directions of a line from the anchor that passes
+    // within the tolerance of every point of the run: nothing yet, the first
+    // point beyond the tolerance (first, from the anchor), or the wedge
+    // between right and left.
+    enum class Bounds { None, Point, Wedge };
+    bool pending_ = false;
+    Bounds bounds_ = Bounds::None;
     bool colourPage_ = false;
     int written_ = 0; // the palette number the page draws in (black at first)
-    double anchorX_ = 0.0, anchorY_ = 0.0, pendingX_ = 0.0, pendingY_ = 0.0;
-    double leftX_ = 0.0, leftY_ = 0.0, rightX_ = 0.0, rightY_ = 0.0, reach_ = 0.0;
+    double anchorX_ = 0.0, anchorY_ = 0.0, pendingX_ = 0.0, pendingY_ = 0.0, reach2_ = 0.0;
+    double firstX_ = 0.0, firstY_ = 0.0;
+    double leftX_ = 0.0, leftY_ = 0.0, rightX_ = 0.0, rightY_ = 0.0;
 };
 
 // The stamp of a PDF's creation date (tests fix it, so that a PDF is the

@@ -34,13 +34,21 @@ void AppendInt(std::string& text, long long value)
 
 } // namespace
 
+void PictureText::Reserve(size_t points)
+{
+    // A point is at most two numbers of "123.456" and three more characters.
+    constexpr size_t kPointBytes = 18;
+    const size_t wanted = points < (size_t{1} << 30) / kPointBytes ? points * kPointBytes + 65536 : 0;
+    if (wanted > text_.capacity())
+        text_.reserve(wanted);
+}
+
 void PictureText::StartPdf(double width, double height, double maxY, std::time_t created)
 {
     pdf_ = true;
     maxY_ = maxY;
     pathOpen_ = false;
     red_ = green_ = blue_ = 0.0;
-    text_.clear();
     // The second line's bytes above 127 tell a reader the file is binary.
     text_ = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
     offsets_[1] = text_.size();
@@ -223,35 +231,51 @@ std::string PictureText::Finish()
 // A device point: on the PDF page y counts upwards from maxY.
 void PictureText::Point(double x, double y)
 {
-    Number(x);
-    text_ += ' ';
-    Number(pdf_ ? maxY_ - y : y);
+    char digits[64];
+    char* at = Format(x, digits);
+    *at++ = ' ';
+    at = Format(pdf_ ? maxY_ - y : y, at);
+    text_.append(digits, at);
+}
+
+void PictureText::Number(double value)
+{
+    char digits[32];
+    text_.append(digits, Format(value, digits));
 }
 
 // value to the thousandth, halves away from zero, without trailing zeros
-// ("12.5", "-3", "0.004"); no sign when the written value is zero.
-void PictureText::Number(double value)
+// ("12.5", "-3", "0.004"); no sign when the written value is zero. Returns
+// the end of the at most 16 characters written at out.
+char* PictureText::Format(double value, char* out)
 {
     if (!(std::fabs(value) <= kLargest))
         value = std::isnan(value) ? 0.0 : std::copysign(kLargest, value);
-    const double scaled = std::fabs(value) * 1000.0 + 0.5;
-    const long long units = static_cast<long long>(scaled);
-    char digits[32];
-    char* at = digits;
+    const long long units = static_cast<long long>(std::fabs(value) * 1000.0 + 0.5);
     if (value < 0.0 && units != 0)
-        *at++ = '-';
-    at = std::to_chars(at, digits + sizeof(digits), units / 1000).ptr;
-    int frac = static_cast<int>(units % 1000);
+        *out++ = '-';
+    long long whole = units / 1000;
+    int frac = static_cast<int>(units - whole * 1000);
+    if (whole < 1000) {
+        // The page's millimetres: written without a general conversion.
+        if (whole >= 100)
+            *out++ = static_cast<char>('0' + whole / 100);
+        if (whole >= 10)
+            *out++ = static_cast<char>('0' + whole / 10 % 10);
+        *out++ = static_cast<char>('0' + whole % 10);
+    } else {
+        out = std::to_chars(out, out + 16, whole).ptr;
+    }
     if (frac != 0) {
-        *at++ = '.';
-        *at++ = static_cast<char>('0' + frac / 100);
+        *out++ = '.';
+        *out++ = static_cast<char>('0' + frac / 100);
         frac %= 100;
         if (frac != 0) {
-            *at++ = static_cast<char>('0' + frac / 10);
+            *out++ = static_cast<char>('0' + frac / 10);
             frac %= 10;
             if (frac != 0)
-                *at++ = static_cast<char>('0' + frac);
+                *out++ = static_cast<char>('0' + frac);
         }
     }
-    text_.append(digits, at);
+    return out;
 }

@@ -3,6 +3,7 @@
 // device's millimetres, numbers to the micrometre.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 
@@ -13,6 +14,9 @@ public:
     // edge, as on the PostScript page. created stamps a PDF.
     void StartPdf(double width, double height, double maxY, std::time_t created);
     void StartSvg(double width, double height, double maxY);
+    // Room for about points more points, so that a large plot is not
+    // copied as it grows (an estimate; more points are fine).
+    void Reserve(size_t points);
 
     // The current path: lines between moves, stroked 0.12 mm wide with round
     // caps and joins when Stroke() ends it.
@@ -31,6 +35,7 @@ public:
 private:
     void Point(double x, double y);
     void Number(double value);
+    static char* Format(double value, char* out);
     void OpenGroup();
 
     bool pdf_ = true;

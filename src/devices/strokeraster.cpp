@@ -88,7 +88,11 @@ void StrokeRaster::Segment(double ax, double ay, double bx, double by)
     // The line clipped to the picture widened by the ink's reach.
     const double margin = reach_ + 1.0;
     const double dx = bx - ax, dy = by - ay;
+    // Where the line enters and leaves, and by which edge: the point on an
+    // edge gets the edge's coordinate exactly, however far off the other
+    // end was.
     double t0 = 0.0, t1 = 1.0;
+    int in = -1, out = -1;
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {ax + margin, width_ + margin - ax, ay + margin, height_ + margin - ay};
     for (int i = 0; i < 4; ++i) {
@@ -98,15 +102,23 @@ void StrokeRaster::Segment(double ax, double ay, double bx, double by)
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
+        if (p[i] < 0.0 && t > t0)
+            t0 = t, in = i;
+        else if (p[i] > 0.0 && t < t1)
+            t1 = t, out = i;
     }
     if (t0 > t1)
         return;
-    const double sx = ax + t0 * dx, sy = ay + t0 * dy;
-    const double ex = ax + t1 * dx, ey = ay + t1 * dy;
+    const double edges[4] = {-margin, width_ + margin, -margin, height_ + margin};
+    auto clipped = [&](double t, int edge, double& x, double& y) {
+        x = edge == 0 || edge == 1 ? edges[edge] : ax + t * dx;
+        y = edge == 2 || edge == 3 ? edges[edge] : ay + t * dy;
+    };
+    double sx = ax, sy = ay, ex = bx, ey = by;
+    if (in >= 0)
+        clipped(t0, in, sx, sy);
+    if (out >= 0)
+        clipped(t1, out, ex, ey);
     const double length = std::hypot(ex - sx, ey - sy);
     const int pieces = std::max(1, static_cast<int>(std::ceil(length / kPieceLength)));
     double fromX = sx, fromY = sy;

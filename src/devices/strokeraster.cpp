@@ -85,8 +85,19 @@ void StrokeRaster::Segment(double ax, double ay, double bx, double by)
 {
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
         return;
-    // The line clipped to the picture widened by the ink's reach.
+    // The line clipped to the picture widened by the ink's reach; the
+    // plot's short lines inside it are drawn as they are.
     const double margin = reach_ + 1.0;
+    auto inside = [&](double x, double y) {
+        return x >= -margin && x <= width_ + margin && y >= -margin && y <= height_ + margin;
+    };
+    if (inside(ax, ay) && inside(bx, by)) {
+        if ((bx - ax) * (bx - ax) + (by - ay) * (by - ay) <= kPieceLength * kPieceLength)
+            Piece(ax, ay, bx, by);
+        else
+            Pieces(ax, ay, bx, by);
+        return;
+    }
     const double dx = bx - ax, dy = by - ay;
     // Where the line enters and leaves, and by which edge: the point on an
     // edge gets the edge's coordinate exactly, however far off the other
@@ -119,7 +130,13 @@ void StrokeRaster::Segment(double ax, double ay, double bx, double by)
         clipped(t0, in, sx, sy);
     if (out >= 0)
         clipped(t1, out, ex, ey);
-    const double length = std::hypot(ex - sx, ey - sy);
+    Pieces(sx, sy, ex, ey);
+}
+
+// The line from (sx, sy) to (ex, ey) in pieces of at most kPieceLength.
+void StrokeRaster::Pieces(double sx, double sy, double ex, double ey)
+{
+    const double length = std::sqrt((ex - sx) * (ex - sx) + (ey - sy) * (ey - sy));
     const int pieces = std::max(1, static_cast<int>(std::ceil(length / kPieceLength)));
     double fromX = sx, fromY = sy;
     for (int i = 1; i <= pieces; ++i) {

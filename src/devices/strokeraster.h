@@ -29,6 +29,7 @@ public:
 
 private:
     void Segment(double ax, double ay, double bx, double by);
+    void Pieces(double ax, double ay, double bx, double by);
     void Piece(double ax, double ay, double bx, double by);
     void Ring(double cx, double cy, double radius);
     void Mark(int x0, int y0, int x1, int y1);

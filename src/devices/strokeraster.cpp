@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -217,13 +218,23 @@ void StrokeRaster::Mark(int x0, int y0, int x1, int y1)
     dirtyY1_ = std::max(dirtyY1_, y1);
 }
 
-// The shape drawn so far in its colour over the picture, then cleared.
+// The shape drawn so far in its colour over the picture, then cleared. A
+// colour page lays each curve's shape over the whole plot's rectangle, most
+// of it without ink: eight such pixels are passed over at a time.
 void StrokeRaster::Lay()
 {
     for (int y = dirtyY0_; y <= dirtyY1_; ++y) {
         uint8_t* row = cover_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
         uint32_t* out = pixels_ + static_cast<size_t>(y) * static_cast<size_t>(stride_);
         for (int x = dirtyX0_; x <= dirtyX1_; ++x) {
+            if (x + 8 <= dirtyX1_ + 1) {
+                uint64_t eight = 0;
+                std::memcpy(&eight, row + x, sizeof(eight));
+                if (eight == 0) {
+                    x += 7;
+                    continue;
+                }
+            }
             const unsigned ink = row[x];
             if (ink == 0)
                 continue;

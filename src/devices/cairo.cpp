@@ -1,6 +1,6 @@
 // The picture device: the paths of the PostScript device, simplified, as
-// a PNG rasterised by cairo or as the program's own PDF and SVG text, and
-// the safe write of the finished file. The only file that sees cairo.
+// the PDF and SVG text or drawn into a PNG that cairo encodes, and the
+// safe write of the finished file. The only file that sees cairo.
 #include "devices/cairo.h"
 
 #include <cairo.h>
@@ -29,10 +29,10 @@ constexpr double kLineWidthMm = 0.12;
 constexpr double kDotRadiusMm = 0.15;
 // How far a point of a line may be from the line drawn for it: two
 // micrometres, a fifth of a pixel at the highest resolution and a sixtieth
-// of the line's width, so that no rendering can show it (cairo itself keeps
-// coordinates to 1/256 point, 0.7 micrometres either way). The composer's
-// curves have far more points than that picture needs (16383 on a page
-// 120 mm wide), and every point costs cairo time and the file bytes.
+// of the line's width, so that no rendering can show it (the PDF and SVG
+// keep coordinates to the micrometre, half of one either way). The
+// composer's curves have far more points than that picture needs (16383 on
+// a page 120 mm wide), and every point costs time and the file bytes.
 constexpr double kMergeMm = 0.002;
 // cairo's limit for an image surface, pixels a side.
 constexpr double kMaxPixels = 32767.0;

@@ -1,5 +1,5 @@
 // The picture device: the plot as a PDF page, an SVG picture or an
-// anti-aliased PNG (rasterised by cairo), drawn exactly as the PostScript
+// anti-aliased PNG (encoded by cairo), drawn exactly as the PostScript
 // device draws it (millimetres, stroke texts as paths, 0.12 mm lines,
 // 0.3 mm dots).
 #pragma once

@@ -228,9 +228,6 @@ double DistanceToSegment(double px, double py, std::pair<double, double> a, std:
 
 } // namespace
 
-// A line of many points reaches cairo as few as its shape needs: every
-// point the composer gave lies within two micrometres of what is drawn,
-// corners, reversals and small teeth included, and a dense arc shrinks.
 // The PostScript dialog's "Farbe:" holds for the picture: off, every
 // stroke of the SVG is black; on, the three curves add their colours.
 TEST_F(CairoTest, ColourSettingGivesTheCurvesTheirColours)
@@ -251,6 +248,9 @@ TEST_F(CairoTest, ColourSettingGivesTheCurvesTheirColours)
     EXPECT_EQ(strokeColours("colour.svg").size(), 3u);
 }
 
+// A line of many points reaches the picture as few as its shape needs: every
+// point the composer gave lies within two micrometres of what is drawn,
+// corners, reversals and small teeth included, and a dense arc shrinks.
 TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
 {
     std::vector<std::pair<float, float>> points;
@@ -562,7 +562,7 @@ TEST_F(CairoTest, RealReadersAcceptThePicturesAndTheirRenderingsMatchTheEps)
             const Difference d = Compare(reference, grey, tolerance);
             // A plot has ink, (nearly) all of it is in both, and the lines
             // are as heavy: ghostscript widens a line to whole pixels, so
-            // cairo's and poppler's exact widths hold about a tenth less.
+            // the PNG's and poppler's exact widths hold about a tenth less.
             EXPECT_GT(d.ink, 20000) << name;
             EXPECT_LE(d.unmatched, d.ink / 500)
                 << name << ": " << d.unmatched << " of " << d.ink << " ink pixels unmatched";

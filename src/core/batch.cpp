@@ -352,15 +352,10 @@ void ShowWriteError(int error)
         MessageBox(ErrorText(error));
 }
 
-void WritePicture(CairoFormat format, const OutputTarget& target)
+RunOutcome WritePicture(CairoFormat format, const OutputTarget& target)
 {
-    int writeError = 0;
-    const DeviceResult result = WriteCairoPicture(target.disk, format, config.psWidth, config.psHeight, config.psFont,
-                                                  config.psTextSize, config.pictureDpi, writeError);
-    if (result != DeviceResult::Ok)
-        MessageBox("Grafik-Fehler: " + GraphErrorMsg(static_cast<int>(result)));
-    else
-        ShowWriteError(writeError);
+    return WriteCairoPicture(target.disk, format, config.psWidth, config.psHeight, config.psFont, config.psTextSize,
+                             config.pictureDpi);
 }
 
 void WriteValues(const OutputTarget& target)
@@ -409,9 +404,9 @@ void Export(const std::string& typed)
     switch (row->kind) {
     case ExportKind::PostScript: outcome = RunWith(config.psEncapsulated, false, PostScriptOutputRun, target); break;
     case ExportKind::Eps: outcome = RunWith(config.psEncapsulated, true, PostScriptOutputRun, target); break;
-    case ExportKind::Pdf: WritePicture(CairoFormat::Pdf, target); return;
-    case ExportKind::Svg: WritePicture(CairoFormat::Svg, target); return;
-    case ExportKind::Png: WritePicture(CairoFormat::Png, target); return;
+    case ExportKind::Pdf: outcome = WritePicture(CairoFormat::Pdf, target); break;
+    case ExportKind::Svg: outcome = WritePicture(CairoFormat::Svg, target); break;
+    case ExportKind::Png: outcome = WritePicture(CairoFormat::Png, target); break;
     case ExportKind::Hpgl: outcome = PlotterOutputRun(target); break;
     case ExportKind::Pcl: {
         // The printer's own PCL form; the PCX setting means the LaserJet here.

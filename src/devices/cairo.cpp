@@ -1,17 +1,18 @@
-// The picture device: a cairo surface in memory that receives the paths of
-// the PostScript device, and the safe write of the finished file. The only
-// file of the program that sees cairo.
+// The picture device: the paths of the PostScript device, simplified, as
+// the PDF and SVG text or drawn into a PNG that cairo encodes, and the
+// safe write of the finished file. The only file that sees cairo.
 #include "devices/cairo.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
-#include <numbers>
 
 #include "data/filewrite.h"
+#include "devices/picturetext.h"
+#include "devices/strokeraster.h"
 #include "model/config.h"
 #include "model/curves.h"
 #include "model/plotsettings.h"
@@ -28,10 +29,10 @@ constexpr double kLineWidthMm = 0.12;
 constexpr double kDotRadiusMm = 0.15;
 // How far a point of a line may be from the line drawn for it: two
 // micrometres, a fifth of a pixel at the highest resolution and a sixtieth
-// of the line's width, so that no rendering can show it (cairo itself keeps
-// coordinates to 1/256 point, 0.7 micrometres either way). The composer's
-// curves have far more points than that picture needs (16383 on a page
-// 120 mm wide), and every point costs cairo time and the file bytes.
+// of the line's width, so that no rendering can show it (the PDF and SVG
+// keep coordinates to the micrometre, half of one either way). The
+// composer's curves have far more points than that picture needs (16383 on
+// a page 120 mm wide), and every point costs time and the file bytes.
 constexpr double kMergeMm = 0.002;
 // cairo's limit for an image surface, pixels a side.
 constexpr double kMaxPixels = 32767.0;
@@ -46,48 +47,42 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-// cairo names the picture's top group after a process-wide surface counter
-// ("surface7"); the name is referred to nowhere, and the first one is made
-// "surface1" so that the same plot gives the same bytes every time.
-void NumberSvgGroup(std::string& svg)
-{
-    const std::string prefix = "<g id=\"surface";
-    const size_t at = svg.find(prefix);
-    if (at == std::string::npos)
-        return;
-    const size_t digits = at + prefix.size();
-    size_t end = digits;
-    while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9')
-        ++end;
-    if (end == digits || end >= svg.size() || svg[end] != '"')
-        return;
-    svg.replace(digits, end - digits, "1");
-}
-
-std::string PdfDate(std::time_t when)
-{
-    std::tm parts{};
-    gmtime_r(&when, &parts);
-    char text[32];
-    std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
-}
-
 } // namespace
 
 std::time_t (*cairoPictureClock)() = [] { return std::time(nullptr); };
 
-// Owns the surface and its context; both exist from a successful Open to Close.
+// The picture being made: the PDF or SVG text, or for a PNG cairo's image
+// surface (from a successful Open to Close) and the lines drawn into it.
 struct CairoDevice::Canvas {
     ~Canvas()
     {
-        if (cr != nullptr)
-            cairo_destroy(cr);
         if (surface != nullptr)
             cairo_surface_destroy(surface);
     }
+    void Move(double x, double y)
+    {
+        if (surface != nullptr)
+            raster.MoveTo(x, y);
+        else
+            text.MoveTo(x, y);
+    }
+    void Draw(double x, double y)
+    {
+        if (surface != nullptr)
+            raster.LineTo(x, y);
+        else
+            text.LineTo(x, y);
+    }
+    // A stroke ends the path in the text; the picture's lines of one colour
+    // are one shape already.
+    void Stroke()
+    {
+        if (surface == nullptr)
+            text.Stroke();
+    }
+    PictureText text;
+    StrokeRaster raster;
     cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
 };
 
 CairoDevice::CairoDevice() = default;
@@ -97,8 +92,10 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
 {
     canvas_.reset();
     bytes_.clear();
-    pending_ = wedge_ = false;
-    reach_ = 0.0;
+    pending_ = false;
+    bounds_ = Bounds::None;
+    reach2_ = 0.0;
+    written_ = 0;
     format_ = format;
     StartPage(width, height, fontPath);
     result_ = DeviceResult::NotOpened;
@@ -118,41 +115,36 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
         return;
 
     auto canvas = std::make_unique<Canvas>();
-    switch (format) {
-    case CairoFormat::Pdf:
-        canvas->surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes_, pageWidth, pageHeight);
-        cairo_pdf_surface_set_metadata(canvas->surface, CAIRO_PDF_METADATA_CREATOR, "Kurvo");
-        cairo_pdf_surface_set_metadata(canvas->surface, CAIRO_PDF_METADATA_CREATE_DATE,
-                                       PdfDate(cairoPictureClock()).c_str());
-        break;
-    case CairoFormat::Svg:
-        canvas->surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes_, pageWidth, pageHeight);
-        break;
-    case CairoFormat::Png:
-        canvas->surface =
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
-        break;
+    if (format == CairoFormat::Pdf) {
+        canvas->text.StartPdf(pageWidth, pageHeight, maxY_, cairoPictureClock());
+        canvas_ = std::move(canvas);
+        return;
     }
-    canvas->cr = cairo_create(canvas->surface);
-    cairo_t* cr = canvas->cr;
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    if (format == CairoFormat::Svg) {
+        canvas->text.StartSvg(pageWidth, pageHeight, maxY_);
+        canvas_ = std::move(canvas);
+        return;
+    }
+    canvas->surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
+    if (cairo_surface_status(canvas->surface) != CAIRO_STATUS_SUCCESS) {
         result_ = DeviceResult::NotOpened;
         return;
     }
-    if (format == CairoFormat::Png) {
-        cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
-        cairo_paint(cr);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-    }
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-    // Device units are the PostScript page's millimetres with y downwards:
-    // its point (x, maxY - y) above the lower edge.
+    // White paper; the device units are the PostScript page's millimetres
+    // with y downwards: its point (x, maxY - y) above the lower edge.
+    unsigned char* data = cairo_image_surface_get_data(canvas->surface);
+    const int stride = cairo_image_surface_get_stride(canvas->surface);
+    std::memset(data, 0xff, static_cast<size_t>(stride) * static_cast<size_t>(pixelHeight));
     const double scale = kPointsPerMm * pixelsPerPoint;
-    cairo_translate(cr, 0.0, (pageHeight - maxY_ * kPointsPerMm) * pixelsPerPoint);
-    cairo_scale(cr, scale, scale);
-    cairo_set_line_width(cr, kLineWidthMm);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    try {
+        canvas->raster.Start(reinterpret_cast<uint32_t*>(data), static_cast<int>(pixelWidth),
+                             static_cast<int>(pixelHeight), stride / 4, scale,
+                             (pageHeight - maxY_ * kPointsPerMm) * pixelsPerPoint, kLineWidthMm);
+    } catch (const std::bad_alloc&) {
+        result_ = DeviceResult::NotOpened;
+        return;
+    }
     canvas_ = std::move(canvas);
 }
 
@@ -162,12 +154,18 @@ int CairoDevice::Close(const std::string& diskName)
         return 0;
     FlushRun();
     std::unique_ptr<Canvas> canvas = std::move(canvas_);
-    cairo_stroke(canvas->cr);
-    cairo_status_t status = cairo_status(canvas->cr);
-    cairo_destroy(canvas->cr);
-    canvas->cr = nullptr;
-    if (status == CAIRO_STATUS_SUCCESS && format_ == CairoFormat::Png)
-        status = cairo_surface_write_to_png_stream(canvas->surface, AppendBytes, &bytes_);
+    if (canvas->surface == nullptr) {
+        try {
+            bytes_ = canvas->text.Finish();
+        } catch (const std::bad_alloc&) {
+            result_ = DeviceResult::NotOpened;
+            return 0;
+        }
+        return WriteFileSafely(diskName, bytes_);
+    }
+    canvas->raster.Finish();
+    cairo_surface_mark_dirty(canvas->surface);
+    cairo_status_t status = cairo_surface_write_to_png_stream(canvas->surface, AppendBytes, &bytes_);
     cairo_surface_finish(canvas->surface);
     if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_surface_status(canvas->surface);
@@ -175,9 +173,13 @@ int CairoDevice::Close(const std::string& diskName)
         result_ = DeviceResult::NotOpened;
         return 0;
     }
-    if (format_ == CairoFormat::Svg)
-        NumberSvgGroup(bytes_);
     return WriteFileSafely(diskName, bytes_);
+}
+
+void CairoDevice::ExpectPoints(size_t points)
+{
+    if (canvas_ && canvas_->surface == nullptr)
+        canvas_->text.Reserve(points);
 }
 
 void CairoDevice::SetColor(int colour)
@@ -193,8 +195,11 @@ void CairoDevice::SetColor(int colour)
         return;
     // The path so far is stroked in its colour; the next line moves first.
     FlushRun();
-    cairo_stroke(canvas_->cr);
-    cairo_set_source_rgb(canvas_->cr, rgb.r, rgb.g, rgb.b);
+    canvas_->Stroke();
+    if (canvas_->surface != nullptr)
+        canvas_->raster.SetColour(rgb.r, rgb.g, rgb.b);
+    else
+        canvas_->text.SetColour(rgb.r, rgb.g, rgb.b);
     EndPath();
 }
 
@@ -204,8 +209,8 @@ void CairoDevice::WriteMove(float x, float y)
     if (!canvas_)
         return;
     FlushRun();
-    cairo_stroke(canvas_->cr);
-    cairo_move_to(canvas_->cr, x, y);
+    canvas_->Stroke();
+    canvas_->Move(x, y);
     anchorX_ = x;
     anchorY_ = y;
 }
@@ -225,92 +230,127 @@ void CairoDevice::PutPixel(float x, float y, int)
     if (!canvas_)
         return;
     FlushRun();
-    cairo_arc(canvas_->cr, x, y, kDotRadiusMm, 0.0, 2.0 * std::numbers::pi);
-    double endX = 0.0, endY = 0.0;
-    cairo_get_current_point(canvas_->cr, &endX, &endY);
-    anchorX_ = endX;
-    anchorY_ = endY;
+    if (canvas_->surface != nullptr)
+        canvas_->raster.Circle(x, y, kDotRadiusMm);
+    else
+        canvas_->text.Circle(x, y, kDotRadiusMm);
+    anchorX_ = x + kDotRadiusMm;
+    anchorY_ = y;
 }
 
 // A point joins the run when the straight line from the anchor to it
 // passes within the tolerance of every point of the run and reaches at
 // least as far as the farthest of them; otherwise the run ends at its
-// pending point, which becomes the anchor of a new run.
+// pending point, which becomes the anchor of a new run. The first point
+// beyond the tolerance is kept as it is, and its directions are worked out
+// only when a second one comes that fits: noisy measurements, whose every
+// point turns the line, then cost no root or division.
 void CairoDevice::Feed(float x, float y)
 {
+    constexpr double kMerge2 = kMergeMm * kMergeMm;
     for (;;) {
         const double dx = x - anchorX_, dy = y - anchorY_;
-        const double distance = std::hypot(dx, dy);
-        if (!std::isfinite(distance)) {
-            // A point cairo cannot place exactly is handed on as it is.
+        const double distance2 = dx * dx + dy * dy;
+        if (!std::isfinite(distance2)) {
+            // A point that cannot be placed exactly is handed on as it is.
             FlushRun();
-            cairo_line_to(canvas_->cr, x, y);
+            canvas_->Draw(x, y);
             anchorX_ = x;
             anchorY_ = y;
             return;
         }
-        if (distance <= kMergeMm) {
+        if (distance2 <= kMerge2) {
             // Any line from the anchor passes this point closely enough;
             // it is the run's end only when nothing went farther.
-            if (distance >= reach_) {
+            if (distance2 >= reach2_) {
                 pending_ = true;
                 pendingX_ = x;
                 pendingY_ = y;
-                reach_ = distance;
+                reach2_ = distance2;
             }
             return;
         }
-        const bool inside = !wedge_ || (rightX_ * dy - rightY_ * dx >= 0.0 && dx * leftY_ - dy * leftX_ >= 0.0);
-        if (inside && distance >= reach_) {
-            // The directions that pass within the tolerance of (x, y).
-            const double sine = kMergeMm / distance, cosine = std::sqrt(1.0 - sine * sine);
-            const double ux = dx / distance, uy = dy / distance;
-            const double lx = ux * cosine - uy * sine, ly = uy * cosine + ux * sine;
-            const double rx = ux * cosine + uy * sine, ry = uy * cosine - ux * sine;
-            if (!wedge_) {
-                leftX_ = lx, leftY_ = ly, rightX_ = rx, rightY_ = ry;
-                wedge_ = true;
-            } else {
-                // The narrower bound on each side.
-                if (lx * leftY_ - ly * leftX_ > 0.0)
-                    leftX_ = lx, leftY_ = ly;
-                if (rightX_ * ry - rightY_ * rx > 0.0)
-                    rightX_ = rx, rightY_ = ry;
+        if (distance2 >= reach2_) {
+            bool inside = true;
+            if (bounds_ == Bounds::Point) {
+                // The line passes within the tolerance of the first point
+                // beyond it, ahead of the anchor.
+                const double cross = dx * firstY_ - dy * firstX_;
+                inside = dx * firstX_ + dy * firstY_ > 0.0 && cross * cross <= kMerge2 * distance2;
+                if (inside)
+                    Narrow(firstX_, firstY_);
+            } else if (bounds_ == Bounds::Wedge) {
+                inside = rightX_ * dy - rightY_ * dx >= 0.0 && dx * leftY_ - dy * leftX_ >= 0.0;
             }
-            pending_ = true;
-            pendingX_ = x;
-            pendingY_ = y;
-            reach_ = distance;
-            return;
+            if (inside) {
+                if (bounds_ == Bounds::None) {
+                    bounds_ = Bounds::Point;
+                    firstX_ = dx;
+                    firstY_ = dy;
+                } else {
+                    Narrow(dx, dy);
+                }
+                pending_ = true;
+                pendingX_ = x;
+                pendingY_ = y;
+                reach2_ = distance2;
+                return;
+            }
         }
         // (x, y) does not fit: the run is drawn and (x, y) starts the next.
         FlushRun();
     }
 }
 
+// The directions from the anchor that pass within the tolerance of the
+// point (dx, dy) from it, narrowing those of the points before.
+void CairoDevice::Narrow(double dx, double dy)
+{
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    const double sine = kMergeMm / distance, cosine = std::sqrt(1.0 - sine * sine);
+    const double ux = dx / distance, uy = dy / distance;
+    const double lx = ux * cosine - uy * sine, ly = uy * cosine + ux * sine;
+    const double rx = ux * cosine + uy * sine, ry = uy * cosine - ux * sine;
+    if (bounds_ != Bounds::Wedge) {
+        leftX_ = lx, leftY_ = ly, rightX_ = rx, rightY_ = ry;
+        bounds_ = Bounds::Wedge;
+        return;
+    }
+    // The narrower bound on each side.
+    if (lx * leftY_ - ly * leftX_ > 0.0)
+        leftX_ = lx, leftY_ = ly;
+    if (rightX_ * ry - rightY_ * rx > 0.0)
+        rightX_ = rx, rightY_ = ry;
+}
+
 void CairoDevice::FlushRun()
 {
     if (pending_) {
-        cairo_line_to(canvas_->cr, pendingX_, pendingY_);
+        canvas_->Draw(pendingX_, pendingY_);
         anchorX_ = pendingX_;
         anchorY_ = pendingY_;
     }
-    pending_ = wedge_ = false;
-    reach_ = 0.0;
+    pending_ = false;
+    bounds_ = Bounds::None;
+    reach2_ = 0.0;
 }
 
-DeviceResult WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,
-                               float textSize, int dpi, int& writeError)
+RunOutcome WriteCairoPicture(const std::string& diskName, CairoFormat format, float widthMm, float heightMm, int font,
+                             float textSize, int dpi)
 {
-    writeError = 0;
+    RunOutcome outcome;
     CairoDevice device;
     device.Open(format, widthMm, heightMm, dpi, ToUtf8(screenSettings.driverPath.Str()));
-    const DeviceResult result = device.Result();
-    if (result != DeviceResult::Ok)
-        return result;
+    outcome.result = device.Result();
+    if (outcome.result != DeviceResult::Ok)
+        return outcome;
     // Points to millimetres, times the stroke fonts' capital height per
     // point size, as the PostScript output sizes its texts.
     const float size = static_cast<float>(std::fabs(textSize) * 0.3527777777777778 * 0.72);
+    size_t points = 0;
+    for (int k = 1; k <= curveTable.curveCount; ++k)
+        points += static_cast<size_t>(std::max(0, static_cast<int>(curveTable[k].count)));
+    device.ExpectPoints(points);
     // The PostScript dialog's "Farbe:" holds for the picture too.
     if (config.psColour) {
         device.UseColour(true);
@@ -319,8 +359,14 @@ DeviceResult WriteCairoPicture(const std::string& diskName, CairoFormat format, 
     } else {
         Compose(device, CurrentScene(), font, size);
     }
-    writeError = device.Close(diskName);
-    // A font that failed to load during the plot left the previous one in
-    // use, as on the PostScript page; only a failed picture counts here.
-    return device.Result() == DeviceResult::NotOpened ? DeviceResult::NotOpened : DeviceResult::Ok;
+    // A font that failed to load left its texts in font 1 at the chosen
+    // size, as on the PostScript page; the command names it afterwards.
+    outcome.missingFont = device.MissingFont();
+    outcome.missingFontCode = device.MissingFontCode();
+    outcome.writeError = device.Close(diskName);
+    outcome.writeFailed = outcome.writeError != 0;
+    // Only a picture that could not be made counts as the device's failure.
+    if (device.Result() == DeviceResult::NotOpened)
+        outcome.result = DeviceResult::NotOpened;
+    return outcome;
 }

@@ -290,13 +290,8 @@ static_assert(kDefaultPictureDpi == kDefaultPngDpi);
 
 RunOutcome PictureOutputRun(const OutputTarget& target)
 {
-    RunOutcome outcome;
-    int writeError = 0;
-    outcome.result = WriteCairoPicture(target.disk, PictureFormat(), config.psWidth, config.psHeight, config.psFont,
-                                       config.psTextSize, config.pictureDpi, writeError);
-    outcome.writeError = writeError;
-    outcome.writeFailed = writeError != 0;
-    return outcome;
+    return WriteCairoPicture(target.disk, PictureFormat(), config.psWidth, config.psHeight, config.psFont,
+                             config.psTextSize, config.pictureDpi);
 }
 
 // A new output device is its own file (the device and its run function)

@@ -1,5 +1,6 @@
 // The picture device: page and pixel sizes, the same bytes for the same
-// plot, merged dense lines, failures that keep the old file, and the real
+// plot, merged dense lines, the PDF's structure and numbers, the PNG's
+// anti-aliased lines, failures that keep the old file, and the real
 // readers (poppler, ghostscript, librsvg, netpbm), whose renderings must
 // match the EPS's.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include "devices/cairo.h"
 #include "devices/postscript.h"
+#include "devices/strokeraster.h"
 #include "devices_fixture.h"
 #include "model/config.h"
 
@@ -30,8 +32,11 @@ const char* Extension(CairoFormat format)
 // The picture of the current plot with the PostScript dialog's settings.
 int Write(const std::string& name, CairoFormat format, int dpi, int& writeError)
 {
-    return static_cast<int>(WriteCairoPicture(name, format, config.psWidth, config.psHeight, config.psFont,
-                                              config.psTextSize, dpi, writeError));
+    const RunOutcome outcome =
+        WriteCairoPicture(name, format, config.psWidth, config.psHeight, config.psFont, config.psTextSize, dpi);
+    writeError = outcome.writeError;
+    EXPECT_EQ(outcome.writeFailed, writeError != 0) << name;
+    return static_cast<int>(outcome.result);
 }
 
 uint32_t BigEndian32(const std::string& bytes, size_t at)
@@ -223,9 +228,6 @@ double DistanceToSegment(double px, double py, std::pair<double, double> a, std:
 
 } // namespace
 
-// A line of many points reaches cairo as few as its shape needs: every
-// point the composer gave lies within two micrometres of what is drawn,
-// corners, reversals and small teeth included, and a dense arc shrinks.
 // The PostScript dialog's "Farbe:" holds for the picture: off, every
 // stroke of the SVG is black; on, the three curves add their colours.
 TEST_F(CairoTest, ColourSettingGivesTheCurvesTheirColours)
@@ -246,6 +248,9 @@ TEST_F(CairoTest, ColourSettingGivesTheCurvesTheirColours)
     EXPECT_EQ(strokeColours("colour.svg").size(), 3u);
 }
 
+// A line of many points reaches the picture as few as its shape needs: every
+// point the composer gave lies within two micrometres of what is drawn,
+// corners, reversals and small teeth included, and a dense arc shrinks.
 TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
 {
     std::vector<std::pair<float, float>> points;
@@ -269,8 +274,9 @@ TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
     const auto lines = SvgPolylines(ReadFileBytes(Path("merged.svg")));
     ASSERT_EQ(lines.size(), 1u);
     const auto& drawn = lines[0];
-    // cairo itself keeps coordinates to 1/256 point: 0.7 micrometres either way.
-    constexpr double kGrid = 0.5 / 256 / (119.0 / 42.0);
+    // The file keeps coordinates to the micrometre: half of one either way,
+    // a point at most 0.71 micrometres from where it was.
+    constexpr double kGrid = 0.0005 * 1.4143;
     EXPECT_LT(drawn.size(), 5000u / 20) << "the arc was not merged";
     EXPECT_NEAR(drawn.front().first, points.front().first, kGrid);
     EXPECT_NEAR(drawn.back().second, points.back().second, kGrid);
@@ -289,6 +295,165 @@ TEST_F(CairoTest, DenseLinesAreMergedWithoutLeavingTheirPoints)
     };
     EXPECT_TRUE(has(30, 10));
     EXPECT_TRUE(has(23, 10.01f));
+}
+
+// A reader finds each PDF object where the cross-reference table says and
+// the content stream as long as its length says; numbers are millimetres
+// to the micrometre, rounded, without trailing zeros or a sign on zero,
+// and a point that is no number cannot break the file.
+TEST_F(CairoTest, PdfObjectsAreWhereTheTableSaysAndNumbersAreMicrometres)
+{
+    CairoDevice device;
+    device.Open(CairoFormat::Pdf, 120, 80, kDefaultPngDpi, FontDir());
+    ASSERT_EQ(device.Result(), DeviceResult::Ok);
+    // The page's y counts upwards from maxY (79 mm): y = 79 - v.
+    const std::pair<float, const char*> cases[] = {
+        {79.0f - 12.5f, "12.5"},     {79.0f - 0.0004f, "0"}, {79.0004f, "0"},
+        {79.0f + 2.5f, "-2.5"},      {79.0f - 7.0f, "7"},    {79.0f - 0.0456f, "0.046"},
+        {79.0f - 1234.5f, "1234.5"},
+    };
+    for (const auto& [y, text] : cases) {
+        device.Line(2.0f, 79.0f, 3.0f, y);
+        device.Line(3.0f, y, 2.0f, 79.0f);
+    }
+    device.Line(2.0f, 79.0f, std::nanf(""), 5.0f);
+    ASSERT_EQ(device.Close(Path("n.pdf")), 0);
+    const std::string pdf = ReadFileBytes(Path("n.pdf"));
+    for (const auto& [y, text] : cases)
+        EXPECT_NE(pdf.find(std::string("3 ") + text + " l\n"), std::string::npos) << y << " as " << text;
+    EXPECT_EQ(pdf.find("-0 "), std::string::npos);
+    EXPECT_EQ(pdf.find("nan"), std::string::npos);
+
+    // The cross-reference table: object n at its offset, and startxref at the table.
+    const size_t table = pdf.rfind("\nxref\n") + 1;
+    const size_t start = pdf.rfind("startxref\n");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_EQ(std::stoul(pdf.substr(start + 10)), table);
+    std::istringstream entries(pdf.substr(table + 5));
+    int first = -1, count = 0;
+    entries >> first >> count;
+    ASSERT_EQ(first, 0);
+    ASSERT_GE(count, 5);
+    for (int n = 0; n < count; ++n) {
+        std::string offset, generation, kind;
+        entries >> offset >> generation >> kind;
+        ASSERT_EQ(offset.size(), 10u);
+        if (n == 0) {
+            EXPECT_EQ(kind, "f");
+            continue;
+        }
+        EXPECT_EQ(kind, "n");
+        const std::string object = std::to_string(n) + " 0 obj\n";
+        EXPECT_EQ(pdf.compare(std::stoul(offset), object.size(), object), 0)
+            << "object " << n << " is not at " << offset;
+    }
+    // The stream's length, an object of its own after it.
+    const size_t stream = pdf.find("stream\n") + 7;
+    const size_t end = pdf.find("endstream", stream);
+    const size_t lengthObject = pdf.find("5 0 obj\n", end);
+    ASSERT_NE(lengthObject, std::string::npos);
+    EXPECT_EQ(std::stoul(pdf.substr(lengthObject + 8)), end - stream);
+}
+
+namespace {
+
+// A width x height picture of white pixels drawn into by a StrokeRaster
+// whose device units are pixels.
+struct Raster {
+    Raster(int w, int h, double lineWidth) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0xffffff)
+    {
+        raster.Start(pixels.data(), w, h, w, 1.0, 0.0, lineWidth);
+    }
+    int Grey(int x, int y) const { return static_cast<int>(pixels[static_cast<size_t>(y) * width + x] & 255); }
+    // The ink (255 - grey) of column x, in pixels of full black.
+    double ColumnInk(int x) const
+    {
+        double ink = 0.0;
+        for (int y = 0; y < height; ++y)
+            ink += 255 - Grey(x, y);
+        return ink / 255.0;
+    }
+    int width, height;
+    std::vector<uint32_t> pixels;
+    StrokeRaster raster;
+};
+
+} // namespace
+
+// The PNG's lines hold as much ink as their width, wherever they fall
+// between pixels, with grey edges; a line thinner than a pixel is a light
+// grey, not a black pixel; a line of no length is a round dot.
+TEST_F(CairoTest, RasterLinesHoldTheirWidthInInkWithGreyEdges)
+{
+    struct Case {
+        double width, y;
+    };
+    const Case cases[] = {{1.42, 10.0}, {1.42, 10.25}, {1.42, 10.5}, {3.0, 10.37}, {0.3, 10.1}, {0.3, 10.5}};
+    for (const Case& c : cases) {
+        Raster r(40, 20, c.width);
+        r.raster.MoveTo(5.0, c.y);
+        r.raster.LineTo(35.0, c.y);
+        r.raster.Finish();
+        EXPECT_NEAR(r.ColumnInk(20), c.width, 0.02) << c.width << " at " << c.y;
+        int darkest = 255;
+        bool grey = false;
+        for (int y = 0; y < 20; ++y) {
+            darkest = std::min(darkest, r.Grey(20, y));
+            grey = grey || (r.Grey(20, y) > 30 && r.Grey(20, y) < 225);
+        }
+        EXPECT_TRUE(grey || c.y == 10.5) << c.width << " at " << c.y << ": no anti-aliased edge";
+        if (c.width < 1.0) {
+            EXPECT_GT(darkest, 150) << c.width << " at " << c.y;
+        }
+    }
+    Raster dot(20, 20, 4.0);
+    dot.raster.MoveTo(10.0, 10.0);
+    dot.raster.LineTo(10.0, 10.0);
+    dot.raster.Finish();
+    for (int d = 0; d < 4; ++d) {
+        EXPECT_EQ(dot.Grey(10 + d, 10), dot.Grey(9 - d, 10)) << d;
+        EXPECT_EQ(dot.Grey(10 + d, 10), dot.Grey(10, 9 - d)) << d;
+    }
+    EXPECT_EQ(dot.Grey(10, 10), 0);
+    EXPECT_EQ(dot.Grey(13, 13), 255);
+}
+
+// Noisy curves retrace their pixels many times: lines of one colour are
+// one shape, so retracing darkens no edge, and a line of another colour
+// lies over them. Lines far off the picture or with no number in a point
+// are cut to the picture or left out.
+TEST_F(CairoTest, RasterRetracedLinesDoNotDarkenAndColoursLieOverEachOther)
+{
+    Raster once(40, 20, 1.42), thrice(40, 20, 1.42);
+    once.raster.MoveTo(5.0, 10.3);
+    once.raster.LineTo(35.0, 10.3);
+    once.raster.Finish();
+    thrice.raster.MoveTo(5.0, 10.3);
+    for (int i = 0; i < 3; ++i) {
+        thrice.raster.LineTo(35.0, 10.3);
+        thrice.raster.LineTo(5.0, 10.3);
+    }
+    thrice.raster.Finish();
+    EXPECT_TRUE(once.pixels == thrice.pixels);
+
+    Raster colours(40, 40, 2.0);
+    colours.raster.SetColour(1.0, 0.0, 0.0);
+    colours.raster.MoveTo(20.0, 0.0);
+    colours.raster.LineTo(20.0, 40.0);
+    colours.raster.SetColour(0.0, 0.0, 1.0);
+    colours.raster.MoveTo(0.0, 20.0);
+    colours.raster.LineTo(40.0, 20.0);
+    // Far beyond the picture, through it, and a point that is no number.
+    colours.raster.MoveTo(-1e30, 30.5);
+    colours.raster.LineTo(1e30, 30.5);
+    colours.raster.LineTo(std::nan(""), 5.0);
+    colours.raster.LineTo(5.0, 5.0);
+    colours.raster.Finish();
+    EXPECT_EQ(colours.pixels[20 * 40 + 20], 0x0000ffu);
+    EXPECT_EQ(colours.pixels[10 * 40 + 20], 0xff0000u);
+    EXPECT_EQ(colours.pixels[30 * 40 + 2], 0x0000ffu);
+    EXPECT_EQ(colours.pixels[5 * 40 + 5], 0xffffffu);
+    EXPECT_EQ(colours.pixels[2 * 40 + 2], 0xffffffu);
 }
 
 // A picture that cannot be made or written reports it, and a file already
@@ -314,12 +479,9 @@ TEST_F(CairoTest, FailuresAreReportedAndKeepTheOldFile)
     };
     for (const Case& c : cases) {
         screenSettings.driverPath = Cp437(c.fonts ? std::string(KURVO_BUILD_DIR) : Path("nofonts"));
-        int writeError = -1;
-        EXPECT_EQ(
-            static_cast<int>(WriteCairoPicture(old, CairoFormat::Png, c.width, c.height, 1, 12, c.dpi, writeError)),
-            c.result)
-            << c.what;
-        EXPECT_EQ(writeError, 0) << c.what;
+        const RunOutcome outcome = WriteCairoPicture(old, CairoFormat::Png, c.width, c.height, 1, 12, c.dpi);
+        EXPECT_EQ(static_cast<int>(outcome.result), c.result) << c.what;
+        EXPECT_EQ(outcome.writeError, 0) << c.what;
         EXPECT_EQ(ReadFileBytes(old), "the previous picture") << c.what;
     }
     // A full disk is the write error of a disk, for every format.
@@ -400,7 +562,7 @@ TEST_F(CairoTest, RealReadersAcceptThePicturesAndTheirRenderingsMatchTheEps)
             const Difference d = Compare(reference, grey, tolerance);
             // A plot has ink, (nearly) all of it is in both, and the lines
             // are as heavy: ghostscript widens a line to whole pixels, so
-            // cairo's and poppler's exact widths hold about a tenth less.
+            // the PNG's and poppler's exact widths hold about a tenth less.
             EXPECT_GT(d.ink, 20000) << name;
             EXPECT_LE(d.unmatched, d.ink / 500)
                 << name << ": " << d.unmatched << " of " << d.ink << " ink pixels unmatched";

@@ -408,11 +408,14 @@ TEST_F(PublicationTest, AMissingFontIsNamedAndFontOneTakesTheChosenSize)
     config.psFont = 4;
     config.plotFont = 4;
     config.printerFont = 4;
-    for (auto run : {PostScriptOutputRun, PlotterOutputRun, PrinterOutputRun}) {
+    for (auto run : {PostScriptOutputRun, PlotterOutputRun, PrinterOutputRun, PictureOutputRun}) {
+        std::filesystem::remove(Path("f.out"));
         const RunOutcome outcome = run(OutputTarget{Path("f.out"), "f.out", Path("f.out")});
         EXPECT_EQ(outcome.result, DeviceResult::Ok);
         EXPECT_EQ(outcome.missingFont, 4);
         EXPECT_EQ(outcome.missingFontCode, 8);
+        EXPECT_FALSE(outcome.writeFailed);
+        EXPECT_GT(ReadFileBytes(Path("f.out")).size(), 1000u);
     }
     EXPECT_EQ(MissingFontText(4, 8), Cp437("Zeichensatz-Datei GOTH.chr nicht gefunden! Texte in Zeichensatz 1."));
     EXPECT_EQ(MissingFontText(2, 13), Cp437("Zeichensatz-Datei LITT.chr ist ungültig! Texte in Zeichensatz 1."));

@@ -204,7 +204,7 @@ void UseHeadlessDriver()
         const std::string text = old;
         const size_t at = UpperAscii(text).find("GP:");
         if (at != std::string::npos)
-            value += " " + text.substr(at, text.find(' ', at) - at);
+            value.append(" ").append(text, at, text.find(' ', at) - at);
     }
     ::setenv(variable.c_str(), value.c_str(), 1);
 }
@@ -493,7 +493,7 @@ std::string BatchExtensions()
 {
     std::string text;
     for (const ExportRow& row : kExports)
-        text += (text.empty() ? "" : " ") + std::string(row.extension);
+        text.append(text.empty() ? "" : " ").append(row.extension);
     return text;
 }
 

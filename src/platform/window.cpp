@@ -40,7 +40,7 @@ struct WindowState {
     SDL_Rect picture{};
     double pointX = 1, pointY = 1;
     std::vector<uint32_t> rgb;
-    std::chrono::steady_clock::time_point lastPresent{};
+    int64_t lastPresentMs = 0; // on the steady clock
     SDL_AudioDeviceID audio = 0;
     int audioRate = 0;
 };
@@ -437,10 +437,12 @@ void WindowPresent(bool force)
 {
     if (!win.window)
         return;
-    const auto now = std::chrono::steady_clock::now();
-    if (!force && (!ScreenDirty() || now - win.lastPresent < std::chrono::milliseconds(15)))
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (!force && (!ScreenDirty() || now - win.lastPresentMs < 15))
         return;
-    win.lastPresent = now;
+    win.lastPresentMs = now;
     ClearScreenDirty();
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {

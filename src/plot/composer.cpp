@@ -505,9 +505,9 @@ std::vector<std::pair<int, std::string>> LegendRows(const CurveTable& t)
         for (int j = 1; j <= t.curveCount; ++j)
             shared = shared || (j != k && t[j].shown && t[j].nameNumber == c.nameNumber);
         if (name.empty())
-            name = "Kurve " + std::to_string(k);
+            name.assign("Kurve ").append(std::to_string(k));
         else if (shared)
-            name += " " + std::to_string(k);
+            name.append(" ").append(std::to_string(k));
         rows.emplace_back(k, name);
     }
     return rows;

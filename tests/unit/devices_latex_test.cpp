@@ -509,6 +509,16 @@ TEST_F(CadTest, PatternedLinesGiveTheDashes)
             }
         }
     }
+    // A drawing only a tenth of a micrometre taller than its texts leaves a
+    // frame that flat: a dashed line across it would be tens of millions of
+    // dashes, too fine to see, and stands as one line.
+    ResetProgramState();
+    SmallAxes();
+    config.cadHeight = 16.5001f;
+    const int k = AddCurve({0, 4}, {0, 4});
+    curveTable[k].pattern = static_cast<uint8_t>(LinePattern::Dashed);
+    ASSERT_TRUE(WriteCadScript(Path("flat.scr")));
+    EXPECT_EQ(CurveStrokes(FileLines(Path("flat.scr"))).size(), 1u);
 }
 
 // The key of the composer in the script's frame: in each corner half a

@@ -36,8 +36,7 @@ public:
 
     CadKeyDevice(float width, float height, float textHeight, LineOut line, TextOut text)
         : width_(width), height_(height), s_(textHeight), line_(std::move(line)), text_(std::move(text))
-    {
-    }
+    {}
 
     float GetMaxX() override { return width_; }
     float GetMaxY() override { return height_; }
@@ -52,10 +51,7 @@ public:
         const char* place = hJustify_ == 1 ? "text zentrieren " : hJustify_ == 2 ? "text rechts " : "text ";
         text_(place + Fixed(x, 4) + "," + Fixed(height_ - base, 4) + " 0 " + text);
     }
-    void Line(float x1, float y1, float x2, float y2) override
-    {
-        line_(x1, height_ - y1, x2, height_ - y2);
-    }
+    void Line(float x1, float y1, float x2, float y2) override { line_(x1, height_ - y1, x2, height_ - y2); }
     // A point's sample is the cross the script draws for a point.
     void PutPixel(float x, float y, int) override
     {

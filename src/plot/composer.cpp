@@ -157,8 +157,7 @@ class DashWalker {
 public:
     DashWalker(PlotDevice& device, const PlotFrame& f, uint8_t pattern)
         : device_(device), frame_(f), dashes_(pattern, f.bottom - f.top)
-    {
-    }
+    {}
 
     void Restart() { dashes_.Restart(); }
 

@@ -493,8 +493,8 @@ TEST_F(CadTest, PatternedLinesGiveTheDashes)
             }
             std::vector<std::pair<float, float>> expected;
             if (c.lengths.empty()) {
-                expected = gap ? decltype(expected){{18, 68.25f}, {105.9375f, 118.5f}}
-                               : decltype(expected){{18, 118.5f}};
+                expected =
+                    gap ? decltype(expected){{18, 68.25f}, {105.9375f, 118.5f}} : decltype(expected){{18, 118.5f}};
                 EXPECT_EQ(strokes.size(), 2u);
             } else {
                 expected = dashesOf(c.lengths, 18, gap ? 68.25f : 118.5f);
@@ -538,9 +538,12 @@ TEST_F(CadTest, LegendInItsPlaceInsideTheDrawing)
         float relX, relY;
         float left, top; // of the box in the script's millimetres, y up
     } cases[] = {
-        {1, 0, 0, 73.5f, 74.0f},       {2, 0, 0, 19.5f, 74.0f},         {3, 0, 0, 73.5f, 26.1f},
-        {4, 0, 0, 19.5f, 26.1f},       {5, 0.5f, 0.25f, 68.25f, 59.625f}, // frame 18..118.5 by 75.5..12
-        {5, 0.9f, 1.2f, 76.5f, 12.6f}, // beyond the drawing's right and bottom edges
+        {1, 0, 0, 73.5f, 74.0f},           // oben rechts
+        {2, 0, 0, 19.5f, 74.0f},           // oben links
+        {3, 0, 0, 73.5f, 26.1f},           // unten rechts
+        {4, 0, 0, 19.5f, 26.1f},           // unten links
+        {5, 0.5f, 0.25f, 68.25f, 59.625f}, // frame 18..118.5 by 75.5..12
+        {5, 0.9f, 1.2f, 76.5f, 12.6f},     // beyond the drawing's right and bottom edges
     };
     for (const auto& c : cases) {
         plot.legend = c.legend;

@@ -1,8 +1,12 @@
-// The CAD script: layout, frame, texts, ticks, curves, symbols and error
-// bars written as CAD commands.
+// The CAD script: layout, frame, texts, ticks, curves (in their line
+// patterns), symbols, error bars and the legend written as CAD commands.
 #include "devices/cad.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "devices/outputfile.h"
 #include "model/config.h"
@@ -18,6 +22,48 @@ constexpr float kPointMark = 0.25f;
 // The composer's nine symbols (plot/device.h) are in symbol units with y
 // downwards, as on the screen; the script's y points up, so their y is
 // negated to draw them the way up the other devices do.
+
+// The key of the curves is the composer's, drawn onto this stand-in for a
+// device: the script's millimetres with y downwards from the drawing's top
+// edge, so that the key's rows, samples and place are those of every other
+// device. The script cannot measure a text: a character is taken as wide as
+// the text is high (as the layout takes the tick labels), and a text as one
+// height and its descenders (a third of it in the CAD fonts) tall.
+class CadKeyDevice : public PlotDevice {
+public:
+    using LineOut = std::function<void(float, float, float, float)>;
+    using TextOut = std::function<void(const std::string& command)>;
+
+    CadKeyDevice(float width, float height, float textHeight, LineOut line, TextOut text)
+        : width_(width), height_(height), s_(textHeight), line_(std::move(line)), text_(std::move(text))
+    {}
+
+    float GetMaxX() override { return width_; }
+    float GetMaxY() override { return height_; }
+    void SetTextStyle(int, int, float) override {}
+    float TextWidth(const std::string& text) override { return static_cast<float>(text.size()) * s_; }
+    float TextHeight(const std::string&) override { return s_ * 4.0f / 3.0f; }
+    // A horizontal text by its justification; the text command's point is
+    // on the base line, so a text centred or hanging on y stands lower.
+    void OutTextXY(float x, float y, const std::string& text) override
+    {
+        const float base = vJustify_ == 1 ? y + s_ / 2 : vJustify_ == 2 ? y + s_ : y;
+        const char* place = hJustify_ == 1 ? "text zentrieren " : hJustify_ == 2 ? "text rechts " : "text ";
+        text_(place + Fixed(x, 4) + "," + Fixed(height_ - base, 4) + " 0 " + text);
+    }
+    void Line(float x1, float y1, float x2, float y2) override { line_(x1, height_ - y1, x2, height_ - y2); }
+    // A point's sample is the cross the script draws for a point.
+    void PutPixel(float x, float y, int) override
+    {
+        line_(x - kPointMark / 2, height_ - y, x + kPointMark / 2, height_ - y);
+        line_(x, height_ - y - kPointMark / 2, x, height_ - y + kPointMark / 2);
+    }
+
+private:
+    float width_, height_, s_;
+    LineOut line_;
+    TextOut text_;
+};
 
 class CadScript {
 public:
@@ -51,6 +97,7 @@ public:
             Ticks();
         for (int k = 1; k <= curveTable.curveCount; ++k)
             DrawCurve(curveTable[k]);
+        Legend(W, H);
         Line("zoom grenzen");
     }
 
@@ -162,11 +209,25 @@ private:
                     CadLine(px, py - kPointMark / 2, px, py + kPointMark / 2);
                 }
             break;
-        case 1:
-            for (int i = first; i < last; ++i)
-                if (InRange(c, i) && InRange(c, i + 1))
-                    CadLine(CadX(c.x[i]), CadY(c.y[i]), CadX(c.x[i + 1]), CadY(c.y[i + 1]));
+        case 1: {
+            // The lines between points inside the axes, in the curve's
+            // pattern: it goes on across the corners and begins afresh
+            // after a line left out.
+            LineDashes dashes(c.pattern, top_ - bottom_);
+            const auto dash = [this](float x1, float y1, float x2, float y2) { CadLine(x1, y1, x2, y2); };
+            for (int i = first; i < last; ++i) {
+                if (!InRange(c, i) || !InRange(c, i + 1)) {
+                    dashes.Restart();
+                    continue;
+                }
+                const float x1 = CadX(c.x[i]), y1 = CadY(c.y[i]), x2 = CadX(c.x[i + 1]), y2 = CadY(c.y[i + 1]);
+                if (dashes.Solid())
+                    CadLine(x1, y1, x2, y2);
+                else
+                    dashes.Segment(x1, y1, x2, y2, dash);
+            }
             break;
+        }
         default: {
             const SymbolShape& s = kSymbolShapes[c.symbol < 9 ? c.symbol : 0];
             for (int i = first; i <= last; ++i) {
@@ -205,6 +266,33 @@ private:
             CadLine(px - cap, yl, px + cap, yl);
             CadLine(px - cap, yh, px + cap, yh);
         }
+    }
+
+    // The key where the plot has it, as the composer lays it out in the
+    // script's frame, and kept inside the drawing where it would stick out
+    // (a key wider or taller than the frame in a corner: the left and top
+    // edges win).
+    void Legend(float width, float height)
+    {
+        if (plot.legend < 1 || plot.legend > kLegendFree)
+            return;
+        CadKeyDevice key(
+            width, height, s_, [this](float x1, float y1, float x2, float y2) { CadLine(x1, y1, x2, y2); },
+            [this](const std::string& command) { Line(command); });
+        PlotFrame f;
+        f.left = left_;
+        f.right = right_;
+        f.top = height - top_;
+        f.bottom = height - bottom_;
+        f.W = key.TextWidth("M");
+        f.H = key.TextHeight("()");
+        const Scene scene = CurrentScene();
+        LegendBox box = PlaceLegend(key, scene, f, 0, s_);
+        if (!box.shown)
+            return;
+        box.left = std::max(std::min(box.left, width - box.width), 0.0f);
+        box.top = std::max(std::min(box.top, height - box.height), 0.0f);
+        DrawLegendAt(key, scene, f, 0, s_, box.left, box.top);
     }
 
     OutputFile& out_;

@@ -27,6 +27,51 @@ const SymbolShape kSymbolShapes[9] = {
     {2, {{-28, -28, 28, 28}, {-28, 28, 28, -28}}},
 };
 
+LineDashes::LineDashes(uint8_t pattern, float frameHeight) : unit_(frameHeight / 100.0f)
+{
+    switch (static_cast<LinePattern>(pattern)) {
+    case LinePattern::Dashed: count_ = 2, lengths_ = {3.0f, 2.0f}; break;
+    case LinePattern::Dotted: count_ = 2, lengths_ = {0.4f, 1.6f}; break;
+    case LinePattern::DashDot: count_ = 4, lengths_ = {3.0f, 1.5f, 0.4f, 1.5f}; break;
+    default: break;
+    }
+    Restart();
+}
+
+void LineDashes::Restart()
+{
+    index_ = 0;
+    left_ = lengths_[0] * unit_;
+}
+
+void LineDashes::Segment(float x1, float y1, float x2, float y2,
+                         const std::function<void(float, float, float, float)>& draw)
+{
+    const float length = std::hypot(x2 - x1, y2 - y1);
+    // A frame so flat that a segment would be more than a million dashes
+    // (a page of odd proportions) has no pattern to see, and the float
+    // position along the segment would no longer move: drawn solid.
+    const bool fine = count_ > 0 && unit_ > 0.0f && std::isfinite(length) && length * 1e-6f < 0.4f * unit_;
+    if (!fine) {
+        draw(x1, y1, x2, y2);
+        return;
+    }
+    float done = 0.0f;
+    while (done < length) {
+        const float step = std::min(left_, length - done);
+        if (index_ % 2 == 0) {
+            const float a = done / length, b = (done + step) / length;
+            draw(x1 + (x2 - x1) * a, y1 + (y2 - y1) * a, x1 + (x2 - x1) * b, y1 + (y2 - y1) * b);
+        }
+        done += step;
+        left_ -= step;
+        if (left_ <= 0.0f) {
+            index_ = (index_ + 1) % count_;
+            left_ = lengths_[static_cast<size_t>(index_)] * unit_;
+        }
+    }
+}
+
 namespace {
 
 constexpr int32_t kSymbolDivisor = 10000;
@@ -106,73 +151,26 @@ void FrameLine(PlotDevice& device, const PlotFrame& f, float x1, float y1, float
         device.Line(x1, y1, x2, y2);
 }
 
-// The dashes of a line pattern, on and off in turn, in hundredths of the
-// frame's height, so that a pattern looks the same on every device and at
-// every size; an empty list is a solid line.
-struct DashList {
-    int count = 0;
-    std::array<float, 4> lengths{};
-};
-
-DashList PatternDashes(uint8_t pattern)
-{
-    switch (static_cast<LinePattern>(pattern)) {
-    case LinePattern::Dashed: return {2, {3.0f, 2.0f}};
-    case LinePattern::Dotted: return {2, {0.4f, 1.6f}};
-    case LinePattern::DashDot: return {4, {3.0f, 1.5f, 0.4f, 1.5f}};
-    default: return {};
-    }
-}
-
-// Walks a pattern along a polyline: each segment is clipped at the frame
-// and its dashes are drawn, the pattern going on where the last segment
-// left it; Restart begins it afresh (after a gap in the line).
+// A patterned line of a curve: each segment clipped at the frame, then
+// cut into the pattern's dashes.
 class DashWalker {
 public:
     DashWalker(PlotDevice& device, const PlotFrame& f, uint8_t pattern)
-        : device_(device), frame_(f), dashes_(PatternDashes(pattern)), unit_((f.bottom - f.top) / 100.0f)
-    {
-        Restart();
-    }
+        : device_(device), frame_(f), dashes_(pattern, f.bottom - f.top)
+    {}
 
-    void Restart()
-    {
-        index_ = 0;
-        left_ = dashes_.lengths[0] * unit_;
-    }
+    void Restart() { dashes_.Restart(); }
 
     void Segment(float x1, float y1, float x2, float y2)
     {
-        if (!ClipToFrame(frame_, x1, y1, x2, y2))
-            return;
-        const float length = std::hypot(x2 - x1, y2 - y1);
-        if (dashes_.count == 0 || !(unit_ > 0.0f) || !std::isfinite(length)) {
-            device_.Line(x1, y1, x2, y2);
-            return;
-        }
-        float done = 0.0f;
-        while (done < length) {
-            const float step = std::min(left_, length - done);
-            if (index_ % 2 == 0) {
-                const float a = done / length, b = (done + step) / length;
-                device_.Line(x1 + (x2 - x1) * a, y1 + (y2 - y1) * a, x1 + (x2 - x1) * b, y1 + (y2 - y1) * b);
-            }
-            done += step;
-            left_ -= step;
-            if (left_ <= 0.0f) {
-                index_ = (index_ + 1) % dashes_.count;
-                left_ = dashes_.lengths[static_cast<size_t>(index_)] * unit_;
-            }
-        }
+        if (ClipToFrame(frame_, x1, y1, x2, y2))
+            dashes_.Segment(x1, y1, x2, y2, [this](float a, float b, float c, float d) { device_.Line(a, b, c, d); });
     }
 
 private:
     PlotDevice& device_;
     const PlotFrame& frame_;
-    DashList dashes_;
-    float unit_;
-    int index_ = 0;
-    float left_ = 0.0f;
+    LineDashes dashes_;
 };
 
 // "X10^3" as the two parts a device may set apart: "x10" and "3"; false
@@ -774,7 +772,7 @@ void DrawCurve(PlotDevice& device, const Scene& scene, const PlotFrame& f, int k
         float px = previousOk ? mapX(c.x[from]) : 0.0f;
         float py = previousOk ? mapY(c.y[from]) : 0.0f;
         DashWalker dashes(device, f, c.pattern);
-        const bool solid = PatternDashes(c.pattern).count == 0;
+        const bool solid = LineDashes(c.pattern, f.bottom - f.top).Solid();
         for (int i = from; i < to; ++i) {
             const bool nextOk = finite(i + 1);
             float nx = 0.0f, ny = 0.0f;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "model/curves.h"
@@ -89,6 +90,29 @@ struct SymbolShape {
     SymbolSegment segments[4];
 };
 extern const SymbolShape kSymbolShapes[9];
+
+// A curve's line pattern (LinePattern) cut into dashes along a polyline,
+// on and off in turn, their lengths in hundredths of the frame's height so
+// that a pattern looks the same on every device and at every size. Each
+// segment goes on with the pattern where the last one left it (across the
+// corners); Restart begins it afresh after a gap in the line. The caller
+// clips the segments; the composer and the CAD script walk the same dashes.
+class LineDashes {
+public:
+    LineDashes(uint8_t pattern, float frameHeight);
+    // True for a solid line: every segment is one dash.
+    bool Solid() const { return count_ == 0; }
+    void Restart();
+    // Each dash of the segment handed to draw as x1, y1, x2, y2.
+    void Segment(float x1, float y1, float x2, float y2, const std::function<void(float, float, float, float)>& draw);
+
+private:
+    int count_ = 0;
+    std::array<float, 4> lengths_{};
+    float unit_ = 0.0f;
+    int index_ = 0;
+    float left_ = 0.0f;
+};
 
 // What a plot shows: the axes and texts, the curves and the 16 palette
 // numbers. The composer reads nothing else, so a test or a device can hand

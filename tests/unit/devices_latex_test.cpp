@@ -2,6 +2,9 @@
 // sizes, rectangles, texts and the script's own layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -259,7 +262,37 @@ TEST_F(LatexTest, LatexSetsEveryTextInEveryMode)
     }
 }
 
-class CadTest : public DevicesTest {};
+class CadTest : public DevicesTest {
+protected:
+    // Axes 0..4 with one tick each: the frame is 18..118.5 by 12..75.5 mm.
+    static void SmallAxes()
+    {
+        plot.x.min = plot.y.min = 0;
+        plot.x.max = plot.y.max = 4;
+        plot.x.ticks = AxisTicks{10, 0.0f, 1, 0};
+        plot.y.ticks = AxisTicks{10, 0.0f, 1, 0};
+    }
+
+    struct Stroke {
+        float x1, y1, x2, y2;
+    };
+    // The "linie" commands of a script after its last text (the ticks'
+    // labels come before the curves).
+    static std::vector<Stroke> CurveStrokes(const Lines& lines)
+    {
+        size_t from = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind("text", 0) == 0)
+                from = i + 1;
+        std::vector<Stroke> strokes;
+        for (size_t i = from; i < lines.size(); ++i) {
+            Stroke s{};
+            if (std::sscanf(lines[i].c_str(), "linie %f,%f %f,%f", &s.x1, &s.y1, &s.x2, &s.y2) == 4)
+                strokes.push_back(s);
+        }
+        return strokes;
+    }
+};
 
 TEST_F(CadTest, LayoutTextsAndEmptyTable)
 {
@@ -406,6 +439,153 @@ TEST_F(CadTest, ErrorBarsByTheStep)
         }
         EXPECT_EQ(barred, c.points) << "step " << c.step;
     }
+}
+
+// A patterned line is cut into the same dashes as on every device: in
+// hundredths of the frame's height (63.5 mm), going on across the corner at
+// the middle point, and beginning afresh after the lines left out around a
+// point beyond the Y axis.
+TEST_F(CadTest, PatternedLinesGiveTheDashes)
+{
+    SmallAxes();
+    const float unit = 0.635f, y = 51.6875f; // Y 2.5
+    const struct {
+        LinePattern pattern;
+        std::vector<float> lengths; // on and off in turn, in hundredths
+    } cases[] = {
+        {LinePattern::Solid, {}},
+        {LinePattern::Dashed, {3.0f, 2.0f}},
+        {LinePattern::Dotted, {0.4f, 1.6f}},
+        {LinePattern::DashDot, {3.0f, 1.5f, 0.4f, 1.5f}},
+    };
+    // The dashes of a pattern along a stretch of X from a to b.
+    const auto dashesOf = [&](const std::vector<float>& lengths, float a, float b) {
+        std::vector<std::pair<float, float>> on;
+        float at = a;
+        for (size_t i = 0; at < b; ++i) {
+            const float end = std::min(at + lengths[i % lengths.size()] * unit, b);
+            if (i % 2 == 0)
+                on.emplace_back(at, end);
+            at = end;
+        }
+        return on;
+    };
+    for (const bool gap : {false, true}) {
+        for (const auto& c : cases) {
+            ResetProgramState();
+            SmallAxes();
+            // X 0, 2, 4 (and 2.5, 3 beyond the Y axis, then 3.5) at Y 2.5.
+            const int k = gap ? AddCurve({0, 2, 2.5f, 3.5f, 4}, {2.5f, 2.5f, 5, 2.5f, 2.5f})
+                              : AddCurve({0, 2, 4}, {2.5f, 2.5f, 2.5f});
+            curveTable[k].pattern = static_cast<uint8_t>(c.pattern);
+            ASSERT_TRUE(WriteCadScript(Path("p.scr")));
+            const std::vector<Stroke> strokes = CurveStrokes(FileLines(Path("p.scr")));
+            // The dashes as one run of strokes: a dash across the corner is
+            // two strokes that meet.
+            std::vector<std::pair<float, float>> got;
+            for (const Stroke& s : strokes) {
+                EXPECT_FLOAT_EQ(s.y1, y);
+                EXPECT_FLOAT_EQ(s.y2, y);
+                if (!got.empty() && std::fabs(got.back().second - s.x1) < 2e-4f)
+                    got.back().second = s.x2;
+                else
+                    got.emplace_back(s.x1, s.x2);
+            }
+            std::vector<std::pair<float, float>> expected;
+            if (c.lengths.empty()) {
+                expected =
+                    gap ? decltype(expected){{18, 68.25f}, {105.9375f, 118.5f}} : decltype(expected){{18, 118.5f}};
+                EXPECT_EQ(strokes.size(), 2u);
+            } else {
+                expected = dashesOf(c.lengths, 18, gap ? 68.25f : 118.5f);
+                if (gap)
+                    for (const auto& d : dashesOf(c.lengths, 105.9375f, 118.5f))
+                        expected.push_back(d);
+            }
+            ASSERT_EQ(got.size(), expected.size()) << static_cast<int>(c.pattern) << " gap " << gap;
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_NEAR(got[i].first, expected[i].first, 1e-3) << i;
+                EXPECT_NEAR(got[i].second, expected[i].second, 1e-3) << i;
+            }
+        }
+    }
+    // A drawing only a tenth of a micrometre taller than its texts leaves a
+    // frame that flat: a dashed line across it would be tens of millions of
+    // dashes, too fine to see, and stands as one line.
+    ResetProgramState();
+    SmallAxes();
+    config.cadHeight = 16.5001f;
+    const int k = AddCurve({0, 4}, {0, 4});
+    curveTable[k].pattern = static_cast<uint8_t>(LinePattern::Dashed);
+    ASSERT_TRUE(WriteCadScript(Path("flat.scr")));
+    EXPECT_EQ(CurveStrokes(FileLines(Path("flat.scr"))).size(), 1u);
+}
+
+// The key of the composer in the script's frame: in each corner half a
+// character in from the frame, or dragged to its fraction of the frame,
+// moved into the drawing where it would stick out. A character is as wide
+// as the text is high (3 mm), a row 1.2 times a text with descenders (4 mm).
+TEST_F(CadTest, LegendInItsPlaceInsideTheDrawing)
+{
+    SmallAxes();
+    AddCurve({0, 4}, {0, 4});
+    const int dashed = AddCurve({0, 4}, {4, 0});
+    curveTable[dashed].pattern = static_cast<uint8_t>(LinePattern::Dashed);
+    // "TEST.DAT 1" and "TEST.DAT 2": 1.5 + 9 + 1.5 + 30 + 1.5 mm wide, 1.5 + 2 * 4.8 + 1.5 high.
+    const float width = 43.5f, height = 12.6f;
+    const struct {
+        uint8_t legend;
+        float relX, relY;
+        float left, top; // of the box in the script's millimetres, y up
+    } cases[] = {
+        {1, 0, 0, 73.5f, 74.0f},           // oben rechts
+        {2, 0, 0, 19.5f, 74.0f},           // oben links
+        {3, 0, 0, 73.5f, 26.1f},           // unten rechts
+        {4, 0, 0, 19.5f, 26.1f},           // unten links
+        {5, 0.5f, 0.25f, 68.25f, 59.625f}, // frame 18..118.5 by 75.5..12
+        {5, 0.9f, 1.2f, 76.5f, 12.6f},     // beyond the drawing's right and bottom edges
+    };
+    for (const auto& c : cases) {
+        plot.legend = c.legend;
+        plot.legendX = c.relX;
+        plot.legendY = c.relY;
+        ASSERT_TRUE(WriteCadScript(Path("l.scr")));
+        const Lines lines = FileLines(Path("l.scr"));
+        const std::string where = "legend " + std::to_string(c.legend) + " at " + Fixed(c.relX, 2);
+        const auto at = [](float x, float y) { return Fixed(x, 4) + "," + Fixed(y, 4); };
+        const float right = c.left + width, bottom = c.top - height;
+        // The box after the curves, clockwise from its top-left corner, then
+        // a row per curve: its sample (the dashed one in three dashes) and
+        // its name, centred on the row.
+        const Lines box = {"linie " + at(c.left, c.top) + " " + at(right, c.top) + " ",
+                           "linie " + at(right, c.top) + " " + at(right, bottom) + " ",
+                           "linie " + at(right, bottom) + " " + at(c.left, bottom) + " ",
+                           "linie " + at(c.left, bottom) + " " + at(c.left, c.top) + " ",
+                           "linie " + at(c.left + 1.5f, c.top - 3.9f) + " " + at(c.left + 10.5f, c.top - 3.9f) + " ",
+                           "text " + at(c.left + 12, c.top - 5.4f) + " 0 TEST.DAT 1"};
+        ASSERT_GE(lines.size(), box.size() + 6);
+        const auto first = std::find(lines.begin(), lines.end(), box[0]);
+        ASSERT_NE(first, lines.end()) << where;
+        ASSERT_GE(lines.end() - first, static_cast<long>(box.size() + 5)) << where;
+        EXPECT_EQ(Lines(first, first + static_cast<long>(box.size())), box) << where;
+        const Lines row2(first + static_cast<long>(box.size()), lines.end());
+        const float y2 = c.top - 8.7f;
+        EXPECT_EQ(row2[0], "linie " + at(c.left + 1.5f, y2) + " " + at(c.left + 1.5f + 1.905f, y2) + " ") << where;
+        EXPECT_EQ(row2[3], "text " + at(c.left + 12, c.top - 10.2f) + " 0 TEST.DAT 2") << where;
+        EXPECT_EQ(row2[4], "zoom grenzen") << where;
+        // Everything of the key inside the drawing of 120 by 80 mm.
+        EXPECT_GE(c.left, 0.0f);
+        EXPECT_LE(right, 120.0f);
+        EXPECT_GE(bottom, 0.0f);
+        EXPECT_LE(c.top, 80.0f);
+    }
+    // A key wider than the frame top left (names of 33 characters: 112.5 mm)
+    // would stick out right of the drawing: it moves left into it.
+    curveTable.names[1] = std::string(31, 'N');
+    plot.legend = 2;
+    ASSERT_TRUE(WriteCadScript(Path("w.scr")));
+    const Lines lines = FileLines(Path("w.scr"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "linie 7.5000,74.0000 120.0000,74.0000 "), lines.end());
 }
 
 TEST_F(LatexTest, ScenesMatchGoldens)

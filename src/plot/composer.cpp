@@ -511,11 +511,14 @@ std::vector<std::pair<int, std::string>> LegendRows(const CurveTable& t)
     return rows;
 }
 
-// The key's metrics: padding, the length of a sample, the row pitch.
+// The key's metrics: padding, the length of a sample, the space between a
+// sample and its name, the row pitch. A letter fills most of the text
+// height on the stroke-font devices, so rows are half a letter apart and
+// the name a letter's width from its sample, or they would touch in print.
 struct LegendMetrics {
-    float pad, sample, rowHeight;
+    float pad, sample, gap, rowHeight;
 };
-LegendMetrics MetricsOf(const PlotFrame& f) { return {f.W * 0.5f, f.W * 3.0f, f.H * 1.2f}; }
+LegendMetrics MetricsOf(const PlotFrame& f) { return {f.W * 0.5f, f.W * 3.0f, f.W, f.H * 1.5f}; }
 
 // The size of the key of these rows in the legend's text style (which it
 // leaves set).
@@ -528,7 +531,7 @@ std::pair<float, float> LegendSize(PlotDevice& device, const std::vector<std::pa
     for (const auto& row : rows)
         widest = std::max(widest, device.TextWidth(row.second));
     const LegendMetrics m = MetricsOf(f);
-    return {m.pad + m.sample + m.pad + widest + m.pad, m.pad + m.rowHeight * static_cast<float>(rows.size()) + m.pad};
+    return {m.pad + m.sample + m.gap + widest + m.pad, m.pad + m.rowHeight * static_cast<float>(rows.size()) + m.pad};
 }
 
 // A framed box with one row per curve, its sample (a stretch of its line in
@@ -579,7 +582,7 @@ void DrawLegendBox(PlotDevice& device, const Scene& scene, const PlotFrame& f,
         default: break;
         }
         device.SetColor(scene.colours[ColText]);
-        device.OutTextXY(sx + m.sample + m.pad, y, rows[i].second);
+        device.OutTextXY(sx + m.sample + m.gap, y, rows[i].second);
     }
 }
 

@@ -524,26 +524,27 @@ TEST_F(CadTest, PatternedLinesGiveTheDashes)
 // The key of the composer in the script's frame: in each corner half a
 // character in from the frame, or dragged to its fraction of the frame,
 // moved into the drawing where it would stick out. A character is as wide
-// as the text is high (3 mm), a row 1.2 times a text with descenders (4 mm).
+// as the text is high (3 mm), a row 1.5 times a text with descenders (4 mm), a name a
+// character from its sample.
 TEST_F(CadTest, LegendInItsPlaceInsideTheDrawing)
 {
     SmallAxes();
     AddCurve({0, 4}, {0, 4});
     const int dashed = AddCurve({0, 4}, {4, 0});
     curveTable[dashed].pattern = static_cast<uint8_t>(LinePattern::Dashed);
-    // "TEST.DAT 1" and "TEST.DAT 2": 1.5 + 9 + 1.5 + 30 + 1.5 mm wide, 1.5 + 2 * 4.8 + 1.5 high.
-    const float width = 43.5f, height = 12.6f;
+    // "TEST.DAT 1" and "TEST.DAT 2": 1.5 + 9 + 3 + 30 + 1.5 mm wide, 1.5 + 2 * 6 + 1.5 high.
+    const float width = 45.0f, height = 15.0f;
     const struct {
         uint8_t legend;
         float relX, relY;
         float left, top; // of the box in the script's millimetres, y up
     } cases[] = {
-        {1, 0, 0, 73.5f, 74.0f},           // oben rechts
+        {1, 0, 0, 72.0f, 74.0f},           // oben rechts
         {2, 0, 0, 19.5f, 74.0f},           // oben links
-        {3, 0, 0, 73.5f, 26.1f},           // unten rechts
-        {4, 0, 0, 19.5f, 26.1f},           // unten links
+        {3, 0, 0, 72.0f, 28.5f},           // unten rechts
+        {4, 0, 0, 19.5f, 28.5f},           // unten links
         {5, 0.5f, 0.25f, 68.25f, 59.625f}, // frame 18..118.5 by 75.5..12
-        {5, 0.9f, 1.2f, 76.5f, 12.6f},     // beyond the drawing's right and bottom edges
+        {5, 0.9f, 1.2f, 75.0f, 15.0f},     // beyond the drawing's right and bottom edges
     };
     for (const auto& c : cases) {
         plot.legend = c.legend;
@@ -561,17 +562,17 @@ TEST_F(CadTest, LegendInItsPlaceInsideTheDrawing)
                            "linie " + at(right, c.top) + " " + at(right, bottom) + " ",
                            "linie " + at(right, bottom) + " " + at(c.left, bottom) + " ",
                            "linie " + at(c.left, bottom) + " " + at(c.left, c.top) + " ",
-                           "linie " + at(c.left + 1.5f, c.top - 3.9f) + " " + at(c.left + 10.5f, c.top - 3.9f) + " ",
-                           "text " + at(c.left + 12, c.top - 5.4f) + " 0 TEST.DAT 1"};
+                           "linie " + at(c.left + 1.5f, c.top - 4.5f) + " " + at(c.left + 10.5f, c.top - 4.5f) + " ",
+                           "text " + at(c.left + 13.5f, c.top - 6.0f) + " 0 TEST.DAT 1"};
         ASSERT_GE(lines.size(), box.size() + 6);
         const auto first = std::find(lines.begin(), lines.end(), box[0]);
         ASSERT_NE(first, lines.end()) << where;
         ASSERT_GE(lines.end() - first, static_cast<long>(box.size() + 5)) << where;
         EXPECT_EQ(Lines(first, first + static_cast<long>(box.size())), box) << where;
         const Lines row2(first + static_cast<long>(box.size()), lines.end());
-        const float y2 = c.top - 8.7f;
+        const float y2 = c.top - 10.5f;
         EXPECT_EQ(row2[0], "linie " + at(c.left + 1.5f, y2) + " " + at(c.left + 1.5f + 1.905f, y2) + " ") << where;
-        EXPECT_EQ(row2[3], "text " + at(c.left + 12, c.top - 10.2f) + " 0 TEST.DAT 2") << where;
+        EXPECT_EQ(row2[3], "text " + at(c.left + 13.5f, c.top - 12.0f) + " 0 TEST.DAT 2") << where;
         EXPECT_EQ(row2[4], "zoom grenzen") << where;
         // Everything of the key inside the drawing of 120 by 80 mm.
         EXPECT_GE(c.left, 0.0f);
@@ -579,13 +580,13 @@ TEST_F(CadTest, LegendInItsPlaceInsideTheDrawing)
         EXPECT_GE(bottom, 0.0f);
         EXPECT_LE(c.top, 80.0f);
     }
-    // A key wider than the frame top left (names of 33 characters: 112.5 mm)
+    // A key wider than the frame top left (names of 33 characters: 114 mm)
     // would stick out right of the drawing: it moves left into it.
     curveTable.names[1] = std::string(31, 'N');
     plot.legend = 2;
     ASSERT_TRUE(WriteCadScript(Path("w.scr")));
     const Lines lines = FileLines(Path("w.scr"));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "linie 7.5000,74.0000 120.0000,74.0000 "), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "linie 6.0000,74.0000 120.0000,74.0000 "), lines.end());
 }
 
 TEST_F(LatexTest, ScenesMatchGoldens)

@@ -97,6 +97,7 @@ public:
             Ticks();
         for (int k = 1; k <= curveTable.curveCount; ++k)
             DrawCurve(curveTable[k]);
+        ExponentLabels();
         Legend(W, H);
         Line("zoom grenzen");
     }
@@ -140,6 +141,18 @@ private:
     }
     float CadX(float v) const { return Place(plot.x, v, left_, right_); }
     float CadY(float v) const { return Place(plot.y, v, bottom_, top_); }
+
+    // The axes' scale ("Log10", "X10^3") where the other devices have it:
+    // the Y axis's upwards from the frame's bottom in the Y title's strip,
+    // the X axis's at the frame's left edge on the X title's line. The
+    // script's texts have no raised exponent, so it is the screen's text.
+    void ExponentLabels()
+    {
+        if (!plot.y.exponentLabel.empty())
+            Line("text " + F(s_) + "," + F(bottom_) + " 90 " + plot.y.exponentLabel);
+        if (!plot.x.exponentLabel.empty())
+            Line("text " + F(left_) + "," + F(s_ / 2) + " 0 " + plot.x.exponentLabel);
+    }
 
     void Ticks()
     {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "devices/cad.h"
 #include "devices/hpgl.h"
 #include "devices/latex.h"
 #include "devices/output.h"
@@ -265,14 +266,15 @@ TEST_F(PublicationTest, ExponentLabelsOnEveryDevice)
         const char* name;
         RunOutcome (*run)(const OutputTarget&);
     };
-    const Kind kinds[] = {
-        {"ps", PostScriptOutputRun}, {"plt", PlotterOutputRun}, {"pcx", PrinterOutputRun}, {"tex", LatexOutputRun}};
+    const Kind kinds[] = {{"ps", PostScriptOutputRun}, {"plt", PlotterOutputRun}, {"pcx", PrinterOutputRun},
+                          {"tex", LatexOutputRun},      {"scr", CadOutputRun},      {"svg", PictureOutputRun}};
     for (const Kind& k : kinds) {
         std::string with, without;
         for (bool labels : {true, false}) {
             ResetProgramState();
             screenSettings.driverPath = Cp437(KURVO_BUILD_DIR);
             config.printerType = 2;
+            config.pictureFormat = 1;
             BuildStressScene();
             if (!labels)
                 plot.x.exponentLabel = plot.y.exponentLabel = "";
@@ -285,6 +287,12 @@ TEST_F(PublicationTest, ExponentLabelsOnEveryDevice)
         if (std::string(k.name) == "tex") {
             EXPECT_NE(with.find("{$\\times10^{3}$}"), std::string::npos);
             EXPECT_NE(with.find("{Log10}"), std::string::npos);
+        }
+        // The script's texts cannot raise an exponent: the screen's text,
+        // upwards in the Y title's strip and on the X title's line.
+        if (std::string(k.name) == "scr") {
+            EXPECT_NE(with.find(" 90 Log10\r\n"), std::string::npos);
+            EXPECT_NE(with.find(" 0 X10^3\r\n"), std::string::npos);
         }
     }
 }

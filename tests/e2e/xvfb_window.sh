@@ -194,14 +194,23 @@ wait_size() {
     done
     fail "the window is $6x$7, not $2x$3"
 }
-# shows SNAPSHOT SCALE WHAT [SHARE]: the window shows the snapshot at that scale.
+# shows SNAPSHOT SCALE WHAT [SHARE]: the window shows the snapshot at that
+# scale. The picture of a new size reaches the screen some time after the
+# window has it, later on a loaded machine, so the screen is looked at again
+# for up to about ten seconds before the window is said to be wrong.
 shows() {
-    sleep 0.5     # the picture of the new size reaches the screen
-    xwd -root -silent > screen.xwd || fail "xwd failed"
-    xwdtopnm screen.xwd > screen.ppm 2>/dev/null || fail "xwdtopnm failed"
     pngtopnm "$1" > snapshot.ppm || fail "pngtopnm failed"
-    python3 compare.py screen.ppm snapshot.ppm $(geometry "$window") "$2" ${4:-} ||
-        fail "the window $3 does not show the HEADLESS picture at scale $2, centred"
+    for i in $(seq 20); do
+        sleep 0.5
+        xwd -root -silent > screen.xwd || fail "xwd failed"
+        xwdtopnm screen.xwd > screen.ppm 2>/dev/null || fail "xwdtopnm failed"
+        python3 compare.py screen.ppm snapshot.ppm $(geometry "$window") "$2" ${4:-} > compare.txt && {
+            cat compare.txt
+            return 0
+        }
+    done
+    cat compare.txt
+    fail "the window $3 does not show the HEADLESS picture at scale $2, centred"
 }
 
 touch trace.txt
@@ -275,9 +284,9 @@ sleep 0.5
 xdotool key --window "$window" F11
 wait_size "$window" 1280 1024
 xdotool mousemove --window "$window" 300 300
-sleep 0.3
+sleep 1
 xdotool key --window "$window" F5
-sleep 0.3
+sleep 1     # the cursor is on before the pointer moves
 xdotool mousemove_relative 160 0
 shows mouse.png 2 "after the pointer moved 160 pixels" 0.9999
 kill "$program" 2>/dev/null

@@ -95,7 +95,6 @@ void CairoDevice::Open(CairoFormat format, float width, float height, int dpi, c
     pending_ = false;
     bounds_ = Bounds::None;
     reach2_ = 0.0;
-    written_ = 0;
     format_ = format;
     StartPage(width, height, fontPath);
     result_ = DeviceResult::NotOpened;
@@ -184,22 +183,16 @@ void CairoDevice::ExpectPoints(size_t points)
 
 void CairoDevice::SetColor(int colour)
 {
-    colour_ = colour;
-    if (!colourPage_ || !canvas_)
-        return;
-    const int palette = colour < 0 ? 0 : colour & 15;
-    const PrintRgb rgb = PrintColour(palette);
-    const PrintRgb now = PrintColour(written_);
-    written_ = palette;
-    if (rgb.r == now.r && rgb.g == now.g && rgb.b == now.b)
+    const std::optional<PrintRgb> rgb = PenChange(colour, canvas_ != nullptr);
+    if (!rgb)
         return;
     // The path so far is stroked in its colour; the next line moves first.
     FlushRun();
     canvas_->Stroke();
     if (canvas_->surface != nullptr)
-        canvas_->raster.SetColour(rgb.r, rgb.g, rgb.b);
+        canvas_->raster.SetColour(rgb->r, rgb->g, rgb->b);
     else
-        canvas_->text.SetColour(rgb.r, rgb.g, rgb.b);
+        canvas_->text.SetColour(rgb->r, rgb->g, rgb->b);
     EndPath();
 }
 

@@ -68,8 +68,6 @@ private:
     enum class Bounds { None, Point, Wedge };
     bool pending_ = false;
     Bounds bounds_ = Bounds::None;
-    bool colourPage_ = false;
-    int written_ = 0; // the palette number the page draws in (black at first)
     double anchorX_ = 0.0, anchorY_ = 0.0, pendingX_ = 0.0, pendingY_ = 0.0, reach2_ = 0.0;
     double firstX_ = 0.0, firstY_ = 0.0;
     double leftX_ = 0.0, leftY_ = 0.0, rightX_ = 0.0, rightY_ = 0.0;

@@ -24,7 +24,6 @@ void PostScriptDevice::Open(const std::string& diskName, const std::string& titl
 {
     result_ = DeviceResult::NoMemory;
     eps_ = eps;
-    written_ = 0;
     if (eps)
         xOffset = yOffset = 0.0f;
     StartPage(width, height, fontPath);
@@ -84,23 +83,17 @@ bool PostScriptDevice::Close()
 
 void PostScriptDevice::SetColor(int colour)
 {
-    colour_ = colour;
-    if (!colourPage_ || !out_.IsOpen())
-        return;
-    const int palette = colour < 0 ? 0 : colour & 15;
-    const PrintRgb rgb = PrintColour(palette);
-    const PrintRgb now = PrintColour(written_);
-    written_ = palette;
-    if (rgb.r == now.r && rgb.g == now.g && rgb.b == now.b)
+    const std::optional<PrintRgb> rgb = PenChange(colour, out_.IsOpen());
+    if (!rgb)
         return;
     // The path so far keeps the colour it was drawn in; the next line
     // starts a new path with its move.
     out_.Put("ST ");
-    out_.PutFixed3(rgb.r);
+    out_.PutFixed3(rgb->r);
     out_.Put(' ');
-    out_.PutFixed3(rgb.g);
+    out_.PutFixed3(rgb->g);
     out_.Put(' ');
-    out_.PutFixed3(rgb.b);
+    out_.PutFixed3(rgb->b);
     out_.Put(" setrgbcolor\r\n");
     EndPath();
 }

@@ -28,8 +28,6 @@ protected:
 private:
     void PutPoint(float x, float y);
     bool eps_ = true;
-    bool colourPage_ = false;
-    int written_ = 0; // the palette number the page draws in (black at first)
 };
 
 // The PostScript output run of the output command: the settings of the

@@ -15,7 +15,22 @@ void VectorDevice::StartPage(float width, float height, const std::string& fontP
     hasWritten_ = false;
     cx_ = cy_ = 0.0f;
     colour_ = 0;
+    written_ = 0;
     missingFont_ = missingCode_ = 0;
+}
+
+std::optional<PrintRgb> VectorDevice::PenChange(int colour, bool drawing)
+{
+    colour_ = colour;
+    if (!colourPage_ || !drawing)
+        return std::nullopt;
+    const int palette = colour < 0 ? 0 : colour & 15;
+    const PrintRgb rgb = PrintColour(palette);
+    const PrintRgb now = PrintColour(written_);
+    written_ = palette;
+    if (rgb.r == now.r && rgb.g == now.g && rgb.b == now.b)
+        return std::nullopt;
+    return rgb;
 }
 
 void VectorDevice::SetTextStyle(int font, int direction, float size)

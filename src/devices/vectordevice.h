@@ -1,15 +1,25 @@
-// The common part of the two vector devices (PostScript, HP-GL): millimetre
-// units, the stroke font, the current point and the move/draw grouping.
+// The common part of the vector devices (PostScript, HP-GL, the picture):
+// millimetre units, the stroke font, the current point, the move/draw
+// grouping and the pen of a colour page.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "devices/device.h"
 #include "devices/outputfile.h"
 #include "platform/strokefont.h"
 #include "plot/device.h"
+
+// A palette number as a colour on white paper, 0..1 each: the dark colours
+// as the screen shows them, the light ones darker, so that yellow and white
+// curves stay readable; white prints black.
+struct PrintRgb {
+    double r = 0.0, g = 0.0, b = 0.0;
+};
+PrintRgb PrintColour(int palette);
 
 class VectorDevice : public PlotDevice {
 public:
@@ -72,15 +82,16 @@ protected:
     float writtenX_ = 0.0f, writtenY_ = 0.0f;
     bool hasWritten_ = false;
     int missingFont_ = 0, missingCode_ = 0;
+    // A colour page (PostScript, the picture) draws each curve in its colour
+    // on paper (PrintColour); otherwise everything is black.
+    bool colourPage_ = false;
+    int written_ = 0; // the palette number the page draws in (black at first)
+    // SetColor of a colour page: keeps the colour, and gives the paper
+    // colour the pen must change to, or none when the page is black, not
+    // drawing, or already draws in that colour.
+    std::optional<PrintRgb> PenChange(int colour, bool drawing);
 };
 
-// A palette number as a colour on white paper, 0..1 each: the dark colours
-// as the screen shows them, the light ones darker, so that yellow and white
-// curves stay readable; white prints black.
-struct PrintRgb {
-    double r = 0.0, g = 0.0, b = 0.0;
-};
-PrintRgb PrintColour(int palette);
 // The colours of a scene printed in colour: the curves keep theirs, the
 // frame and every text are black (palette 0).
 std::array<int16_t, 16> PrintColours(const std::array<int16_t, 16>& screen);

@@ -38,10 +38,7 @@ public:
 
     // Room in the PDF or SVG text for about this many points of curves.
     void ExpectPoints(size_t points);
-    // As the PostScript page: curves in their colours on paper, or all black.
-    void UseColour(bool on) { colourPage_ = on; }
     void SetColor(int colour) override;
-    int GetColor() override { return colour_ < 0 ? 0 : colour_; }
     void PutPixel(float x, float y, int colour) override;
 
 protected:

@@ -14,11 +14,7 @@ public:
     // Ends the file; false when a write failed.
     bool Close();
 
-    // A colour page writes each curve in its colour on paper (PrintColour);
-    // otherwise everything is black and SetColor writes nothing.
-    void UseColour(bool on) { colourPage_ = on; }
     void SetColor(int colour) override;
-    int GetColor() override { return colour_ < 0 ? 0 : colour_; }
     void PutPixel(float x, float y, int colour) override;
 
 protected:

@@ -25,6 +25,10 @@ class VectorDevice : public PlotDevice {
 public:
     float GetMaxX() override { return maxX_; }
     float GetMaxY() override { return maxY_; }
+    int GetColor() override { return colour_ < 0 ? 0 : colour_; }
+    // A colour page writes each curve in its colour on paper (PrintColour);
+    // otherwise everything is black and SetColor writes nothing.
+    void UseColour(bool on) { colourPage_ = on; }
     void SetTextStyle(int font, int direction, float size) override;
     void SetTextJustify(int horizontal, int vertical) override;
     float TextWidth(const std::string& text) override { return StrokeTextWidth(font_, text); }
